@@ -1,0 +1,64 @@
+#include "dump/Display.h"
+
+#include "dump/PageRenderer.h"
+#include "dump/PanelHeader.h"
+#include "platform/Cp932.h"
+#include "platform/HexText.h"
+
+#include <algorithm>
+
+namespace dump {
+
+std::string lengthNoticeText()
+{
+    static const std::string text = platform::sj("  ファイル長が相違しています。");
+    return text;
+}
+
+bool Display::DispDump(int panel, std::int64_t offset)
+{
+    Finit(port_.panelCanvas(panel), state_.lineHeight);
+    return DumpBody(state_.panel[panel], panel, port_, state_.panelHeight, offset);
+}
+
+bool Display::DispDump3(std::int64_t offset)
+{
+    Canvas& upper = port_.panelCanvas(0);
+    Canvas& lower = port_.panelCanvas(1);
+    Finit(upper, state_.lineHeight);
+    Finit(lower, state_.lineHeight);
+    const int h = upper.textHeight(kSample);
+    const int w = upper.textWidth(kSample) / 10;
+
+    for (int p = 0; p < 2; ++p) {
+        if (!DumpBody(state_.panel[p], p, port_, state_.panelHeight, offset)) {
+            port_.showError("File Open error.");
+            return false;
+        }
+    }
+
+    const Panel& a = state_.panel[0];
+    const Panel& b = state_.panel[1];
+    state_.compareLen = std::min(a.readLen, b.readLen);
+    for (std::int64_t i = 0; i < state_.compareLen; ++i) {
+        const int x = 10 * w + 3 * w * static_cast<int>(i % 16);
+        const int y = 28 + h / 2 + h * static_cast<int>(i / 16);
+        const auto idx = static_cast<std::size_t>(i);
+        const Colour c = a.pageBuf.at(idx) == b.pageBuf.at(idx) ? Colour::Black : Colour::Red;
+        upper.setFontColour(c);
+        lower.setFontColour(c);
+        upper.textOut(x, y, platform::byteHex(a.pageBuf.at(idx)));
+        lower.textOut(x, y, platform::byteHex(b.pageBuf.at(idx)));
+    }
+
+    if (a.fileLen != b.fileLen) {
+        if (state_.lenNoticeCount < 1)
+            port_.setBanner(Colour::Red, lengthNoticeText());
+        ++state_.lenNoticeCount;
+    }
+    port_.enableCopy(0);
+    port_.enableCopy(1);
+    return true;
+}
+
+} // namespace dump

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "dump/Panel.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace dump {
+
+/// The banner's notice that the two files differ in length (CP932).
+std::string lengthNoticeText();
+
+/// What the display routines share: both panels and the comparison's record.
+struct DisplayState {
+    std::array<Panel, 2> panel;
+    std::int64_t compareLen = 0;       ///< page bytes the last comparison covered
+    std::int32_t lenNoticeCount = 0;   ///< comparison draws with unequal lengths since the last open
+    int lineHeight = 0;                ///< pixels; spaces the header's blank bands
+    int panelHeight = 0;               ///< pixels; bounds the page's white fill
+};
+
+/// The only way into the dump display: one panel alone, or both with the
+/// differing bytes marked.
+class Display {
+public:
+    Display(DisplayState& state, DisplayPort& port) : state_(state), port_(port) {}
+
+    /// Caption row, then the page of panel (0 upper, 1 lower) at offset;
+    /// false after the renderer reported a failed seek.
+    bool DispDump(int panel, std::int64_t offset);
+
+    /// Both panels at offset, the bytes both pages hold redrawn black where
+    /// equal and red where they differ, the length notice once after an open
+    /// when the file lengths differ, and both copy commands enabled. False
+    /// after a failure, which it reports with a second box of its own.
+    bool DispDump3(std::int64_t offset);
+
+private:
+    DisplayState& state_;
+    DisplayPort& port_;
+};
+
+} // namespace dump

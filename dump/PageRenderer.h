@@ -1,0 +1,21 @@
+#pragma once
+
+#include "dump/Panel.h"
+
+#include <cstdint>
+
+namespace dump {
+
+/// Texts of the panel display.
+extern const char* const kSample;      ///< "0123456789": measures the unit w and pitch h
+extern const char* const kCaption;     ///< the caption row over a page (76 characters)
+
+/// Reads one page of panel's file at offset and draws it below the caption
+/// row: blue row addresses, hex cells coloured by byte class and the
+/// Shift_JIS-aware text column, with blank rows after the data. Keeps the
+/// bytes, their count and the page's text image in the panel and enables its
+/// copy command. When the seek fails it shows the panel's open error, draws
+/// nothing, changes nothing and returns false. index is 0 for the upper panel.
+bool DumpBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::int64_t offset);
+
+} // namespace dump

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "dump/Canvas.h"
+#include "platform/FileHandle.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace dump {
+
+/// Bytes a page asks for; the buffer holds one more, as the page layout allows.
+constexpr int kPageSize = 256;
+
+/// One dump panel's file and what its last successful draw left behind.
+struct Panel {
+    platform::FileHandle handle;              ///< read by the page renderer
+    std::int64_t fileLen = 0;                 ///< from the last successful size probe
+    std::int32_t pageSize = kPageSize;        ///< bytes a draw asks for
+    std::array<std::uint8_t, kPageSize + 1> pageBuf{};
+    std::int64_t readLen = 0;                 ///< bytes of the last read, -1 when it failed
+    std::string copyText;                     ///< text image of the page last drawn (CP932)
+};
+
+/// What the dump display needs from the window besides drawing.
+class DisplayPort {
+public:
+    virtual ~DisplayPort() = default;
+    /// The canvas of panel 0 (upper) or 1 (lower).
+    virtual Canvas& panelCanvas(int panel) = 0;
+    /// A modal error box; returns when the user closes it.
+    virtual void showError(const std::string& cp932) = 0;
+    /// Enables the copy command of panel 0 or 1.
+    virtual void enableCopy(int panel) = 0;
+    /// The banner field's colour and text.
+    virtual void setBanner(Colour colour, const std::string& cp932) = 0;
+};
+
+} // namespace dump

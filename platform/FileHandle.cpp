@@ -1,0 +1,71 @@
+#include "platform/FileHandle.h"
+
+#include "platform/FileProbe.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+FileHandle::~FileHandle()
+{
+    close();
+}
+
+bool FileHandle::open(const std::string& path)
+{
+    close();
+    int fd = openRegularForReading(path);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    pos_ = 0;
+    return true;
+}
+
+void FileHandle::close()
+{
+    if (fd_ >= 0) {
+        ::close(fd_); // also drops the lock
+        fd_ = -1;
+    }
+    pos_ = 0;
+}
+
+std::int64_t FileHandle::seek(std::int64_t offset)
+{
+    if (fd_ < 0 || offset < 0)
+        return -1;
+    pos_ = offset;
+    return pos_;
+}
+
+std::int64_t FileHandle::read(void* buf, std::int64_t count)
+{
+    if (fd_ < 0 || count < 0)
+        return -1;
+    auto* out = static_cast<char*>(buf);
+    std::int64_t got = 0;
+    while (got < count) {
+        ssize_t n = ::pread(fd_, out + got, static_cast<std::size_t>(count - got), pos_ + got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    pos_ += got;
+    return got;
+}
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "RecordingCanvas.h"
+#include "viewer/Frontend.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+/// Records what the viewer does to the window and answers open dialogs from
+/// a script. Events are kept in order, so the order of error boxes shows.
+class FakeFrontend : public viewer::Frontend {
+public:
+    dump::Canvas& panelCanvas(int panel) override { return canvas[panel]; }
+    void showError(const std::string& t) override { errors.push_back(t); events.push_back("error:" + t); }
+    void enableCopy(int panel) override { copyEnabled[panel] = true; }
+    void setBanner(dump::Colour c, const std::string& t) override
+    {
+        bannerColour = c;
+        banner = t;
+        ++bannerWrites;
+    }
+    void setStatus(int slot, const std::string& t) override { status[slot] = t; }
+    void enableSlot2Button() override { slot2Button = true; }
+    void beep() override { ++beeps; events.push_back("beep"); }
+    std::optional<std::string> runOpenDialog(int slot, const std::string& title, const std::string& filter) override
+    {
+        dialogTitles.push_back(title);
+        lastFilter = filter;
+        (void)slot;
+        if (dialogAnswers.empty())
+            return std::nullopt;
+        auto a = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        return a;
+    }
+    void setClipboard(const std::string& t) override { clipboard = t; }
+    platform::Date today() override { return date; }
+
+    /// Text operations drawn on a panel since the last clear.
+    std::size_t drawCount(int panel) const { return canvas[panel].ops.size(); }
+    void clearDrawing()
+    {
+        canvas[0].ops.clear();
+        canvas[1].ops.clear();
+    }
+
+    RecordingCanvas canvas[2];
+    std::vector<std::string> errors;
+    std::vector<std::string> events;
+    bool copyEnabled[2] = {false, false};
+    dump::Colour bannerColour = dump::Colour::Blue;
+    std::string banner;
+    int bannerWrites = 0;
+    std::string status[2];
+    bool slot2Button = false;
+    int beeps = 0;
+    std::deque<std::optional<std::string>> dialogAnswers;
+    std::vector<std::string> dialogTitles;
+    std::string lastFilter;
+    std::string clipboard;
+    platform::Date date{2004, 2, 16, 1};
+};
+
+} // namespace testing_support

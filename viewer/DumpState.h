@@ -1,0 +1,30 @@
+#pragma once
+
+#include "dump/Display.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace viewer {
+
+/// What a slot keeps besides its panel.
+struct Slot {
+    std::string fileName;      ///< the path as handed to the last open (native bytes)
+    std::int64_t offset = 0;   ///< current offset; in comparison mode slot 0's is shared
+};
+
+/// The main window's state for the program's lifetime. Slot 0 is the upper
+/// panel (file 1), slot 1 the lower one (file 2).
+struct DumpState : dump::DisplayState {
+    std::int32_t fileFlags = 0;        ///< bit 1: slot 0 opened once; bit 2: slot 1
+    std::array<Slot, 2> slot;
+    std::uint8_t dropToggle = 0;       ///< flipped by each drop; 1 sends it to slot 0
+    int charWidth = 0;                 ///< pixels, measured at start-up
+    int panelWidth = 0;
+
+    bool loaded(int s) const { return (fileFlags & (1 << s)) != 0; }
+    bool comparing() const { return (fileFlags & 3) == 3; }
+};
+
+} // namespace viewer

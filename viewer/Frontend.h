@@ -1,0 +1,30 @@
+#pragma once
+
+#include "dump/Panel.h"
+#include "platform/DateText.h"
+
+#include <optional>
+#include <string>
+
+namespace viewer {
+
+/// Everything the viewer does to the window besides drawing the panels.
+/// Texts are code page 932; paths are native bytes.
+class Frontend : public dump::DisplayPort {
+public:
+    /// The status line under panel slot.
+    virtual void setStatus(int slot, const std::string& cp932) = 0;
+    /// Enables the "Select File-2" tool button.
+    virtual void enableSlot2Button() = 0;
+    /// The system beep.
+    virtual void beep() = 0;
+    /// Runs the slot's open dialog; the chosen path, or nothing on Cancel.
+    virtual std::optional<std::string> runOpenDialog(int slot, const std::string& title,
+                                                     const std::string& filter) = 0;
+    /// Puts plain text on the system clipboard.
+    virtual void setClipboard(const std::string& cp932) = 0;
+    /// Today's date.
+    virtual platform::Date today() { return platform::today(); }
+};
+
+} // namespace viewer

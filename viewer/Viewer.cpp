@@ -1,0 +1,220 @@
+#include "viewer/Viewer.h"
+
+#include "platform/Arith.h"
+#include "platform/Cp932.h"
+#include "platform/DateText.h"
+#include "platform/Errors.h"
+#include "platform/FileProbe.h"
+#include "platform/HexText.h"
+#include "viewer/ClipboardText.h"
+
+namespace viewer {
+
+namespace {
+
+const char* const kDialogTitle[2] = {"File-1 Open", "File-2 Open"};
+
+const std::string& dialogFilter()
+{
+    static const std::string f = platform::sj("全てのファイル(*.*)|*.*|テキストファイル(*.txt)|*.txt");
+    return f;
+}
+
+} // namespace
+
+std::int32_t wheelStep(const WheelModifiers& m)
+{
+    if (m.button)
+        return 0x10;
+    const int set = (m.shift ? 1 : 0) | (m.ctrl ? 2 : 0) | (m.alt ? 4 : 0);
+    //                                  -     S     C     SC     A      SA      CA      SCA
+    static const std::int32_t steps[8] = {0x10, 0x20, 0x80, 0x200, 0x100, 0x400, 0x800, 0x1000};
+    return steps[set];
+}
+
+std::string statusText(const std::string& path, std::int64_t length)
+{
+    return " " + platform::upperCp932(platform::pathToCp932(path)) + " (" + platform::decimalText(length)
+        + " /" + " $" + platform::hexText(static_cast<std::uint64_t>(length)) + platform::sj(" バイト)");
+}
+
+void Viewer::FileOpen(int slot)
+{
+    auto chosen = frontend_.runOpenDialog(slot, kDialogTitle[slot], dialogFilter());
+    if (!chosen)
+        return; // the slot keeps its file open, as if nothing had happened
+    state_.panel[slot].handle.close();
+    state_.slot[slot].fileName = *chosen;
+    F_Open(slot, *chosen);
+    if (slot == 0)
+        frontend_.enableSlot2Button();
+}
+
+void Viewer::F_Open(int slot, const std::string& path)
+{
+    dump::Panel& panel = state_.panel[slot];
+    if (slot == 0)
+        frontend_.setBanner(dump::Colour::Black, "  " + platform::bannerDateText(frontend_.today()));
+    state_.slot[slot].fileName = path;
+    panel.fileLen = platform::probeFileSize(path); // an IoError leaves here, unreported
+
+    const bool opened = panel.handle.open(path);
+    try {
+        if (!opened) {
+            frontend_.showError(slot == 0 ? "File-1 Open error." : "File Open error.");
+        } else {
+            frontend_.setStatus(slot, statusText(path, panel.fileLen));
+            state_.fileFlags |= 1 << slot;
+            state_.slot[slot].offset = 0;
+            state_.lenNoticeCount = 0;
+            if (!display_.DispDump(slot, 0))
+                frontend_.showError("File Open error.");
+        }
+    } catch (const platform::IoError&) {
+        frontend_.showError(slot == 0 ? "File I/O error." : "File-2 I/O error.");
+    }
+
+    if (slot == 1 && state_.fileFlags == 3) {
+        state_.lenNoticeCount = 0;
+        display_.DispDump3(0);
+    }
+}
+
+void Viewer::DropFile(const std::string& path)
+{
+    state_.dropToggle ^= 1;
+    const int slot = state_.dropToggle == 1 ? 0 : 1;
+    state_.panel[slot].handle.close();
+    state_.slot[slot].fileName = path;
+    F_Open(slot, path);
+    if (slot == 0)
+        frontend_.enableSlot2Button();
+}
+
+bool Viewer::OpenCommandLine(const std::vector<std::string>& paths)
+{
+    if (paths.size() == 1 || paths.size() == 2) {
+        for (std::size_t s = 0; s < paths.size(); ++s) {
+            try {
+                F_Open(static_cast<int>(s), paths[s]);
+            } catch (const std::exception& e) {
+                // Report and go on: the other path and drops must still work.
+                frontend_.showError(e.what());
+            }
+        }
+    }
+    return !paths.empty();
+}
+
+void Viewer::Timer1Timer()
+{
+    switch (state_.fileFlags) {
+    case 1:
+        display_.DispDump(0, 0);
+        break;
+    case 2:
+        display_.DispDump(1, 0);
+        break;
+    case 3:
+        display_.DispDump3(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void Viewer::CloseClick()
+{
+    state_.panel[0].handle.close();
+    state_.panel[1].handle.close();
+}
+
+void Viewer::redraw(int slot)
+{
+    if (state_.comparing())
+        display_.DispDump3(state_.slot[0].offset);
+    else
+        display_.DispDump(slot, state_.slot[slot].offset);
+}
+
+void Viewer::StepForward(std::int64_t n)
+{
+    if (state_.comparing()) {
+        const std::int64_t next = platform::checkedAdd(state_.slot[0].offset, n);
+        if (next >= state_.panel[0].fileLen) {
+            frontend_.beep();
+            return;
+        }
+        state_.slot[0].offset = next;
+        redraw(0);
+        return;
+    }
+    for (int s = 0; s < 2; ++s) {
+        if (!state_.loaded(s))
+            continue;
+        const std::int64_t next = platform::checkedAdd(state_.slot[s].offset, n);
+        if (next < state_.panel[s].fileLen) {
+            state_.slot[s].offset = next;
+            redraw(s);
+        } else {
+            frontend_.beep();
+        }
+    }
+}
+
+void Viewer::StepBack(std::int64_t n)
+{
+    int s = state_.loaded(0) ? 0 : state_.loaded(1) ? 1 : -1;
+    if (s < 0)
+        return;
+    const std::int64_t back = platform::checkedSub(state_.slot[s].offset, n);
+    state_.slot[s].offset = back < 0 ? 0 : back;
+    redraw(s);
+}
+
+void Viewer::M1Click()
+{
+    for (int s = 0; s < 2; ++s) {
+        if (!state_.loaded(s))
+            continue;
+        std::int64_t& offset = state_.slot[s].offset;
+        if (offset - 1 < 0) {
+            offset = 0;
+        } else {
+            offset -= 1;
+            redraw(s);
+        }
+        if (state_.comparing())
+            return; // the shared offset has moved; slot 1 follows it
+    }
+}
+
+void Viewer::MouseWheel(const WheelModifiers& mods, std::int32_t delta)
+{
+    const std::int32_t step = wheelStep(mods);
+    if (delta > 0)
+        StepBack(step);
+    else
+        StepForward(step);
+}
+
+void Viewer::MoveTo(std::int64_t offset)
+{
+    int s = state_.loaded(0) ? 0 : state_.loaded(1) ? 1 : -1;
+    if (s < 0)
+        return;
+    state_.slot[s].offset = offset;
+    redraw(s);
+}
+
+void Viewer::CopyClick(int slot)
+{
+    frontend_.setClipboard(ExportText(slot));
+}
+
+std::string Viewer::ExportText(int slot) const
+{
+    return exportText(state_.slot[slot].fileName, state_.panel[slot].copyText);
+}
+
+} // namespace viewer

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "dump/Display.h"
+#include "viewer/DumpState.h"
+#include "viewer/Frontend.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace viewer {
+
+/// Keys and buttons held during a wheel turn.
+struct WheelModifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool button = false; ///< any mouse button held (or a double click)
+};
+
+/// Bytes one wheel event moves for the held set: the exact set counts, and a
+/// held mouse button always gives the default 16.
+std::int32_t wheelStep(const WheelModifiers& mods);
+
+/// The status line of a slot: a space, the path upper-cased, then the length
+/// in decimal and hexadecimal, " (70000 / $11170 バイト)" (CP932).
+std::string statusText(const std::string& path, std::int64_t length);
+
+/// The main window's commands, free of any window system: the two file
+/// slots, opening, navigation, copying and the start-up redraw. Everything
+/// visible goes through the Frontend. Commands may throw (a failed size
+/// probe, an overflow); the window shows the exception's text in its default
+/// error box and carries on.
+class Viewer {
+public:
+    explicit Viewer(Frontend& frontend) : frontend_(frontend), display_(state_, frontend) {}
+
+    DumpState& state() { return state_; }
+    const DumpState& state() const { return state_; }
+    dump::Display& display() { return display_; }
+
+    // --- Opening files ---------------------------------------------------
+    /// The slot's open dialog; Cancel leaves the slot exactly as it was.
+    void FileOpen(int slot);
+    /// Opens path into slot and draws its first page. Reports its own
+    /// failures; a failed size probe leaves it as an IoError.
+    void F_Open(int slot, const std::string& path);
+    /// A file dropped on the window: slot 0, slot 1, slot 0, ... in turn.
+    void DropFile(const std::string& path);
+    /// Opens the command-line paths (one into slot 0, two into both, three or
+    /// more none). A failure is reported and the next path is still opened.
+    /// True when the start-up redraw should be armed.
+    bool OpenCommandLine(const std::vector<std::string>& paths);
+    /// The start-up redraw of what the opens drew before the window showed.
+    void Timer1Timer();
+    /// Releases both files (Quit).
+    void CloseClick();
+
+    // --- Navigation ------------------------------------------------------
+    void StepForward(std::int64_t n);
+    void StepBack(std::int64_t n);
+    void P1Click() { StepForward(1); }
+    void M1Click();
+    void P100Click() { StepForward(state_.panel[0].pageSize); }
+    void M100Click() { StepBack(state_.panel[0].pageSize); }
+    void P800Click() { StepForward(std::int64_t{state_.panel[0].pageSize} * 8); }
+    void M800Click() { StepBack(std::int64_t{state_.panel[0].pageSize} * 8); }
+    /// One step per event, whatever the delta: back when delta > 0.
+    void MouseWheel(const WheelModifiers& mods, std::int32_t delta);
+    /// Moves the current slot (slot 0's shared offset in comparison mode) to
+    /// offset, which the caller has checked, and redraws.
+    void MoveTo(std::int64_t offset);
+
+    // --- Clipboard -------------------------------------------------------
+    void N1A1Click() { CopyClick(0); }
+    void N2B1Click() { CopyClick(1); }
+    void CopyClick(int slot);
+    /// The text a copy of slot would put on the clipboard.
+    std::string ExportText(int slot) const;
+
+private:
+    /// Redraws whatever the current mode shows at the stored offsets.
+    void redraw(int slot);
+
+    Frontend& frontend_;
+    DumpState state_;
+    dump::Display display_;
+};
+
+} // namespace viewer
