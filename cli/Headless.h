@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+
+namespace cli {
+
+/// Runs the program without a window when the arguments ask for it.
+///
+/// Returns std::nullopt when the arguments are for the window (no headless
+/// option, only paths): the caller then starts the Qt application as usual.
+/// Otherwise does the work (--print, --diff, --help, --version), writing to
+/// standard output and standard error, and returns the exit status:
+/// 0 success (for --diff: the files are the same), 1 the files differ,
+/// 2 trouble (bad option, unusable file, write error).
+///
+/// Call it before creating the QApplication, so the headless modes need no
+/// display. It does not keep any state and does not call exit().
+std::optional<int> runHeadless(int argc, char** argv);
+
+} // namespace cli
