@@ -1,0 +1,108 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace viewer {
+
+/// A maximal stretch of offsets where the two files' bytes differ. Where the
+/// lengths differ, [shorter length, longer length) is one more run, merged
+/// with a run of differing bytes that ends where it starts.
+struct DiffRun {
+    std::int64_t start = 0;
+    std::int64_t length = 0;
+
+    std::int64_t end() const { return start + length; }
+    bool operator==(const DiffRun&) const = default;
+};
+
+/// How a scan ended.
+enum class ScanStatus {
+    Found,     ///< a run was found (searches), or the scan ran to the end (visits, counts)
+    NoRun,     ///< the search found no run in its direction
+    Stopped,   ///< a visit's callback asked to stop
+    Cancelled, ///< the cancel flag was seen set; nothing found is reported
+};
+
+/// The answer of nextRunStart / prevRunStart.
+struct RunSearch {
+    ScanStatus status = ScanStatus::NoRun;
+    std::int64_t start = -1; ///< the run's start when status is Found, else -1
+
+    bool found() const { return status == ScanStatus::Found; }
+    bool cancelled() const { return status == ScanStatus::Cancelled; }
+};
+
+/// The answer of count().
+struct DiffCount {
+    ScanStatus status = ScanStatus::Found;  ///< Found when complete, or Cancelled
+    std::int64_t differing = 0;             ///< bytes that differ, the longer file's tail counted
+    std::optional<std::int64_t> first;      ///< the first differing offset; none when identical
+};
+
+/// Finds difference runs between two open files. Reads with pread in large
+/// aligned blocks into two buffers it keeps, so memory stays flat whatever
+/// the size, and compares whole blocks with memcmp before looking at bytes.
+///
+/// The descriptors are borrowed, never closed, and pread leaves their
+/// positions alone; they must stay open while the scan runs. One DiffScan is
+/// used by one thread at a time; it may run on a worker thread while the
+/// owner of the descriptors waits (and repaints) elsewhere.
+///
+/// Every operation checks the cancel flag once per block; a cancelled one
+/// returns Cancelled and reports nothing it found. A pread failure throws
+/// platform::IoError.
+class DiffScan {
+public:
+    /// Default bytes read per file per block.
+    static constexpr std::size_t kDefaultBlock = std::size_t{1} << 20;
+
+    /// Called once per block with the bytes of the files examined so far in
+    /// this operation and the most it may examine (both per file).
+    using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
+
+    /// fd/len per file; blockSize > 0 (small values are for tests).
+    DiffScan(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::size_t blockSize = kDefaultBlock);
+    ~DiffScan();
+    DiffScan(DiffScan&&) noexcept;
+    DiffScan& operator=(DiffScan&&) noexcept;
+    DiffScan(const DiffScan&) = delete;
+    DiffScan& operator=(const DiffScan&) = delete;
+
+    /// Checked once per block; nullptr (the default) never cancels.
+    void setCancelFlag(const std::atomic<bool>* cancel);
+    /// Called from the scanning thread once per block.
+    void setProgress(Progress progress);
+    /// Bytes examined so far by the running (or last) operation, per file;
+    /// safe to read from any thread.
+    std::int64_t bytesDone() const;
+
+    std::int64_t length1() const;
+    std::int64_t length2() const;
+
+    /// The start of the first run that starts after `after` (any value; -1
+    /// includes a run at 0). A run that contains `after` is skipped.
+    RunSearch nextRunStart(std::int64_t after);
+    /// The start of the last run that starts before `before`; when `before`
+    /// lies inside a run (not at its start) that is the run's own start.
+    /// Reads blocks backwards from `before`.
+    RunSearch prevRunStart(std::int64_t before);
+
+    /// Visits, in order, the runs that end after `from`; a run that began
+    /// before `from` is reported from `from` on. The callback returns false
+    /// to stop (status Stopped); a visit that reaches the end is Found.
+    ScanStatus forEachRun(std::int64_t from, const std::function<bool(const DiffRun&)>& visit);
+
+    /// Differing bytes over the whole files and the first difference.
+    DiffCount count();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace viewer
