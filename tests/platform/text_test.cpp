@@ -1,0 +1,85 @@
+#include "platform/Arith.h"
+#include "platform/Cp932.h"
+#include "platform/DateText.h"
+#include "platform/Errors.h"
+#include "platform/HexText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+
+using namespace platform;
+
+TEST(HexText, PadsToMinimumAndKeepsAllDigits)
+{
+    struct Case {
+        std::uint64_t v;
+        int digits;
+        const char* want;
+    };
+    const Case cases[] = {
+        {0, 7, "0000000"},       {0x120, 7, "0000120"},     {0xFFFFFFF, 7, "FFFFFFF"},
+        {0x10000000, 7, "10000000"}, {0x11170, 1, "11170"}, {0, 1, "0"},
+        {0x140000010, 7, "140000010"}, {0xab, 2, "AB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hexText(c.v, c.digits), c.want);
+    EXPECT_STREQ(byteHex(0x0A), "0A");
+    EXPECT_STREQ(byteHex(0xFF), "FF");
+    EXPECT_EQ(decimalText(70000), "70000");
+}
+
+TEST(Arith, ThrowsInsteadOfWrapping)
+{
+    const auto max = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(checkedAdd(1, 2), 3);
+    EXPECT_THROW(checkedAdd(max, 1), OverflowError);
+    EXPECT_THROW(checkedSub(std::numeric_limits<std::int64_t>::min(), 1), OverflowError);
+    EXPECT_THROW(checkedMul(max / 2, 3), OverflowError);
+    EXPECT_EQ(checkedInt(5), 5);
+    EXPECT_THROW(checkedInt(std::int64_t{1} << 40), OverflowError);
+}
+
+TEST(Cp932, DecodesWithTheWindowsMapping)
+{
+    // $5C is the yen sign in strict Shift_JIS but a backslash in CP932.
+    EXPECT_EQ(cp932ToUtf8("\x82\xA0\x5C\x7E\xB1"), "あ\\~ｱ");
+    EXPECT_EQ(cp932ToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b") << "invalid bytes become U+FFFD";
+    EXPECT_EQ(cp932ToUtf8("x\x82"), "x\xEF\xBF\xBD") << "a lead byte cut off at the end";
+    EXPECT_EQ(utf8ToCp932("バイト"), "\x83\x6F\x83\x43\x83\x67");
+    EXPECT_EQ(utf8ToCp932("a😀b"), "a?b");
+}
+
+TEST(Cp932, UpperCaseTouchesOnlySingleByteLetters)
+{
+    // ソ is $83 $5C, ピ is $83 $73: trail bytes that look like ASCII stay.
+    EXPECT_EQ(upperCp932("d:\\data\\sample.bin"), "D:\\DATA\\SAMPLE.BIN");
+    EXPECT_EQ(upperCp932("a\x83\x73" "b\x83\x61z"), "A\x83\x73" "B\x83\x61Z");
+    EXPECT_EQ(upperCp932("\xB1" "a"), "\xB1" "A") << "half-width katakana is single-byte";
+    EXPECT_EQ(upperCp932("x\x83"), "X\x83");
+}
+
+TEST(Cp932, PathsShowInCp932)
+{
+    EXPECT_EQ(pathToCp932("/tmp/テスト.bin"), "/tmp/\x83\x65\x83\x58\x83\x67.bin");
+    EXPECT_EQ(pathToCp932("/tmp/\x83\x65\x83\x58\x83\x67.bin"), "/tmp/\x83\x65\x83\x58\x83\x67.bin");
+    EXPECT_FALSE(isValidUtf8("\xC0\x80"));
+    EXPECT_FALSE(isValidUtf8("\xE3\x81"));
+    EXPECT_TRUE(isValidUtf8("日本"));
+}
+
+TEST(DateText, BannerDateUsesTheLocalesWeekdayName)
+{
+    const char* old = std::getenv("LC_ALL");
+    std::string saved = old ? old : "";
+    ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    const std::string text = bannerDateText(Date{2004, 2, 16, 1});
+    EXPECT_EQ(cp932ToUtf8(text), "2004年 2月 16日　月曜日");
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(cp932ToUtf8(bannerDateText(Date{2026, 12, 14, 1})), "2026年 12月 14日　Monday");
+    if (old)
+        ::setenv("LC_ALL", saved.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+}

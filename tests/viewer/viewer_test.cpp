@@ -1,0 +1,7 @@
+#include "FakeFrontend.h"
+#include "TempDir.h"
+#include "viewer/Viewer.h"
+
+#include <gtest/gtest.h>
+
+TEST(ViewerPlaceholder, Builds) { SUCCEED(); }
