@@ -7,6 +7,7 @@
 #include "platform/FileProbe.h"
 #include "platform/HexText.h"
 #include "viewer/ClipboardText.h"
+#include "viewer/OffsetInput.h"
 
 namespace viewer {
 
@@ -205,6 +206,53 @@ void Viewer::MoveTo(std::int64_t offset)
         return;
     state_.slot[s].offset = offset;
     redraw(s);
+}
+
+std::optional<DiffScan> Viewer::diffScan(std::size_t blockSize) const
+{
+    if (!state_.comparing())
+        return std::nullopt;
+    const dump::Panel& a = state_.panel[0];
+    const dump::Panel& b = state_.panel[1];
+    return DiffScan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
+}
+
+void Viewer::FinishDiffSearch(const RunSearch& found)
+{
+    if (found.cancelled())
+        return;
+    // The shared offset stays below slot 0's length, so a run that starts
+    // at or past it cannot be shown.
+    if (!state_.comparing() || !found.found() || found.start >= state_.panel[0].fileLen) {
+        frontend_.beep();
+        return;
+    }
+    state_.slot[0].offset = found.start;
+    redraw(0);
+}
+
+void Viewer::NextDiff()
+{
+    auto scan = diffScan();
+    FinishDiffSearch(scan ? scan->nextRunStart(state_.slot[0].offset) : RunSearch{});
+}
+
+void Viewer::PrevDiff()
+{
+    auto scan = diffScan();
+    FinishDiffSearch(scan ? scan->prevRunStart(state_.slot[0].offset) : RunSearch{});
+}
+
+std::optional<std::string> Viewer::GoTo(const std::string& text)
+{
+    const int s = state_.loaded(0) ? 0 : state_.loaded(1) ? 1 : -1;
+    if (s < 0)
+        return std::string("No file is open.");
+    const OffsetInput in = OffsetInput::parse(text, state_.slot[s].offset, state_.panel[s].fileLen);
+    if (!in.ok())
+        return in.error;
+    MoveTo(*in.target);
+    return std::nullopt;
 }
 
 void Viewer::CopyClick(int slot)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "dump/Display.h"
+#include "viewer/DiffScan.h"
 #include "viewer/DumpState.h"
 #include "viewer/Frontend.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,25 @@ public:
     /// Moves the current slot (slot 0's shared offset in comparison mode) to
     /// offset, which the caller has checked, and redraws.
     void MoveTo(std::int64_t offset);
+
+    // --- Differences and go-to ------------------------------------------
+    /// Comparison mode: moves the shared offset to the start of the next /
+    /// previous difference run and redraws both panels; beeps when there is
+    /// none that slot 0 can show. Outside comparison mode: only the beep.
+    /// Blocks until the search ends; see diffScan() for running it elsewhere.
+    void NextDiff();
+    void PrevDiff();
+    /// A scan over both slots' open files for a search off this thread, or
+    /// nothing outside comparison mode. The files must stay open while it
+    /// runs; hand its answer back with FinishDiffSearch on this thread.
+    std::optional<DiffScan> diffScan(std::size_t blockSize = DiffScan::kDefaultBlock) const;
+    /// Applies a search's answer: a run that slot 0 can show becomes the
+    /// shared offset and is drawn; no run (or one past slot 0's end), or
+    /// not comparing, beeps; a cancelled search changes nothing.
+    void FinishDiffSearch(const RunSearch& found);
+    /// The go-to dialog's text: moves as MoveTo does and returns nothing, or
+    /// returns the message to show and changes nothing.
+    std::optional<std::string> GoTo(const std::string& text);
 
     // --- Clipboard -------------------------------------------------------
     void N1A1Click() { CopyClick(0); }

@@ -1,0 +1,357 @@
+#include "viewer/DiffScan.h"
+
+// --- Project ---------------------------------------------------------------
+#include "platform/Errors.h"
+
+// --- System ----------------------------------------------------------------
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace viewer {
+
+namespace {
+
+// Byte-level helpers over two equal-length buffers. They work a 64-bit word
+// at a time: a search ends at most once per block, but a count looks at
+// every byte of a differing block, so that loop must be cheap.
+
+constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+constexpr bool kLittle = std::endian::native == std::endian::little;
+
+std::uint64_t load64(const unsigned char* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+/// The high bit of each byte of x that is not zero; exact (no carries
+/// between bytes), so the lowest and the highest set bit can both be used.
+std::uint64_t nonZeroBytes(std::uint64_t x)
+{
+    return (((x & kLow7) + kLow7) | x) & kHigh;
+}
+
+/// Index in a word of the lowest-addressed / highest-addressed byte whose
+/// high bit is set in mask (mask not zero).
+std::size_t lowByte(std::uint64_t mask)
+{
+    return static_cast<std::size_t>(kLittle ? std::countr_zero(mask) : std::countl_zero(mask)) / 8;
+}
+std::size_t highByte(std::uint64_t mask)
+{
+    return 7 - static_cast<std::size_t>(kLittle ? std::countl_zero(mask) : std::countr_zero(mask)) / 8;
+}
+
+/// First index where the bytes differ (want = true) or are equal (false);
+/// n when there is none.
+std::size_t firstIn(const unsigned char* a, const unsigned char* b, std::size_t n, bool want)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t m = nonZeroBytes(load64(a + i) ^ load64(b + i));
+        if (!want)
+            m ^= kHigh;
+        if (m)
+            return i + lowByte(m);
+    }
+    for (; i < n; ++i)
+        if ((a[i] != b[i]) == want)
+            return i;
+    return n;
+}
+
+/// Last index where the bytes differ (want = true) or are equal (false); -1
+/// when there is none.
+std::int64_t lastIn(const unsigned char* a, const unsigned char* b, std::size_t n, bool want)
+{
+    std::size_t i = n;
+    for (; i % 8 != 0; --i)
+        if ((a[i - 1] != b[i - 1]) == want)
+            return static_cast<std::int64_t>(i - 1);
+    for (; i >= 8; i -= 8) {
+        std::uint64_t m = nonZeroBytes(load64(a + i - 8) ^ load64(b + i - 8));
+        if (!want)
+            m ^= kHigh;
+        if (m)
+            return static_cast<std::int64_t>(i - 8 + highByte(m));
+    }
+    return -1;
+}
+
+/// Number of positions where the bytes differ.
+std::int64_t countIn(const unsigned char* a, const unsigned char* b, std::size_t n)
+{
+    std::int64_t total = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        total += std::popcount(nonZeroBytes(load64(a + i) ^ load64(b + i)));
+    for (; i < n; ++i)
+        total += a[i] != b[i];
+    return total;
+}
+
+/// Thrown inside an operation when the cancel flag is seen; never leaves it.
+struct CancelledScan {};
+
+} // namespace
+
+struct DiffScan::Impl {
+    int fd[2];
+    std::int64_t len[2];
+    std::int64_t common; ///< bytes both files hold
+    std::int64_t total;  ///< the longer length; [common, total) is all difference
+    std::int64_t block;
+    std::unique_ptr<unsigned char[]> buf[2];
+    const std::atomic<bool>* cancel = nullptr;
+    Progress progress;
+    std::atomic<std::int64_t> done{0};
+    std::int64_t opTotal = 0;
+
+    Impl(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::size_t blockSize)
+        : fd{fd1, fd2}, len{len1, len2}, common(std::min(len1, len2)), total(std::max(len1, len2)),
+          block(static_cast<std::int64_t>(std::max<std::size_t>(blockSize, 1)))
+    {
+        if (len1 < 0 || len2 < 0)
+            throw std::invalid_argument("DiffScan: negative file length");
+        const std::size_t size = static_cast<std::size_t>(std::min<std::int64_t>(block, std::max<std::int64_t>(common, 1)));
+        buf[0].reset(new unsigned char[size]);
+        buf[1].reset(new unsigned char[size]);
+    }
+
+    const unsigned char* a() const { return buf[0].get(); }
+    const unsigned char* b() const { return buf[1].get(); }
+
+    void begin(std::int64_t most)
+    {
+        done.store(0, std::memory_order_relaxed);
+        opTotal = std::max<std::int64_t>(most, 0);
+    }
+
+    /// Reads [pos, pos + n) of both files (inside the common part) into the
+    /// buffers; checks the cancel flag first and reports progress after.
+    void load(std::int64_t pos, std::int64_t n)
+    {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            throw CancelledScan{};
+        for (int f = 0; f < 2; ++f)
+            readFully(f, pos, n);
+        const std::int64_t now = done.load(std::memory_order_relaxed) + n;
+        done.store(now, std::memory_order_relaxed);
+        if (progress)
+            progress(now, opTotal);
+    }
+
+    void readFully(int f, std::int64_t pos, std::int64_t n)
+    {
+        unsigned char* out = buf[f].get();
+        std::int64_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(fd[f], out + got, static_cast<std::size_t>(n - got), pos + got);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0)
+                throw platform::IoError("File-" + std::to_string(f + 1) + " read error: " + std::strerror(errno));
+            if (r == 0) // the file shrank under us; its old length no longer holds
+                throw platform::IoError("File-" + std::to_string(f + 1) + " read error: unexpected end of file");
+            got += r;
+        }
+    }
+
+    /// Whether the bytes at p differ; a position of the longer file's tail always does.
+    bool isDiff(std::int64_t p) const { return p >= common && p < total; }
+
+    /// The end of the aligned block holding p (forward chunk bound).
+    std::int64_t chunkEnd(std::int64_t p, std::int64_t limit) const
+    {
+        const std::int64_t room = block - p % block; // never overflows: p < limit <= INT64_MAX
+        return limit - p <= room ? limit : p + room;
+    }
+
+    /// The first position >= from (>= 0) that differs (want) or is equal
+    /// (!want). None found: total for differing, and for equal too, since a
+    /// run that reaches the common end goes on to the longer file's end.
+    std::int64_t firstFrom(std::int64_t from, bool want)
+    {
+        for (std::int64_t p = from; p < common;) {
+            const std::int64_t end = chunkEnd(p, common);
+            load(p, end - p);
+            const std::size_t n = static_cast<std::size_t>(end - p);
+            // Equal blocks are the usual case; memcmp rules them out fastest.
+            if (want && std::memcmp(a(), b(), n) == 0) {
+                p = end;
+                continue;
+            }
+            const std::size_t i = firstIn(a(), b(), n, want);
+            if (i < n)
+                return p + static_cast<std::int64_t>(i);
+            p = end;
+        }
+        if (want)
+            return std::max(from, common) < total ? std::max(from, common) : total;
+        return total;
+    }
+
+    /// The last position < before that differs (want) or is equal (!want);
+    /// -1 when there is none. Reads aligned blocks backwards.
+    std::int64_t lastBefore(std::int64_t before, bool want)
+    {
+        before = std::min(before, total);
+        if (before > common) {
+            if (want)
+                return before - 1;
+            before = common; // the tail holds no equal byte
+        }
+        for (std::int64_t p = before; p > 0;) {
+            const std::int64_t start = std::max<std::int64_t>(((p - 1) / block) * block, 0);
+            load(start, p - start);
+            const std::size_t n = static_cast<std::size_t>(p - start);
+            if (!(want && std::memcmp(a(), b(), n) == 0)) {
+                const std::int64_t i = lastIn(a(), b(), n, want);
+                if (i >= 0)
+                    return start + i;
+            }
+            p = start;
+        }
+        return -1;
+    }
+
+    /// Runs an operation's body; a cancel seen inside yields onCancel.
+    template <typename R, typename F>
+    static R guarded(F&& body, R onCancel)
+    {
+        try {
+            return body();
+        } catch (const CancelledScan&) {
+            return onCancel;
+        }
+    }
+};
+
+DiffScan::DiffScan(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::size_t blockSize)
+    : impl_(std::make_unique<Impl>(fd1, len1, fd2, len2, blockSize))
+{
+}
+
+DiffScan::~DiffScan() = default;
+DiffScan::DiffScan(DiffScan&&) noexcept = default;
+DiffScan& DiffScan::operator=(DiffScan&&) noexcept = default;
+
+void DiffScan::setCancelFlag(const std::atomic<bool>* cancel)
+{
+    impl_->cancel = cancel;
+}
+
+void DiffScan::setProgress(Progress progress)
+{
+    impl_->progress = std::move(progress);
+}
+
+std::int64_t DiffScan::bytesDone() const
+{
+    return impl_->done.load(std::memory_order_relaxed);
+}
+
+std::int64_t DiffScan::length1() const
+{
+    return impl_->len[0];
+}
+
+std::int64_t DiffScan::length2() const
+{
+    return impl_->len[1];
+}
+
+RunSearch DiffScan::nextRunStart(std::int64_t after)
+{
+    Impl& s = *impl_;
+    if (after >= s.total - 1)
+        return {};
+    const std::int64_t p = std::max<std::int64_t>(after + 1, 0); // after < total - 1: no overflow
+    s.begin(s.common - p);
+    return s.guarded(
+        [&]() -> RunSearch {
+            std::int64_t from = p;
+            if (p > 0) {
+                // A run holding p - 1 started at or before `after`: skip to its end.
+                from = std::max(s.firstFrom(p - 1, false), p);
+            }
+            const std::int64_t q = s.firstFrom(from, true);
+            if (q >= s.total)
+                return {};
+            return {ScanStatus::Found, q};
+        },
+        RunSearch{ScanStatus::Cancelled, -1});
+}
+
+RunSearch DiffScan::prevRunStart(std::int64_t before)
+{
+    Impl& s = *impl_;
+    if (before <= 0 || s.total == 0)
+        return {};
+    s.begin(std::min(before, s.common));
+    return s.guarded(
+        [&]() -> RunSearch {
+            const std::int64_t last = s.lastBefore(before, true);
+            if (last < 0)
+                return {};
+            // The run holding the last differing byte starts after the equal byte before it.
+            return {ScanStatus::Found, s.lastBefore(last, false) + 1};
+        },
+        RunSearch{ScanStatus::Cancelled, -1});
+}
+
+ScanStatus DiffScan::forEachRun(std::int64_t from, const std::function<bool(const DiffRun&)>& visit)
+{
+    Impl& s = *impl_;
+    std::int64_t p = std::max<std::int64_t>(from, 0);
+    s.begin(s.common - p);
+    return s.guarded(
+        [&]() -> ScanStatus {
+            while (p < s.total) {
+                const std::int64_t start = s.firstFrom(p, true);
+                if (start >= s.total)
+                    break;
+                const std::int64_t end = s.firstFrom(start, false);
+                if (!visit(DiffRun{start, end - start}))
+                    return ScanStatus::Stopped;
+                p = end;
+            }
+            return ScanStatus::Found;
+        },
+        ScanStatus::Cancelled);
+}
+
+DiffCount DiffScan::count()
+{
+    Impl& s = *impl_;
+    s.begin(s.common);
+    DiffCount result;
+    try {
+        for (std::int64_t p = 0; p < s.common;) {
+            const std::int64_t end = s.chunkEnd(p, s.common);
+            s.load(p, end - p);
+            const std::size_t n = static_cast<std::size_t>(end - p);
+            if (std::memcmp(s.a(), s.b(), n) != 0) {
+                if (!result.first)
+                    result.first = p + static_cast<std::int64_t>(firstIn(s.a(), s.b(), n, true));
+                result.differing += countIn(s.a(), s.b(), n);
+            }
+            p = end;
+        }
+    } catch (const CancelledScan&) {
+        return DiffCount{ScanStatus::Cancelled, 0, std::nullopt};
+    }
+    result.differing += s.total - s.common;
+    if (!result.first && s.total > s.common)
+        result.first = s.common;
+    return result;
+}
+
+} // namespace viewer
