@@ -26,7 +26,7 @@ std::string longWeekdayName(int weekday)
     if (loc == static_cast<locale_t>(nullptr))
         return english[weekday];
     std::string name = nl_langinfo_l(static_cast<nl_item>(DAY_1 + weekday), loc);
-    std::string_view codeset = nl_langinfo_l(CODESET, loc);
+    const std::string codeset = nl_langinfo_l(CODESET, loc);
     freelocale(loc);
     if (name.empty())
         return english[weekday];

@@ -1,7 +1,331 @@
 #include "FakeFrontend.h"
 #include "TempDir.h"
+#include "platform/Cp932.h"
+#include "platform/Errors.h"
+#include "viewer/ClipboardText.h"
 #include "viewer/Viewer.h"
 
 #include <gtest/gtest.h>
 
-TEST(ViewerPlaceholder, Builds) { SUCCEED(); }
+#include <string>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using testing_support::FakeFrontend;
+using testing_support::TempDir;
+using viewer::Viewer;
+
+namespace {
+
+/// A viewer over a fake window, with files made for the test.
+struct Fixture {
+    TempDir dir;
+    FakeFrontend ui;
+    Viewer v{ui};
+
+    Fixture()
+    {
+        v.state().lineHeight = 20;
+        v.state().panelHeight = 360;
+    }
+    std::string file(const std::string& name, const std::string& content) { return dir.write(name, content); }
+    std::string file(const std::string& name, std::size_t size, char fill = 'a')
+    {
+        return dir.write(name, std::string(size, fill));
+    }
+    std::int64_t offset(int s) const { return v.state().slot[s].offset; }
+    /// The row address drawn first on panel p since the last clear, or "".
+    std::string shownAddress(int p) const
+    {
+        const auto* op = ui.canvas[p].textAt(0, 38);
+        return op ? op->text : "";
+    }
+};
+
+std::string crlfLines(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += "\r\n";
+    return s;
+}
+
+} // namespace
+
+TEST(StatusText, WorkedExamples)
+{
+    EXPECT_EQ(viewer::statusText("D:\\Data\\Sample.bin", 70000),
+              platform::sj(" D:\\DATA\\SAMPLE.BIN (70000 / $11170 バイト)"));
+    EXPECT_EQ(viewer::statusText("e", 0), platform::sj(" E (0 / $0 バイト)"));
+    EXPECT_EQ(platform::cp932ToUtf8(viewer::statusText("/tmp/データ.bin", 5)), " /TMP/データ.BIN (5 / $5 バイト)");
+    EXPECT_EQ(viewer::statusText("/x", std::int64_t{5} << 30), platform::sj(" /X (5368709120 / $140000000 バイト)"));
+}
+
+TEST(Open, FirstSlotShowsStatusBannerAndPage)
+{
+    Fixture f;
+    const auto path = f.file("Sample.bin", 70000);
+    f.v.F_Open(0, path);
+    EXPECT_TRUE(f.ui.errors.empty());
+    EXPECT_EQ(f.ui.status[0], viewer::statusText(path, 70000));
+    EXPECT_EQ(platform::cp932ToUtf8(f.ui.status[0]), " " + platform::upperCp932(path) + " (70000 / $11170 バイト)");
+    EXPECT_EQ(f.ui.banner.substr(0, 2), "  ");
+    EXPECT_EQ(f.ui.bannerColour, dump::Colour::Black);
+    EXPECT_EQ(f.v.state().fileFlags, 1);
+    EXPECT_EQ(f.v.state().panel[0].readLen, 256);
+    EXPECT_TRUE(f.ui.copyEnabled[0]);
+    EXPECT_FALSE(f.ui.copyEnabled[1]);
+    EXPECT_EQ(f.shownAddress(0), " 0000000:");
+}
+
+TEST(Open, EmptyFileIsLoadedWithAnEmptyPage)
+{
+    Fixture f;
+    f.v.F_Open(0, f.file("empty", ""));
+    EXPECT_EQ(f.v.state().fileFlags, 1);
+    const auto shown = platform::cp932ToUtf8(f.ui.status[0]);
+    const std::string tail = "/EMPTY (0 / $0 バイト)";
+    ASSERT_GE(shown.size(), tail.size());
+    EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
+    EXPECT_EQ(f.v.state().panel[0].copyText, crlfLines(17));
+}
+
+TEST(Open, NonAsciiNamesOpenAndShow)
+{
+    Fixture f;
+    const auto utf8 = f.file("データ.bin", "x");
+    f.v.F_Open(0, utf8);
+    EXPECT_NE(platform::cp932ToUtf8(f.ui.status[0]).find("データ.BIN"), std::string::npos);
+    const auto sjis = f.file("\x83\x66\x81\x5B\x83\x5E.bin", "y"); // データ in Shift_JIS bytes
+    f.v.F_Open(1, sjis);
+    EXPECT_TRUE(f.ui.errors.empty());
+    EXPECT_NE(platform::cp932ToUtf8(f.ui.status[1]).find("データ.BIN"), std::string::npos);
+    EXPECT_EQ(f.v.state().slot[1].fileName, sjis) << "the path is kept as given";
+}
+
+TEST(Open, SecondSlotDrawsTheComparisonAtZeroWithoutMovingTheSharedOffset)
+{
+    Fixture f;
+    f.v.F_Open(0, f.file("a", 0x400, 'a'));
+    f.v.state().slot[0].offset = 0x300;
+    f.ui.clearDrawing();
+    f.v.F_Open(1, f.file("b", 0x400, 'b'));
+    EXPECT_EQ(f.v.state().fileFlags, 3);
+    EXPECT_EQ(f.offset(0), 0x300);
+    EXPECT_EQ(f.shownAddress(0), " 0000000:");
+    EXPECT_EQ(f.ui.canvas[0].textAt(100, 38)->font, dump::Colour::Red);
+    f.ui.clearDrawing();
+    f.v.P1Click();
+    EXPECT_EQ(f.shownAddress(0), " 0000301:");
+    EXPECT_EQ(f.shownAddress(1), " 0000301:");
+}
+
+TEST(Open, FirstSlotInComparisonModeDrawsOnlyItsOwnPanel)
+{
+    Fixture f;
+    f.v.F_Open(0, f.file("a", "abc"));
+    f.v.F_Open(1, f.file("b", "abcd"));
+    EXPECT_EQ(f.v.state().lenNoticeCount, 1);
+    f.ui.clearDrawing();
+    f.ui.banner.clear();
+    f.v.state().panel[0].handle.close();
+    f.v.F_Open(0, f.file("c", "xyzw"));
+    EXPECT_EQ(f.ui.drawCount(1), 0u) << "panel 2 keeps its picture";
+    EXPECT_EQ(f.ui.canvas[0].textAt(100, 38)->font, dump::Colour::Black) << "no overlay";
+    EXPECT_EQ(f.ui.bannerColour, dump::Colour::Black) << "the date";
+    EXPECT_EQ(f.v.state().lenNoticeCount, 0);
+}
+
+TEST(Open, SizeProbeFailureEscapesAfterStoringThePath)
+{
+    Fixture f;
+    const auto good = f.file("good", "hello");
+    f.v.F_Open(0, good);
+    const auto before = f.ui.status[0];
+    const auto missing = f.dir.path() + "/missing";
+    try {
+        f.v.F_Open(0, missing);
+        FAIL() << "expected an I/O error";
+    } catch (const platform::IoError& e) {
+        EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos);
+    }
+    EXPECT_EQ(f.v.state().slot[0].fileName, missing);
+    EXPECT_EQ(f.ui.status[0], before);
+    EXPECT_EQ(f.v.state().panel[0].fileLen, 5);
+    // The copy still gives the page drawn before, under the path that failed.
+    EXPECT_EQ(f.v.ExportText(0).substr(0, missing.size()), missing);
+}
+
+TEST(Open, TheSameFileInBothSlotsIsInUse)
+{
+    Fixture f;
+    const auto path = f.file("shared", "abc");
+    f.v.F_Open(0, path);
+    EXPECT_THROW(f.v.F_Open(1, path), platform::IoError);
+    EXPECT_EQ(f.v.state().fileFlags, 1);
+}
+
+TEST(Open, ErrorBoxesOfEachFailureInOrder)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    Fixture f;
+    const auto fifo = f.dir.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const Case cases[] = {
+        {"missing", f.dir.path() + "/nope", "No such file or directory"},
+        {"directory", f.dir.path(), "Is a directory"},
+        {"fifo", fifo, "Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        for (int slot = 0; slot < 2; ++slot) {
+            try {
+                f.v.F_Open(slot, c.path);
+                ADD_FAILURE() << c.name;
+            } catch (const platform::IoError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+            }
+        }
+    }
+    EXPECT_EQ(f.v.state().fileFlags, 0);
+    EXPECT_TRUE(f.ui.errors.empty()) << "the window shows escaped errors itself";
+}
+
+TEST(Open, SecondSlotFailedOpenInComparisonModeShowsThreeBoxes)
+{
+    // A file another program holds with a shared lock: the probe passes, the
+    // unshared open fails.
+    Fixture f;
+    f.v.F_Open(0, f.file("a", "abc"));
+    f.v.F_Open(1, f.file("b", "abc"));
+    const auto held = f.file("held", "xyz");
+    int other = ::open(held.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(other, LOCK_SH), 0);
+    f.ui.errors.clear();
+    f.v.state().panel[1].handle.close();
+    f.v.F_Open(1, held);
+    EXPECT_EQ(f.ui.errors,
+              (std::vector<std::string>{"File Open error.", "File-2 Open error.", "File Open error."}));
+    ::close(other);
+
+    f.ui.errors.clear();
+    int again = ::open(held.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(again, LOCK_SH), 0);
+    f.v.F_Open(0, held);
+    EXPECT_EQ(f.ui.errors, std::vector<std::string>{"File-1 Open error."});
+    ::close(again);
+}
+
+TEST(OpenDialog, CancelLeavesTheSlotOpenAndChoosingReplacesIt)
+{
+    Fixture f;
+    const auto a = f.file("a", "first");
+    f.ui.dialogAnswers = {a, std::nullopt};
+    f.v.FileOpen(0);
+    EXPECT_EQ(f.ui.dialogTitles.back(), "File-1 Open");
+    EXPECT_EQ(platform::cp932ToUtf8(f.ui.lastFilter), "全てのファイル(*.*)|*.*|テキストファイル(*.txt)|*.txt");
+    EXPECT_TRUE(f.ui.slot2Button);
+    f.v.FileOpen(0); // Cancel
+    EXPECT_TRUE(f.v.state().panel[0].handle.isOpen());
+    f.ui.errors.clear();
+    f.v.P1Click();
+    EXPECT_TRUE(f.ui.errors.empty()) << "still readable after Cancel";
+    EXPECT_EQ(f.offset(0), 1);
+
+    // A chosen file whose probe fails leaves the slot released: moves report it.
+    f.ui.dialogAnswers = {f.dir.path() + "/gone"};
+    EXPECT_THROW(f.v.FileOpen(0), platform::IoError);
+    f.v.P1Click();
+    EXPECT_EQ(f.ui.errors, std::vector<std::string>{"File-1 Open error."});
+
+    f.ui.slot2Button = false;
+    f.ui.dialogAnswers = {f.file("b", "second")};
+    f.v.FileOpen(1);
+    EXPECT_EQ(f.ui.dialogTitles.back(), "File-2 Open");
+    EXPECT_FALSE(f.ui.slot2Button) << "only slot 1's dialog enables the button";
+}
+
+TEST(Drop, AlternatesSlotsWhateverHappened)
+{
+    Fixture f;
+    const auto a = f.file("a", "aaa");
+    const auto b = f.file("b", "bbb");
+    f.v.DropFile(a);
+    EXPECT_EQ(f.v.state().slot[0].fileName, a);
+    EXPECT_TRUE(f.ui.slot2Button);
+    f.v.DropFile(b);
+    EXPECT_EQ(f.v.state().slot[1].fileName, b);
+    EXPECT_THROW(f.v.DropFile(f.dir.path() + "/missing"), platform::IoError);
+    f.v.DropFile(a); // goes to slot 2 even though the last drop failed
+    EXPECT_EQ(f.v.state().slot[1].fileName, a);
+    EXPECT_EQ(f.v.state().fileFlags, 3);
+    const std::string longName = f.dir.path() + "/" + std::string(200, 'n') + "/" + std::string(200, 'm');
+    ASSERT_EQ(::mkdir((f.dir.path() + "/" + std::string(200, 'n')).c_str(), 0755), 0);
+    f.dir.write(std::string(200, 'n') + "/" + std::string(200, 'm'), "long");
+    f.v.DropFile(longName);
+    EXPECT_EQ(f.v.state().slot[0].fileName, longName) << "never cut";
+    EXPECT_EQ(f.v.state().panel[0].fileLen, 4);
+}
+
+TEST(CommandLine, OpensOneOrTwoPathsAndGoesOnAfterAFailure)
+{
+    {
+        Fixture f;
+        EXPECT_FALSE(f.v.OpenCommandLine({}));
+        f.v.Timer1Timer();
+        EXPECT_EQ(f.ui.drawCount(0) + f.ui.drawCount(1), 0u) << "nothing to redraw";
+    }
+    {
+        Fixture f;
+        EXPECT_TRUE(f.v.OpenCommandLine({f.file("a", "a"), f.file("b", "b"), f.file("c", "c")}));
+        EXPECT_EQ(f.v.state().fileFlags, 0);
+    }
+    {
+        Fixture f;
+        EXPECT_TRUE(f.v.OpenCommandLine({f.dir.path() + "/missing", f.file("b", "b")}));
+        ASSERT_EQ(f.ui.errors.size(), 1u);
+        EXPECT_NE(f.ui.errors[0].find("No such file or directory"), std::string::npos);
+        EXPECT_EQ(f.v.state().fileFlags, 2);
+        f.ui.clearDrawing();
+        f.v.Timer1Timer();
+        EXPECT_EQ(f.ui.drawCount(0), 0u);
+        EXPECT_EQ(f.shownAddress(1), " 0000000:") << "slot 2 alone is redrawn";
+    }
+    {
+        Fixture f;
+        const auto same = f.file("same", "s");
+        EXPECT_TRUE(f.v.OpenCommandLine({same, same}));
+        ASSERT_EQ(f.ui.errors.size(), 1u);
+        EXPECT_NE(f.ui.errors[0].find("in use"), std::string::npos);
+        EXPECT_EQ(f.v.state().fileFlags, 1);
+    }
+}
+
+TEST(CommandLine, StartupRedrawShowsBothPanelsCompared)
+{
+    Fixture f;
+    f.v.OpenCommandLine({f.file("a", "abc"), f.file("b", "abd")});
+    f.v.state().slot[0].offset = 2;
+    f.ui.clearDrawing();
+    f.v.Timer1Timer();
+    EXPECT_EQ(f.shownAddress(0), " 0000000:") << "always from offset 0";
+    EXPECT_EQ(f.ui.canvas[1].textAt(160, 38)->font, dump::Colour::Red);
+}
+
+TEST(Quit, ClosesBothFiles)
+{
+    Fixture f;
+    const auto a = f.file("a", "a");
+    f.v.OpenCommandLine({a, f.file("b", "b")});
+    f.v.CloseClick();
+    f.v.CloseClick();
+    EXPECT_FALSE(f.v.state().panel[0].handle.isOpen());
+    EXPECT_FALSE(f.v.state().panel[1].handle.isOpen());
+    platform::FileHandle h;
+    EXPECT_TRUE(h.open(a)) << "released";
+}
