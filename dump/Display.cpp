@@ -6,6 +6,7 @@
 #include "platform/HexText.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace dump {
 
@@ -54,7 +55,8 @@ bool Display::DispDump3(std::int64_t offset)
     if (a.fileLen != b.fileLen) {
         if (state_.lenNoticeCount < 1)
             port_.setBanner(Colour::Red, lengthNoticeText());
-        ++state_.lenNoticeCount;
+        if (state_.lenNoticeCount < std::numeric_limits<std::int32_t>::max())
+            ++state_.lenNoticeCount; // only "below 1" matters; never wrap back to it
     }
     port_.enableCopy(0);
     port_.enableCopy(1);
