@@ -109,6 +109,13 @@ struct DiffScan::Impl {
     std::int64_t total;  ///< the longer length; [common, total) is all difference
     std::int64_t block;
     std::unique_ptr<unsigned char[]> buf[2];
+    /// A stretch of one file that is all hole or all data.
+    struct Extent {
+        std::int64_t start = 0;
+        std::int64_t end = 0;
+        bool hole = false;
+    };
+    Extent known[2];
     const std::atomic<bool>* cancel = nullptr;
     Progress progress;
     std::atomic<std::int64_t> done{0};
@@ -131,21 +138,51 @@ struct DiffScan::Impl {
     void begin(std::int64_t most)
     {
         done.store(0, std::memory_order_relaxed);
+        known[0] = known[1] = Extent{}; // the files may have changed since the last operation
         opTotal = std::max<std::int64_t>(most, 0);
     }
 
-    /// Reads [pos, pos + n) of both files (inside the common part) into the
-    /// buffers; checks the cancel flag first and reports progress after.
-    void load(std::int64_t pos, std::int64_t n)
+    /// Makes [pos, pos + n) of both files (inside the common part) ready to
+    /// compare: checks the cancel flag first and reports progress after.
+    /// False when the range is a hole in both files, so all of it is equal
+    /// and nothing was read; true when the buffers hold it.
+    bool load(std::int64_t pos, std::int64_t n)
     {
         if (cancel && cancel->load(std::memory_order_relaxed))
             throw CancelledScan{};
-        for (int f = 0; f < 2; ++f)
-            readFully(f, pos, n);
+        const bool read = !(isHole(0, pos, pos + n) && isHole(1, pos, pos + n));
+        if (read)
+            for (int f = 0; f < 2; ++f)
+                readFully(f, pos, n);
         const std::int64_t now = done.load(std::memory_order_relaxed) + n;
         done.store(now, std::memory_order_relaxed);
         if (progress)
             progress(now, opTotal);
+        return read;
+    }
+
+    /// Whether [start, end) of file f is known to be a hole. Asks the file
+    /// system (SEEK_DATA / SEEK_HOLE) only when start leaves the extent it
+    /// last described, so a file without holes costs two calls in all.
+    bool isHole(int f, std::int64_t start, std::int64_t end)
+    {
+        Extent& k = known[f];
+        if (start < k.start || start >= k.end)
+            k = probe(f, start);
+        return k.hole && end <= k.end;
+    }
+
+    /// The extent of file f that holds p. Any answer the file system does
+    /// not give plainly counts as data, which is always safe to read.
+    Extent probe(int f, std::int64_t p) const
+    {
+        const off_t data = ::lseek(fd[f], p, SEEK_DATA);
+        if (data < 0)
+            return errno == ENXIO ? Extent{p, len[f], true} : Extent{p, len[f], false};
+        if (data > p)
+            return Extent{p, data, true};
+        const off_t hole = ::lseek(fd[f], p, SEEK_HOLE);
+        return Extent{p, hole > p ? hole : len[f], false};
     }
 
     void readFully(int f, std::int64_t pos, std::int64_t n)
@@ -164,9 +201,6 @@ struct DiffScan::Impl {
         }
     }
 
-    /// Whether the bytes at p differ; a position of the longer file's tail always does.
-    bool isDiff(std::int64_t p) const { return p >= common && p < total; }
-
     /// The end of the aligned block holding p (forward chunk bound).
     std::int64_t chunkEnd(std::int64_t p, std::int64_t limit) const
     {
@@ -181,8 +215,13 @@ struct DiffScan::Impl {
     {
         for (std::int64_t p = from; p < common;) {
             const std::int64_t end = chunkEnd(p, common);
-            load(p, end - p);
             const std::size_t n = static_cast<std::size_t>(end - p);
+            if (!load(p, end - p)) { // holes in both: all equal
+                if (!want)
+                    return p;
+                p = end;
+                continue;
+            }
             // Equal blocks are the usual case; memcmp rules them out fastest.
             if (want && std::memcmp(a(), b(), n) == 0) {
                 p = end;
@@ -210,9 +249,11 @@ struct DiffScan::Impl {
         }
         for (std::int64_t p = before; p > 0;) {
             const std::int64_t start = std::max<std::int64_t>(((p - 1) / block) * block, 0);
-            load(start, p - start);
             const std::size_t n = static_cast<std::size_t>(p - start);
-            if (!(want && std::memcmp(a(), b(), n) == 0)) {
+            if (!load(start, p - start)) { // holes in both: all equal
+                if (!want)
+                    return p - 1;
+            } else if (!(want && std::memcmp(a(), b(), n) == 0)) {
                 const std::int64_t i = lastIn(a(), b(), n, want);
                 if (i >= 0)
                     return start + i;
@@ -336,9 +377,8 @@ DiffCount DiffScan::count()
     try {
         for (std::int64_t p = 0; p < s.common;) {
             const std::int64_t end = s.chunkEnd(p, s.common);
-            s.load(p, end - p);
             const std::size_t n = static_cast<std::size_t>(end - p);
-            if (std::memcmp(s.a(), s.b(), n) != 0) {
+            if (s.load(p, end - p) && std::memcmp(s.a(), s.b(), n) != 0) {
                 if (!result.first)
                     result.first = p + static_cast<std::int64_t>(firstIn(s.a(), s.b(), n, true));
                 result.differing += countIn(s.a(), s.b(), n);

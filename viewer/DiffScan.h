@@ -47,9 +47,11 @@ struct DiffCount {
 /// Finds difference runs between two open files. Reads with pread in large
 /// aligned blocks into two buffers it keeps, so memory stays flat whatever
 /// the size, and compares whole blocks with memcmp before looking at bytes.
+/// A block that is a hole in both files (SEEK_DATA) is equal unread.
 ///
-/// The descriptors are borrowed, never closed, and pread leaves their
-/// positions alone; they must stay open while the scan runs. One DiffScan is
+/// The descriptors are borrowed, never closed; the hole probes move their
+/// file positions, which nothing here relies on (all reads are pread). They
+/// must stay open while the scan runs. One DiffScan is
 /// used by one thread at a time; it may run on a worker thread while the
 /// owner of the descriptors waits (and repaints) elsewhere.
 ///

@@ -1,0 +1,479 @@
+#include "TempDir.h"
+#include "platform/Errors.h"
+#include "viewer/DiffScan.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fcntl.h>
+#include <optional>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+using testing_support::TempDir;
+using viewer::DiffRun;
+using viewer::DiffScan;
+using viewer::RunSearch;
+using viewer::ScanStatus;
+
+namespace {
+
+constexpr std::int64_t KiB = 1024;
+constexpr std::int64_t MiB = 1024 * KiB;
+constexpr std::int64_t GiB = 1024 * MiB;
+
+/// Block sizes every table runs with: a byte at a time, odd sizes that cut
+/// runs anywhere, a page, and the sizes the program really uses.
+const std::vector<std::size_t> kBlocks = {1, 3, 16, 255, 256, 4096, 256 * KiB, DiffScan::kDefaultBlock};
+
+/// Bytes that vary from one offset to the next, so a misplaced read shows.
+std::string pattern(std::int64_t n)
+{
+    std::string s(static_cast<std::size_t>(n), '\0');
+    for (std::int64_t i = 0; i < n; ++i)
+        s[static_cast<std::size_t>(i)] = static_cast<char>((i * 7 + 3) & 0xff);
+    return s;
+}
+
+/// Two files opened for reading, closed at the end.
+struct FilePair {
+    TempDir dir;
+    int fd[2] = {-1, -1};
+    std::int64_t len[2] = {0, 0};
+
+    FilePair(const std::string& a, const std::string& b) { open(dir.write("a", a), dir.write("b", b), a.size(), b.size()); }
+    FilePair() = default;
+    void open(const std::string& pa, const std::string& pb, std::int64_t la, std::int64_t lb)
+    {
+        fd[0] = ::open(pa.c_str(), O_RDONLY);
+        fd[1] = ::open(pb.c_str(), O_RDONLY);
+        if (fd[0] < 0 || fd[1] < 0)
+            throw std::runtime_error("cannot open test files");
+        len[0] = la;
+        len[1] = lb;
+    }
+    ~FilePair()
+    {
+        for (int f : fd)
+            if (f >= 0)
+                ::close(f);
+    }
+    DiffScan scan(std::size_t block = DiffScan::kDefaultBlock) const { return DiffScan(fd[0], len[0], fd[1], len[1], block); }
+};
+
+/// Files of the given lengths with the pattern in both, and the bytes of
+/// file b flipped over each range [start, end) of the common part.
+std::pair<std::string, std::string> filesWith(std::int64_t lenA, std::int64_t lenB,
+                                              const std::vector<std::pair<std::int64_t, std::int64_t>>& flips)
+{
+    std::string a = pattern(lenA);
+    std::string b = pattern(lenB);
+    for (auto [s, e] : flips)
+        for (std::int64_t i = s; i < e; ++i)
+            b[static_cast<std::size_t>(i)] = static_cast<char>(b[static_cast<std::size_t>(i)] ^ 0x5a);
+    return {a, b};
+}
+
+std::optional<std::int64_t> asOptional(const RunSearch& r)
+{
+    EXPECT_NE(r.status, ScanStatus::Cancelled);
+    EXPECT_NE(r.status, ScanStatus::Stopped);
+    if (r.found())
+        return r.start;
+    EXPECT_EQ(r.start, -1);
+    return std::nullopt;
+}
+
+std::vector<DiffRun> allRuns(DiffScan& scan, std::int64_t from = 0)
+{
+    std::vector<DiffRun> runs;
+    EXPECT_EQ(scan.forEachRun(from, [&](const DiffRun& r) {
+        runs.push_back(r);
+        return true;
+    }),
+              ScanStatus::Found);
+    return runs;
+}
+
+// --- The table of next / previous cases ------------------------------------
+
+struct Case {
+    const char* name;
+    std::int64_t lenA, lenB;
+    std::vector<std::pair<std::int64_t, std::int64_t>> flips;
+    std::int64_t at;
+    std::optional<std::int64_t> next; ///< the first run start after `at`
+    std::optional<std::int64_t> prev; ///< the last run start before `at`
+};
+
+const std::vector<Case> kCases = {
+    {"identical, from 0", 1000, 1000, {}, 0, std::nullopt, std::nullopt},
+    {"identical, from the middle", 1000, 1000, {}, 500, std::nullopt, std::nullopt},
+    {"identical, from the last byte", 1000, 1000, {}, 999, std::nullopt, std::nullopt},
+    {"both empty", 0, 0, {}, 0, std::nullopt, std::nullopt},
+    {"difference at 0, from 0", 1000, 1000, {{0, 1}}, 0, std::nullopt, std::nullopt},
+    {"difference at 0, from 10", 1000, 1000, {{0, 1}}, 10, std::nullopt, 0},
+    {"difference at 0, from before the start", 1000, 1000, {{0, 1}}, -1, 0, std::nullopt},
+    {"difference at the last byte, from 0", 1000, 1000, {{999, 1000}}, 0, 999, std::nullopt},
+    {"difference at the last byte, from it", 1000, 1000, {{999, 1000}}, 999, std::nullopt, std::nullopt},
+    {"difference at the last byte, from past the end", 1000, 1000, {{999, 1000}}, 5000, std::nullopt, 999},
+    {"a run of 1 and a long run, from 0", 1000, 1000, {{300, 301}, {500, 700}}, 0, 300, std::nullopt},
+    {"a run of 1 and a long run, from the short run", 1000, 1000, {{300, 301}, {500, 700}}, 300, 500, std::nullopt},
+    {"a run of 1 and a long run, just after the short run", 1000, 1000, {{300, 301}, {500, 700}}, 301, 500, 300},
+    {"a run of 1 and a long run, at the long run", 1000, 1000, {{300, 301}, {500, 700}}, 500, std::nullopt, 300},
+    {"inside the long run", 1000, 1000, {{300, 301}, {500, 700}}, 600, std::nullopt, 500},
+    {"on the long run's last byte", 1000, 1000, {{300, 301}, {500, 700}}, 699, std::nullopt, 500},
+    {"just after the long run", 1000, 1000, {{300, 301}, {500, 700}}, 700, std::nullopt, 500},
+    {"runs one equal byte apart, from the first", 100, 100, {{10, 20}, {21, 30}}, 10, 21, std::nullopt},
+    {"runs one equal byte apart, from the gap", 100, 100, {{10, 20}, {21, 30}}, 20, 21, 10},
+    {"runs one equal byte apart, from the second", 100, 100, {{10, 20}, {21, 30}}, 21, std::nullopt, 10},
+    {"a run across a page boundary", 1024, 1024, {{250, 262}, {511, 513}}, 0, 250, std::nullopt},
+    {"inside a run across a page boundary", 1024, 1024, {{250, 262}, {511, 513}}, 256, 511, 250},
+    {"inside a two-byte run across a page boundary", 1024, 1024, {{250, 262}, {511, 513}}, 512, std::nullopt, 511},
+    {"a run over whole pages", 2048, 2048, {{100, 1900}}, 1024, std::nullopt, 100},
+    {"everything differs, from the middle", 1000, 1000, {{0, 1000}}, 500, std::nullopt, 0},
+    {"a longer first file: the tail is a run", 1000, 600, {}, 0, 600, std::nullopt},
+    {"a longer first file, at the tail's start", 1000, 600, {}, 600, std::nullopt, std::nullopt},
+    {"a longer first file, inside the tail", 1000, 600, {}, 800, std::nullopt, 600},
+    {"a longer second file: the tail is a run", 600, 1000, {}, 0, 600, std::nullopt},
+    {"a longer second file, from the first file's last byte", 600, 1000, {}, 599, 600, std::nullopt},
+    {"a run that touches the tail merges with it", 1000, 600, {{590, 600}}, 0, 590, std::nullopt},
+    {"inside a run merged with the tail", 1000, 600, {{590, 600}}, 700, std::nullopt, 590},
+    {"a run touching the longer second file's tail", 600, 1000, {{590, 600}}, 595, std::nullopt, 590},
+    {"a run one byte short of the tail stays apart", 1000, 600, {{590, 599}}, 590, 600, std::nullopt},
+    {"an empty first file", 0, 10, {}, -1, 0, std::nullopt},
+    {"an empty second file, from 0", 10, 0, {}, 0, std::nullopt, std::nullopt},
+    {"an empty second file, from 5", 10, 0, {}, 5, std::nullopt, 0},
+};
+
+class NextPrev : public ::testing::TestWithParam<Case> {};
+
+TEST_P(NextPrev, WithEveryBlockSize)
+{
+    const Case& c = GetParam();
+    auto [a, b] = filesWith(c.lenA, c.lenB, c.flips);
+    FilePair files(a, b);
+    for (std::size_t block : kBlocks) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        DiffScan scan = files.scan(block);
+        EXPECT_EQ(asOptional(scan.nextRunStart(c.at)), c.next);
+        EXPECT_EQ(asOptional(scan.prevRunStart(c.at)), c.prev);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NextPrev, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n;
+    for (const char* p = info.param.name; *p; ++p)
+        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+});
+
+// --- Runs, counts and the real block size -------------------------------
+
+TEST(DiffScanRuns, ListedInOrderWithTheTailMerged)
+{
+    auto [a, b] = filesWith(1000, 600, {{0, 1}, {250, 262}, {590, 600}});
+    FilePair files(a, b);
+    for (std::size_t block : kBlocks) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        DiffScan scan = files.scan(block);
+        EXPECT_EQ(allRuns(scan), (std::vector<DiffRun>{{0, 1}, {250, 12}, {590, 410}}));
+        // From inside a run, that run is reported from there on.
+        EXPECT_EQ(allRuns(scan, 255), (std::vector<DiffRun>{{255, 7}, {590, 410}}));
+        EXPECT_EQ(allRuns(scan, 1000), std::vector<DiffRun>{});
+    }
+}
+
+TEST(DiffScanRuns, TheCallbackStopsTheVisit)
+{
+    auto [a, b] = filesWith(1000, 1000, {{10, 11}, {20, 21}, {30, 31}});
+    FilePair files(a, b);
+    DiffScan scan = files.scan(16);
+    std::vector<DiffRun> seen;
+    EXPECT_EQ(scan.forEachRun(0, [&](const DiffRun& r) {
+        seen.push_back(r);
+        return seen.size() < 2;
+    }),
+              ScanStatus::Stopped);
+    EXPECT_EQ(seen, (std::vector<DiffRun>{{10, 1}, {20, 1}}));
+}
+
+TEST(DiffScanCount, CountsDifferingBytesAndTheTail)
+{
+    // 1 + 12 + 10 bytes in the common part, and the 400-byte tail.
+    auto [a, b] = filesWith(1000, 600, {{0, 1}, {250, 262}, {590, 600}});
+    FilePair files(a, b);
+    for (std::size_t block : kBlocks) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        DiffScan scan = files.scan(block);
+        const auto c = scan.count();
+        EXPECT_EQ(c.status, ScanStatus::Found);
+        EXPECT_EQ(c.differing, 423);
+        EXPECT_EQ(c.first, 0);
+    }
+}
+
+TEST(DiffScanCount, IdenticalFilesHaveNoFirstDifference)
+{
+    const std::string a = pattern(5000);
+    FilePair files(a, a);
+    DiffScan scan = files.scan(256);
+    const auto c = scan.count();
+    EXPECT_EQ(c.status, ScanStatus::Found);
+    EXPECT_EQ(c.differing, 0);
+    EXPECT_EQ(c.first, std::nullopt);
+}
+
+TEST(DiffScanCount, ATailAloneStartsAtTheShorterLength)
+{
+    const std::string a = pattern(5000);
+    FilePair files(a.substr(0, 3000), a);
+    DiffScan scan = files.scan(1024);
+    const auto c = scan.count();
+    EXPECT_EQ(c.differing, 2000);
+    EXPECT_EQ(c.first, 3000);
+}
+
+TEST(DiffScanRealBlock, RunsAcrossMegabyteBoundaries)
+{
+    // Runs straddling the 1 MiB and 256 KiB block edges, and a lone byte
+    // exactly on the 2 MiB edge.
+    auto [a, b] = filesWith(3 * MiB, 3 * MiB,
+                            {{MiB - 5, MiB + 5}, {2 * MiB, 2 * MiB + 1}, {3 * 256 * KiB - 1, 3 * 256 * KiB + 1}});
+    FilePair files(a, b);
+    for (std::size_t block : {std::size_t(256 * KiB), DiffScan::kDefaultBlock}) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        DiffScan scan = files.scan(block);
+        EXPECT_EQ(asOptional(scan.nextRunStart(0)), 786431);
+        EXPECT_EQ(asOptional(scan.nextRunStart(786431)), 1048571);
+        EXPECT_EQ(asOptional(scan.nextRunStart(1048576)), 2097152);
+        EXPECT_EQ(asOptional(scan.prevRunStart(1048576)), 1048571);
+        EXPECT_EQ(asOptional(scan.prevRunStart(2097152)), 1048571);
+        EXPECT_EQ(asOptional(scan.prevRunStart(3 * MiB - 1)), 2097152);
+        EXPECT_EQ(asOptional(scan.nextRunStart(2097152)), std::nullopt);
+        EXPECT_EQ(allRuns(scan), (std::vector<DiffRun>{{786431, 2}, {1048571, 10}, {2097152, 1}}));
+        EXPECT_EQ(scan.count().differing, 13);
+    }
+}
+
+// --- Against a byte-by-byte reference -------------------------------------
+
+/// Runs computed one byte at a time from the definition.
+std::vector<DiffRun> referenceRuns(const std::string& a, const std::string& b)
+{
+    const std::size_t longer = std::max(a.size(), b.size());
+    std::vector<DiffRun> runs;
+    for (std::size_t i = 0; i < longer; ++i) {
+        const bool differs = i >= a.size() || i >= b.size() || a[i] != b[i];
+        if (!differs)
+            continue;
+        const auto at = static_cast<std::int64_t>(i);
+        if (!runs.empty() && runs.back().start + runs.back().length == at)
+            ++runs.back().length;
+        else
+            runs.push_back({at, 1});
+    }
+    return runs;
+}
+
+TEST(DiffScanReference, RandomFilesAgreeWithTheByteByByteDefinition)
+{
+    std::mt19937 rng(20240516);
+    for (int trial = 0; trial < 24; ++trial) {
+        // Mostly equal files with scattered flips: short runs, long runs,
+        // and lengths that differ either way.
+        const std::int64_t lenA = std::uniform_int_distribution<std::int64_t>(0, 3000)(rng);
+        std::int64_t lenB = lenA;
+        if (trial % 3 == 1)
+            lenB = lenA + std::uniform_int_distribution<std::int64_t>(1, 200)(rng);
+        else if (trial % 3 == 2)
+            lenB = std::uniform_int_distribution<std::int64_t>(0, lenA)(rng);
+        std::string a(static_cast<std::size_t>(lenA), '\0'), b(static_cast<std::size_t>(lenB), '\0');
+        for (auto& c : a)
+            c = static_cast<char>(rng() & 0xff);
+        for (std::size_t i = 0; i < b.size(); ++i)
+            b[i] = i < a.size() ? a[i] : static_cast<char>(rng() & 0xff);
+        const int flips = std::uniform_int_distribution<int>(0, 12)(rng);
+        for (int f = 0; f < flips && !b.empty(); ++f) {
+            const std::size_t s = rng() % b.size();
+            const std::size_t n = (f % 3 == 0) ? 1 + rng() % 300 : 1 + rng() % 4;
+            for (std::size_t i = s; i < std::min(b.size(), s + n); ++i)
+                b[i] = static_cast<char>(b[i] ^ (1 + rng() % 255));
+        }
+        const std::vector<DiffRun> expected = referenceRuns(a, b);
+        std::int64_t expectedCount = 0;
+        for (const auto& r : expected)
+            expectedCount += r.length;
+
+        // Offsets to ask from: around every run's edges, plus random ones.
+        std::vector<std::int64_t> probes = {-1, 0, std::max(lenA, lenB) - 1, std::max(lenA, lenB)};
+        for (const auto& r : expected)
+            for (std::int64_t d : {-1, 0, 1})
+                probes.insert(probes.end(), {r.start + d, r.start + r.length + d});
+        for (int i = 0; i < 20; ++i)
+            probes.push_back(std::uniform_int_distribution<std::int64_t>(0, std::max(lenA, lenB))(rng));
+
+        FilePair files(a, b);
+        for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}, std::size_t{256},
+                                  std::size_t{1000}, std::size_t{4096}}) {
+            SCOPED_TRACE("trial " + std::to_string(trial) + " block " + std::to_string(block));
+            DiffScan scan = files.scan(block);
+            ASSERT_EQ(allRuns(scan), expected);
+            const auto c = scan.count();
+            EXPECT_EQ(c.differing, expectedCount);
+            EXPECT_EQ(c.first, expected.empty() ? std::nullopt : std::optional<std::int64_t>(expected.front().start));
+            for (std::int64_t at : probes) {
+                std::optional<std::int64_t> next, prev;
+                for (const auto& r : expected) {
+                    if (!next && r.start > at)
+                        next = r.start;
+                    if (r.start < at)
+                        prev = r.start;
+                }
+                ASSERT_EQ(asOptional(scan.nextRunStart(at)), next) << "next from " << at;
+                ASSERT_EQ(asOptional(scan.prevRunStart(at)), prev) << "prev from " << at;
+            }
+        }
+    }
+}
+
+// --- Progress, cancellation and errors -----------------------------------
+
+TEST(DiffScanProgress, ReportedOncePerBlockUpToTheTotal)
+{
+    auto [a, b] = filesWith(1000, 1000, {{999, 1000}});
+    FilePair files(a, b);
+    DiffScan scan = files.scan(100);
+    std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+    scan.setProgress([&](std::int64_t done, std::int64_t total) { calls.emplace_back(done, total); });
+    EXPECT_EQ(asOptional(scan.nextRunStart(-1)), 999);
+    ASSERT_EQ(calls.size(), 10u);
+    EXPECT_EQ(calls.front(), (std::pair<std::int64_t, std::int64_t>{100, 1000}));
+    EXPECT_EQ(calls.back(), (std::pair<std::int64_t, std::int64_t>{1000, 1000}));
+    EXPECT_EQ(scan.bytesDone(), 1000);
+}
+
+TEST(DiffScanCancel, EveryOperationStopsAndReportsNothing)
+{
+    auto [a, b] = filesWith(4096, 4096, {{4000, 4001}});
+    FilePair files(a, b);
+    std::atomic<bool> cancel{false};
+    DiffScan scan = files.scan(16);
+    scan.setCancelFlag(&cancel);
+    int blocks = 0;
+    scan.setProgress([&](std::int64_t, std::int64_t) {
+        if (++blocks == 3)
+            cancel = true;
+    });
+    const RunSearch next = scan.nextRunStart(0);
+    EXPECT_TRUE(next.cancelled());
+    EXPECT_EQ(next.start, -1);
+    EXPECT_EQ(blocks, 3); // the flag is seen before the next block is read
+
+    EXPECT_TRUE(scan.prevRunStart(4096).cancelled());
+    EXPECT_EQ(scan.forEachRun(0, [](const DiffRun&) { return true; }), ScanStatus::Cancelled);
+    const auto c = scan.count();
+    EXPECT_EQ(c.status, ScanStatus::Cancelled);
+    EXPECT_EQ(c.first, std::nullopt);
+
+    cancel = false;
+    EXPECT_EQ(asOptional(scan.nextRunStart(0)), 4000);
+}
+
+TEST(DiffScanErrors, AFailedReadIsAnIoError)
+{
+    // A descriptor that is not open for reading.
+    const std::string a = pattern(100);
+    FilePair files(a, a);
+    DiffScan scan(-1, 100, files.fd[1], 100, 16);
+    EXPECT_THROW(scan.nextRunStart(0), platform::IoError);
+    EXPECT_THROW(scan.count(), platform::IoError);
+}
+
+TEST(DiffScanErrors, AFileShorterThanItsLengthIsAnIoError)
+{
+    const std::string a = pattern(100);
+    FilePair files(a, a);
+    DiffScan scan(files.fd[0], 200, files.fd[1], 200, 64);
+    EXPECT_THROW(scan.count(), platform::IoError);
+}
+
+// --- Holes ------------------------------------------------------------------
+
+/// Writes bytes at offset of an existing file.
+void patch(const std::string& path, std::int64_t at, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), at), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
+TEST(DiffScanHoles, AHoleEqualsWrittenZerosAndDataInsideHolesIsCompared)
+{
+    // File a is mostly hole; file b holds the same bytes, zeros written out.
+    // Where a has data that b lacks, or both hold different data, runs show.
+    constexpr std::int64_t size = 8 * MiB;
+    FilePair files;
+    const std::string pa = files.dir.sparse("a", size, 3 * MiB + 7, "xyz");
+    std::string zeros(static_cast<std::size_t>(size), '\0');
+    zeros.replace(3 * MiB + 7, 3, "xyz");
+    const std::string pb = files.dir.write("b", zeros);
+    patch(pa, 6 * MiB, "pq");
+    patch(pb, 6 * MiB, "pQ");
+    patch(pa, 7 * MiB + 100, "!");
+    files.open(pa, pb, size, size);
+    for (std::size_t block : {std::size_t{4096}, std::size_t{64 * KiB}, DiffScan::kDefaultBlock}) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        DiffScan scan = files.scan(block);
+        EXPECT_EQ(allRuns(scan), (std::vector<DiffRun>{{6 * MiB + 1, 1}, {7 * MiB + 100, 1}}));
+        EXPECT_EQ(asOptional(scan.nextRunStart(0)), 6 * MiB + 1);
+        EXPECT_EQ(asOptional(scan.prevRunStart(size)), 7 * MiB + 100);
+        EXPECT_EQ(asOptional(scan.prevRunStart(7 * MiB + 100)), 6 * MiB + 1);
+        EXPECT_EQ(scan.count().differing, 2);
+    }
+}
+
+TEST(DiffScanHoles, HolesInBothFilesAreEqualAndRunsEndAtThem)
+{
+    // Both sparse, differing data at 2 MiB running up to a hole, and a
+    // difference right after a shared hole.
+    constexpr std::int64_t size = 8 * MiB;
+    FilePair files;
+    const std::string pa = files.dir.sparse("a", size, 2 * MiB - 3, "abc");
+    const std::string pb = files.dir.sparse("b", size, 2 * MiB - 3, "aBC");
+    patch(pa, 5 * MiB, "1");
+    patch(pb, 5 * MiB, "2");
+    files.open(pa, pb, size, size);
+    for (std::size_t block : {std::size_t{1}, std::size_t{4096}, std::size_t{256 * KiB}, DiffScan::kDefaultBlock}) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        DiffScan scan = files.scan(block);
+        EXPECT_EQ(allRuns(scan), (std::vector<DiffRun>{{2 * MiB - 2, 2}, {5 * MiB, 1}}));
+        EXPECT_EQ(asOptional(scan.prevRunStart(2 * MiB - 1)), 2 * MiB - 2);
+        EXPECT_EQ(asOptional(scan.nextRunStart(2 * MiB - 1)), 5 * MiB);
+        const auto c = scan.count();
+        EXPECT_EQ(c.differing, 3);
+        EXPECT_EQ(c.first, 2 * MiB - 2);
+    }
+}
+
+// --- Files beyond 4 GiB ----------------------------------------------------
+
+TEST(DiffScanLarge, SparseFilesOfSixGiB)
+{
+    constexpr std::int64_t size = 6 * GiB;
+    constexpr std::int64_t at = 0x140000010;
+    FilePair files;
+    files.open(files.dir.sparse("a", size, 0, ""), files.dir.sparse("b", size, at, "x"), size, size);
+    DiffScan scan = files.scan();
+    // Each of these reads about 1 GiB of each file; the viewer's test walks
+    // the 5 GiB from offset 0.
+    EXPECT_EQ(asOptional(scan.prevRunStart(size - 1)), at);
+    EXPECT_EQ(asOptional(scan.nextRunStart(at)), std::nullopt);
+    EXPECT_EQ(asOptional(scan.nextRunStart(at - 0x40000000)), at);
+}
+
+} // namespace

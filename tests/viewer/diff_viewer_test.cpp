@@ -1,0 +1,281 @@
+#include "FakeFrontend.h"
+#include "TempDir.h"
+#include "viewer/Viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+using testing_support::FakeFrontend;
+using testing_support::TempDir;
+using viewer::RunSearch;
+using viewer::ScanStatus;
+using viewer::Viewer;
+
+namespace {
+
+/// A viewer over a fake window with two files loaded (comparison mode).
+struct Compare {
+    TempDir dir;
+    FakeFrontend ui;
+    Viewer v{ui};
+
+    Compare()
+    {
+        v.state().lineHeight = 20;
+        v.state().panelHeight = 360;
+    }
+    /// File b is file a with the bytes of each range [s, e) changed.
+    void load(std::size_t lenA, std::size_t lenB, const std::vector<std::pair<std::size_t, std::size_t>>& flips)
+    {
+        std::string a(lenA, '\0'), b(lenB, '\0');
+        for (std::size_t i = 0; i < a.size(); ++i)
+            a[i] = static_cast<char>(i % 251);
+        for (std::size_t i = 0; i < b.size(); ++i)
+            b[i] = static_cast<char>(i % 251);
+        for (auto [s, e] : flips)
+            for (std::size_t i = s; i < e; ++i)
+                b[i] = static_cast<char>(~b[i]);
+        v.F_Open(0, dir.write("one.bin", a));
+        v.F_Open(1, dir.write("two.bin", b));
+        ASSERT_TRUE(v.state().comparing());
+        ui.clearDrawing();
+    }
+    std::int64_t offset() const { return v.state().slot[0].offset; }
+    /// The first row address drawn on panel p since the last clear, or "".
+    std::string shown(int p) const
+    {
+        const auto* op = ui.canvas[p].textAt(0, 38);
+        return op ? op->text : "";
+    }
+    /// Sets the shared offset without drawing, as earlier moves would have.
+    void at(std::int64_t o)
+    {
+        v.MoveTo(o);
+        ui.clearDrawing();
+    }
+};
+
+TEST(DiffCommands, NextAndPreviousWalkTheRunsAndRedrawBothPanels)
+{
+    Compare c;
+    c.load(1000, 1000, {{300, 301}, {500, 700}});
+    c.v.NextDiff();
+    EXPECT_EQ(c.offset(), 300);
+    EXPECT_EQ(c.shown(0), " 000012C:");
+    EXPECT_EQ(c.shown(1), " 000012C:");
+    c.ui.clearDrawing();
+    c.v.NextDiff();
+    EXPECT_EQ(c.offset(), 500);
+    EXPECT_EQ(c.shown(0), " 00001F4:");
+    EXPECT_EQ(c.shown(1), " 00001F4:");
+    c.ui.clearDrawing();
+    c.v.PrevDiff();
+    EXPECT_EQ(c.offset(), 300);
+    EXPECT_EQ(c.shown(0), " 000012C:");
+    EXPECT_EQ(c.ui.beeps, 0);
+}
+
+TEST(DiffCommands, NoFurtherRunBeepsAndNothingMoves)
+{
+    Compare c;
+    c.load(1000, 1000, {{300, 301}, {500, 700}});
+    c.at(500);
+    c.v.NextDiff();
+    EXPECT_EQ(c.ui.beeps, 1);
+    EXPECT_EQ(c.offset(), 500);
+    EXPECT_EQ(c.ui.drawCount(0), 0u);
+    EXPECT_EQ(c.ui.drawCount(1), 0u);
+
+    c.at(300);
+    c.v.PrevDiff();
+    EXPECT_EQ(c.ui.beeps, 2);
+    EXPECT_EQ(c.offset(), 300);
+    EXPECT_EQ(c.ui.drawCount(0), 0u);
+}
+
+TEST(DiffCommands, FromInsideARunPreviousGoesToItsStart)
+{
+    Compare c;
+    c.load(1000, 1000, {{300, 301}, {500, 700}});
+    c.at(650);
+    c.v.PrevDiff();
+    EXPECT_EQ(c.offset(), 500);
+    c.at(650);
+    c.v.NextDiff(); // the run holding 650 started before it: no further run
+    EXPECT_EQ(c.offset(), 650);
+    EXPECT_EQ(c.ui.beeps, 1);
+}
+
+TEST(DiffCommands, IdenticalFilesOnlyBeep)
+{
+    Compare c;
+    c.load(700, 700, {});
+    c.v.NextDiff();
+    c.v.PrevDiff();
+    EXPECT_EQ(c.ui.beeps, 2);
+    EXPECT_EQ(c.offset(), 0);
+    EXPECT_EQ(c.ui.drawCount(0), 0u);
+}
+
+TEST(DiffCommands, ALongerFirstFileReachesItsTail)
+{
+    Compare c;
+    c.load(1000, 600, {});
+    c.v.NextDiff();
+    EXPECT_EQ(c.offset(), 600);
+    EXPECT_EQ(c.shown(0), " 0000258:");
+    c.at(900);
+    c.v.PrevDiff();
+    EXPECT_EQ(c.offset(), 600);
+}
+
+TEST(DiffCommands, ASecondFileLongerThanTheFirstHasAnUnreachableTail)
+{
+    // The shared offset stays below the first file's length, so the tail
+    // run at 600 cannot be shown.
+    Compare c;
+    c.load(600, 1000, {});
+    c.v.NextDiff();
+    EXPECT_EQ(c.ui.beeps, 1);
+    EXPECT_EQ(c.offset(), 0);
+}
+
+TEST(DiffCommands, ARunThatRunsIntoTheLongerSecondFileIsReachable)
+{
+    Compare c;
+    c.load(600, 1000, {{590, 600}});
+    c.v.NextDiff();
+    EXPECT_EQ(c.offset(), 590);
+    c.v.NextDiff();
+    EXPECT_EQ(c.offset(), 590);
+    EXPECT_EQ(c.ui.beeps, 1);
+}
+
+TEST(DiffCommands, ADifferenceAtZeroIsFoundGoingBack)
+{
+    Compare c;
+    c.load(1000, 1000, {{0, 1}, {999, 1000}});
+    c.v.NextDiff();
+    EXPECT_EQ(c.offset(), 999);
+    EXPECT_EQ(c.shown(0), " 00003E7:");
+    c.v.PrevDiff();
+    EXPECT_EQ(c.offset(), 0);
+    EXPECT_EQ(c.ui.beeps, 0);
+}
+
+TEST(DiffCommands, OutsideComparisonModeOnlyBeep)
+{
+    TempDir dir;
+    FakeFrontend ui;
+    Viewer v{ui};
+    v.NextDiff();
+    v.PrevDiff();
+    EXPECT_EQ(ui.beeps, 2);
+    EXPECT_FALSE(v.diffScan().has_value());
+
+    v.state().lineHeight = 20;
+    v.state().panelHeight = 360;
+    v.F_Open(0, dir.write("one.bin", std::string(1000, 'a')));
+    v.StepForward(16);
+    ui.clearDrawing();
+    v.NextDiff();
+    v.PrevDiff();
+    EXPECT_EQ(ui.beeps, 4);
+    EXPECT_EQ(v.state().slot[0].offset, 16);
+    EXPECT_EQ(ui.drawCount(0), 0u);
+    EXPECT_FALSE(v.diffScan().has_value());
+}
+
+// --- The building blocks the window runs off its thread --------------------
+
+TEST(DiffSearchSteps, ACancelledSearchLeavesEverythingAsItWas)
+{
+    Compare c;
+    c.load(8192, 8192, {{8000, 8001}});
+    c.at(100);
+    std::atomic<bool> cancel{false};
+    auto scan = c.v.diffScan(64);
+    ASSERT_TRUE(scan.has_value());
+    scan->setCancelFlag(&cancel);
+    scan->setProgress([&](std::int64_t, std::int64_t) { cancel = true; });
+    const RunSearch r = scan->nextRunStart(c.offset());
+    ASSERT_TRUE(r.cancelled());
+    c.v.FinishDiffSearch(r);
+    EXPECT_EQ(c.offset(), 100);
+    EXPECT_EQ(c.ui.beeps, 0);
+    EXPECT_EQ(c.ui.drawCount(0), 0u);
+    EXPECT_EQ(c.ui.drawCount(1), 0u);
+}
+
+TEST(DiffSearchSteps, AFoundRunIsAppliedLikeNext)
+{
+    Compare c;
+    c.load(8192, 8192, {{8000, 8001}});
+    auto scan = c.v.diffScan(64);
+    ASSERT_TRUE(scan.has_value());
+    c.v.FinishDiffSearch(scan->nextRunStart(c.offset()));
+    EXPECT_EQ(c.offset(), 8000);
+    EXPECT_EQ(c.shown(0), " 0001F40:");
+    EXPECT_EQ(c.shown(1), " 0001F40:");
+}
+
+TEST(DiffSearchSteps, AnAnswerPastTheFirstFilesEndBeeps)
+{
+    Compare c;
+    c.load(600, 1000, {});
+    c.v.FinishDiffSearch(RunSearch{ScanStatus::Found, 600});
+    c.v.FinishDiffSearch(RunSearch{});
+    EXPECT_EQ(c.ui.beeps, 2);
+    EXPECT_EQ(c.offset(), 0);
+    EXPECT_EQ(c.ui.drawCount(0), 0u);
+}
+
+// --- Beyond 4 GiB ------------------------------------------------------------
+
+TEST(DiffCommandsLarge, SparseFilesOfSixGiB)
+{
+    constexpr std::int64_t size = std::int64_t{6} << 30;
+    constexpr std::int64_t at = 0x140000010;
+    TempDir dir;
+    FakeFrontend ui;
+    Viewer v{ui};
+    v.state().lineHeight = 20;
+    v.state().panelHeight = 360;
+    v.F_Open(0, dir.sparse("one.bin", size, 0, ""));
+    v.F_Open(1, dir.sparse("two.bin", size, at, "x"));
+    ASSERT_TRUE(v.state().comparing());
+    ui.clearDrawing();
+
+    // A search cancelled part way leaves the offset and the panels alone.
+    {
+        std::atomic<bool> cancel{false};
+        auto scan = v.diffScan();
+        ASSERT_TRUE(scan.has_value());
+        scan->setCancelFlag(&cancel);
+        scan->setProgress([&](std::int64_t done, std::int64_t) {
+            if (done >= (std::int64_t{1} << 30))
+                cancel = true;
+        });
+        const RunSearch r = scan->nextRunStart(v.state().slot[0].offset);
+        EXPECT_TRUE(r.cancelled());
+        EXPECT_GE(scan->bytesDone(), std::int64_t{1} << 30);
+        EXPECT_LT(scan->bytesDone(), at);
+        v.FinishDiffSearch(r);
+        EXPECT_EQ(v.state().slot[0].offset, 0);
+        EXPECT_EQ(ui.beeps, 0);
+        EXPECT_EQ(ui.drawCount(0), 0u);
+    }
+
+    v.NextDiff();
+    EXPECT_EQ(v.state().slot[0].offset, at);
+    const auto* row = ui.canvas[0].textAt(0, 38);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text, " 140000010:");
+    EXPECT_EQ(ui.beeps, 0);
+}
+
+} // namespace
