@@ -1,0 +1,408 @@
+#include "ui/DumpMain.h"
+
+#include "ui/DumpPanel.h"
+#include "ui/ErrorBox.h"
+#include "ui/FontTable.h"
+#include "ui/OuterSize.h"
+#include "ui/QtConvert.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+
+static void initResources() { Q_INIT_RESOURCE(duoscope); }
+
+namespace ui {
+
+namespace {
+
+const QColor kTeal(0, 128, 128);
+const QColor kSilver(192, 192, 192);
+
+/// The default font of a new drawing surface: 9 points of "ＭＳ Ｐゴシック" at
+/// 120 dots per inch, 15 pixels. The panels' font is 20 pixels whatever the
+/// screen, and only at this size does the window give them their 16 rows,
+/// so the measurement does not follow the screen's resolution either.
+QFont defaultCanvasFont()
+{
+    constexpr int kPoints = 9;
+    constexpr int kDotsPerInch = 120;
+    return windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), kPoints * kDotsPerInch / 72);
+}
+
+void setBackground(QWidget* w, const QColor& c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+struct ToolButtonSpec {
+    int number;          // ToolButtonN
+    const char* picture; // resource name
+    const char* hint;
+    void (TForm1::*handler)();
+};
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    initResources();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Duoscope.exe  Ver 1.2  2004.2"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/duoscope16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/icons/duoscope32.png"), QSize(32, 32));
+    setWindowIcon(icon);
+    setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 15));
+    resize(810, 872);
+    createControls();
+    createMenus();
+}
+
+TForm1::~TForm1() = default;
+
+// --- Building the window -------------------------------------------------
+
+void TForm1::createControls()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("ClientArea"));
+    setBackground(central, kTeal);
+    setCentralWidget(central);
+
+    controlBar1_ = new QWidget(central);
+    controlBar1_->setObjectName(QStringLiteral("ControlBar1"));
+    controlBar1_->setGeometry(0, 0, 777, 33);
+    setBackground(controlBar1_, kSilver);
+    createToolBar(controlBar1_);
+
+    edit1_ = new QLineEdit(controlBar1_);
+    edit1_->setObjectName(QStringLiteral("Edit1"));
+    edit1_->setGeometry(302, 2, 469, 29);
+    edit1_->setFont(windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 23, true, true));
+    edit1_->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    setBanner(dump::Colour::Blue, "     DUOSCOPE.EXE  VER 1.2  2004.2");
+    // Whatever is typed shows in capitals; nothing reads it.
+    connect(edit1_, &QLineEdit::textEdited, edit1_, [this](const QString& text) {
+        const int cursor = edit1_->cursorPosition();
+        edit1_->setText(text.toUpper());
+        edit1_->setCursorPosition(cursor);
+    });
+
+    const QFont panelFont = windowsFont(QStringLiteral("ＭＳ 明朝"), 20);
+    const QFont statusFont = windowsFont(QStringLiteral("MS UI Gothic"), 15);
+    const int panelTop[2] = {36, 440};
+    const int statusTop[2] = {409, 812};
+    const int statusWidth[2] = {774, 795};
+    for (int s = 0; s < 2; ++s) {
+        paintBox_[s] = new DumpPanel(panelFont, kTeal, central);
+        paintBox_[s]->setObjectName(QStringLiteral("PaintBox%1").arg(s + 1));
+        paintBox_[s]->place(4, panelTop[s], 770, 370);
+
+        statusBar_[s] = new QStatusBar(central);
+        statusBar_[s]->setObjectName(QStringLiteral("StatusBar%1").arg(s + 1));
+        statusBar_[s]->setSizeGripEnabled(false);
+        statusBar_[s]->setFont(statusFont);
+        setBackground(statusBar_[s], kSilver);
+        statusBar_[s]->setGeometry(0, statusTop[s], statusWidth[s], 28);
+    }
+
+    // Staging area of the clipboard export; never shown.
+    memo1_ = new QPlainTextEdit(QStringLiteral("Memo1"), central);
+    memo1_->setObjectName(QStringLiteral("Memo1"));
+    memo1_->setGeometry(664, 328, 65, 41);
+    memo1_->hide();
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(500);
+    timer1_->setSingleShot(true);
+    connect(timer1_, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+}
+
+void TForm1::createToolBar(QWidget* controlBar)
+{
+    toolBar1_ = new QWidget(controlBar);
+    toolBar1_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar1_->setGeometry(11, 2, 278, 29);
+
+    // Left to right; the buttons stand 23 pixels apart, the separator takes 8.
+    static const ToolButtonSpec kButtons[] = {
+        {3, "quit", "Quit", &TForm1::CloseClick},
+        {1, "file1", "Select File-1", &TForm1::File1Open},
+        {2, "file2", "Select File-2", &TForm1::File2Open},
+        {4, nullptr, nullptr, nullptr},
+        {5, "plus100", "+$100 ﾊﾞｲﾄ", &TForm1::P100Click},
+        {6, "minus100", "-$100 ﾊﾞｲﾄ", &TForm1::M100Click},
+        {7, "plus800", "+$800 ﾊﾞｲﾄ", &TForm1::P800Click},
+        {8, "minus800", "-$800 ﾊﾞｲﾄ", &TForm1::M800Click},
+        {9, "minus1", "-1 ﾊﾞｲﾄ", &TForm1::M1Click},
+        {10, "plus1", "+1 ﾊﾞｲﾄ", &TForm1::P1Click},
+    };
+    int left = 0;
+    for (const auto& spec : kButtons) {
+        const QString name = QStringLiteral("ToolButton%1").arg(spec.number);
+        if (!spec.handler) {
+            auto* separator = new QFrame(toolBar1_);
+            separator->setObjectName(name);
+            separator->setFrameShape(QFrame::VLine);
+            separator->setFrameShadow(QFrame::Sunken);
+            separator->setGeometry(left, 3, 8, 22);
+            left += 8;
+            continue;
+        }
+        auto* button = new QToolButton(toolBar1_);
+        button->setObjectName(name);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(spec.picture))));
+        button->setIconSize(QSize(16, 16));
+        button->setGeometry(left, 3, 23, 22);
+        button->setProperty("hint", QString::fromUtf8(spec.hint)); // FormCreate shows it
+        const auto handler = spec.handler;
+        connect(button, &QToolButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        toolButton_[static_cast<std::size_t>(spec.number)] = button;
+        left += 23;
+    }
+}
+
+QAction* TForm1::addCommand(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)())
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    return action;
+}
+
+void TForm1::createMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    QMenu* file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    file->setObjectName(QStringLiteral("File1"));
+    addCommand(file, "Select1A1", QStringLiteral("Select1(&A)"), &TForm1::File1Open);
+    addCommand(file, "Select2B1", QStringLiteral("Select2(&B)"), &TForm1::File2Open);
+    file->addSeparator()->setObjectName(QStringLiteral("QuitQ1"));
+    addCommand(file, "QuitQ2", QStringLiteral("Quit(&Q)"), &TForm1::CloseClick);
+
+    QMenu* page = bar->addMenu(QStringLiteral("ページ(&P)"));
+    page->setObjectName(QStringLiteral("P1"));
+    addCommand(page, "N100U1", QStringLiteral("+$100(&U)"), &TForm1::P100Click);
+    addCommand(page, "N100V1", QStringLiteral("-$100(&V)"), &TForm1::M100Click);
+    addCommand(page, "N800W1", QStringLiteral("+$800(&W)"), &TForm1::P800Click);
+    addCommand(page, "N800X1", QStringLiteral("-$800(&X)"), &TForm1::M800Click);
+    addCommand(page, "N1Y1", QStringLiteral("+1(&Y)"), &TForm1::P1Click);
+    addCommand(page, "N1Z1", QStringLiteral("-1(&Z)"), &TForm1::M1Click);
+
+    QMenu* copy = bar->addMenu(QStringLiteral("ｺﾋﾟｰ(&C)"));
+    copy->setObjectName(QStringLiteral("Copy1"));
+    copyItem_[0] = addCommand(copy, "N1A1", QStringLiteral("Copy1(&A)"), &TForm1::N1A1Click);
+    copyItem_[1] = addCommand(copy, "N2B1", QStringLiteral("Copy2(&B)"), &TForm1::N2B1Click);
+
+    // Opening the Help menu runs no command of its own.
+    QMenu* help = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    help->setObjectName(QStringLiteral("M1"));
+    addCommand(help, "S1", QStringLiteral("説明(&S)"), &TForm1::S1Click);
+}
+
+// --- FormCreate ------------------------------------------------------------
+
+void TForm1::FormCreate(const std::vector<std::string>& paths)
+{
+    guarded([&] {
+        viewer::DumpState& st = viewer_.state();
+        st.fileFlags = 0;
+        st.panel[0].pageSize = dump::kPageSize;
+        st.panel[1].pageSize = dump::kPageSize;
+
+        // The panels' own font reaches them only when they draw; the window
+        // is laid out by the default font a new drawing surface starts with.
+        const QFont font = defaultCanvasFont();
+        const int h0 = textHeightOf(font);
+        const int w0 = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
+        plan_ = viewer::windowGeometry(h0, w0, statusBar_[0]->height(), statusBar_[1]->height());
+        st.lineHeight = plan_.lineHeight;
+        st.charWidth = plan_.charWidth;
+        st.panelHeight = plan_.panelHeight;
+        st.panelWidth = plan_.panelWidth;
+        placeControls();
+
+        for (std::size_t n = 1; n < toolButton_.size(); ++n)
+            if (toolButton_[n])
+                toolButton_[n]->setToolTip(toolButton_[n]->property("hint").toString());
+        copyItem_[0]->setEnabled(false);
+        copyItem_[1]->setEnabled(false);
+
+        // A path that fails is reported and the next one still opens.
+        if (viewer_.OpenCommandLine(paths))
+            timer1_->start();
+        toolButton_[2]->setEnabled(false);
+        setAcceptDrops(true);
+        st.dropToggle = 0;
+    });
+}
+
+void TForm1::placeControls()
+{
+    const viewer::WindowGeometry& g = plan_;
+    controlBar1_->resize(g.panelWidth, controlBar1_->height());
+    paintBox_[0]->place(4, g.paintBox1Top, g.panelWidth, g.panelHeight);
+    statusBar_[0]->setGeometry(0, g.statusBar1Top, g.panelWidth, statusBar_[0]->height());
+    paintBox_[1]->place(4, g.paintBox2Top, g.panelWidth, g.panelHeight);
+    statusBar_[1]->setGeometry(0, g.statusBar2Top, g.panelWidth, statusBar_[1]->height());
+    outerSize_ = QSize(g.outerWidth, g.outerHeight);
+    setOuterSize(this, outerSize_);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (firstShow_ && outerSize_.isValid()) {
+        firstShow_ = false;
+        setOuterSize(this, outerSize_); // the frame is known now
+        centreOnScreen(this);
+    }
+}
+
+// --- Commands ----------------------------------------------------------------
+
+void TForm1::CloseClick()
+{
+    viewer_.CloseClick();
+    close();
+}
+
+void TForm1::Timer1Timer()
+{
+    // A single-shot timer: it has stopped for good before the redraw can open
+    // an error box with a loop of its own.
+    viewer_.Timer1Timer();
+}
+
+void TForm1::S1Click()
+{
+    if (!form2_)
+        return;
+    centreOnScreen(form2_);
+    execDialog(*form2_);
+}
+
+// --- Events --------------------------------------------------------------------
+
+void TForm1::wheelEvent(QWheelEvent* event)
+{
+    const int delta = wheelDelta(event->angleDelta());
+    if (delta == 0) {
+        event->ignore();
+        return;
+    }
+    const viewer::WheelModifiers mods = wheelModifiers(event->modifiers(), event->buttons());
+    guarded([&] { viewer_.MouseWheel(mods, delta); });
+    event->accept();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const auto path = firstLocalPath(event->mimeData()->data(QStringLiteral("text/uri-list")));
+    if (!path)
+        return;
+    event->acceptProposedAction();
+    guarded([&] { viewer_.DropFile(*path); });
+}
+
+// --- Frontend --------------------------------------------------------------------
+
+dump::Canvas& TForm1::panelCanvas(int panel) { return paintBox_[static_cast<std::size_t>(panel)]->canvas(); }
+
+void TForm1::showError(const std::string& cp932) { errorBox(errorText(cp932)); }
+
+void TForm1::enableCopy(int panel) { copyItem_[static_cast<std::size_t>(panel)]->setEnabled(true); }
+
+void TForm1::setBanner(dump::Colour colour, const std::string& cp932)
+{
+    QPalette pal = edit1_->palette();
+    pal.setColor(QPalette::Text, colourOf(colour));
+    pal.setColor(QPalette::Base, Qt::white);
+    edit1_->setPalette(pal);
+    edit1_->setText(fromCp932(cp932).toUpper());
+}
+
+void TForm1::setStatus(int slot, const std::string& cp932)
+{
+    statusBar_[static_cast<std::size_t>(slot)]->showMessage(fromCp932(cp932));
+}
+
+void TForm1::enableSlot2Button() { toolButton_[2]->setEnabled(true); }
+
+void TForm1::beep() { QApplication::beep(); }
+
+QFileDialog& TForm1::openDialog(int slot)
+{
+    QFileDialog*& dialog = openDialog_[static_cast<std::size_t>(slot)];
+    if (!dialog) {
+        // One dialog per slot for the window's life, so each remembers its folder.
+        dialog = new QFileDialog(this);
+        dialog->setObjectName(QStringLiteral("OpenDialog%1").arg(slot + 1));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setOption(QFileDialog::HideNameFilterDetails);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    }
+    return *dialog;
+}
+
+std::optional<std::string> TForm1::runOpenDialog(int slot, const std::string& title, const std::string& filter)
+{
+    QFileDialog& dialog = openDialog(slot);
+    dialog.setWindowTitle(fromCp932(title));
+    dialog.setNameFilters(qtNameFilters(fromCp932(filter)));
+    if (!execDialog(dialog) || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QByteArray path = QFile::encodeName(dialog.selectedFiles().constFirst());
+    return path.toStdString();
+}
+
+void TForm1::setClipboard(const std::string& cp932)
+{
+    const QString text = fromCp932(cp932);
+    memo1_->setPlainText(text);
+    QGuiApplication::clipboard()->setText(text); // CR LF kept, unlike the memo
+}
+
+// --- Modal boxes ---------------------------------------------------------------
+
+void TForm1::errorBox(const QString& text) { makeErrorBox(this, text)->exec(); }
+
+bool TForm1::execDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+
+QString TForm1::errorTextOf(const std::exception& e) { return errorText(e.what()); }
+
+} // namespace ui

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "viewer/Frontend.h"
+#include "viewer/Geometry.h"
+#include "viewer/Viewer.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <exception>
+#include <string>
+#include <vector>
+
+class QAction;
+class QDialog;
+class QFileDialog;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+
+namespace ui {
+
+class DumpPanel;
+
+/// The main window (Form1): a control bar with the tool bar and the banner
+/// field Edit1, the two dump panels with their status lines, and the menu.
+/// It is the viewer's window: every command goes to the Viewer, and the
+/// Viewer reaches the widgets through the Frontend this class implements.
+class TForm1 : public QMainWindow, public viewer::Frontend {
+    Q_OBJECT
+public:
+    /// Builds the controls with their fixed settings; FormCreate finishes.
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    /// Lays the window out from its default font, sets the hints, disables
+    /// the copy commands, opens the command-line paths (native bytes), arms
+    /// the start-up redraw when there were any, and accepts dropped files.
+    void FormCreate(const std::vector<std::string>& paths);
+
+    /// The explanation box that "説明(&S)" shows.
+    void setExplanationBox(QDialog* box) { form2_ = box; }
+
+    viewer::Viewer& viewer() { return viewer_; }
+    const viewer::WindowGeometry& geometryPlan() const { return plan_; }
+
+    /// Runs a handler the way every event of the window is run: an exception
+    /// it throws is shown in the error box, and the window carries on.
+    template <class F>
+    void guarded(F&& handler)
+    {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            errorBox(errorTextOf(e));
+        }
+    }
+
+    // viewer::Frontend
+    dump::Canvas& panelCanvas(int panel) override;
+    void showError(const std::string& cp932) override;
+    void enableCopy(int panel) override;
+    void setBanner(dump::Colour colour, const std::string& cp932) override;
+    void setStatus(int slot, const std::string& cp932) override;
+    void enableSlot2Button() override;
+    void beep() override;
+    std::optional<std::string> runOpenDialog(int slot, const std::string& title, const std::string& filter) override;
+    void setClipboard(const std::string& cp932) override;
+
+protected:
+    /// Shows a modal error box; returns when the user has closed it.
+    virtual void errorBox(const QString& text);
+    /// Runs a dialog modally; true when the user accepted it.
+    virtual bool execDialog(QDialog& dialog);
+
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    static QString errorTextOf(const std::exception& e);
+
+    void createControls();
+    void createToolBar(QWidget* controlBar);
+    void createMenus();
+    QAction* addCommand(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
+    void placeControls();
+    QFileDialog& openDialog(int slot);
+
+    // Handlers, each run inside the guard.
+    void File1Open() { viewer_.FileOpen(0); }
+    void File2Open() { viewer_.FileOpen(1); }
+    void CloseClick();
+    void P100Click() { viewer_.P100Click(); }
+    void M100Click() { viewer_.M100Click(); }
+    void P800Click() { viewer_.P800Click(); }
+    void M800Click() { viewer_.M800Click(); }
+    void P1Click() { viewer_.P1Click(); }
+    void M1Click() { viewer_.M1Click(); }
+    void N1A1Click() { viewer_.N1A1Click(); }
+    void N2B1Click() { viewer_.N2B1Click(); }
+    void S1Click();
+    void Timer1Timer();
+
+    viewer::Viewer viewer_{*this};
+    viewer::WindowGeometry plan_;
+    QSize outerSize_;
+    bool firstShow_ = true;
+
+    QWidget* controlBar1_ = nullptr;
+    QWidget* toolBar1_ = nullptr;
+    std::array<QToolButton*, 11> toolButton_{}; // indexed by the button's number; 4 is the separator
+    QLineEdit* edit1_ = nullptr;
+    std::array<DumpPanel*, 2> paintBox_{};
+    std::array<QStatusBar*, 2> statusBar_{};
+    QPlainTextEdit* memo1_ = nullptr;
+    std::array<QFileDialog*, 2> openDialog_{};
+    QTimer* timer1_ = nullptr;
+    std::array<QAction*, 2> copyItem_{}; // N1A1, N2B1
+    QDialog* form2_ = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,49 @@
+#include "ui/DumpPanel.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace ui {
+
+DumpPanel::DumpPanel(const QFont& font, const QColor& ground, QWidget* parent)
+    : QWidget(parent), ground_(ground), image_(1, 1, QImage::Format_RGB32)
+{
+    image_.fill(ground_);
+    setFont(font);
+    canvas_ = std::make_unique<QtCanvas>(image_, font);
+    canvas_->changed = [this](const QRect& r) { update(r); };
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void DumpPanel::place(int left, int top, int width, int height)
+{
+    setGeometry(left, top, width, height);
+    resizeImage(QSize(width, height));
+}
+
+void DumpPanel::resizeImage(const QSize& size)
+{
+    if (size == image_.size() || size.isEmpty())
+        return;
+    QImage next(size, QImage::Format_RGB32);
+    next.fill(ground_);
+    QPainter p(&next);
+    p.drawImage(0, 0, image_);
+    p.end();
+    image_ = std::move(next); // the canvas draws on image_ itself, so it follows
+}
+
+void DumpPanel::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    p.drawImage(event->rect(), image_, event->rect());
+}
+
+void DumpPanel::resizeEvent(QResizeEvent* event)
+{
+    resizeImage(event->size());
+    QWidget::resizeEvent(event);
+}
+
+} // namespace ui

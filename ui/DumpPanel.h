@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/QtCanvas.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+namespace ui {
+
+/// A dump panel (PaintBox1, PaintBox2). The display routines draw on its
+/// canvas at once; the panel keeps the picture in a backing image and paints
+/// from it on every expose, so a covered or restored window still shows its
+/// pages. Until something is drawn it shows the window's ground colour.
+class DumpPanel : public QWidget {
+    Q_OBJECT
+public:
+    DumpPanel(const QFont& font, const QColor& ground, QWidget* parent = nullptr);
+
+    dump::Canvas& canvas() { return *canvas_; }
+    const QtCanvas& qtCanvas() const { return *canvas_; }
+    const QImage& image() const { return image_; }
+
+    /// Places and sizes the panel and its image at once, also while hidden,
+    /// so pages drawn before the window is shown are kept.
+    void place(int left, int top, int width, int height);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void resizeImage(const QSize& size);
+
+    QColor ground_;
+    QImage image_;
+    std::unique_ptr<QtCanvas> canvas_;
+};
+
+} // namespace ui

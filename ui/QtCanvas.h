@@ -1,0 +1,63 @@
+#pragma once
+
+#include "dump/Canvas.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+/// One character of a code page 932 text and the cells it stands on.
+struct TextCell {
+    int column = 0;  ///< first cell, counted from the text's start
+    int span = 1;    ///< 1 for a single-byte character, 2 for a double-byte one
+    QString text;    ///< empty when the bytes name no character
+};
+
+/// Splits code page 932 text into characters on cells: every byte is one
+/// cell, so a double-byte character takes two and columns line up whatever
+/// the font's own advances are.
+std::vector<TextCell> layoutCells(const std::string& cp932);
+
+/// A dump panel's canvas on its backing image. Each text's cells are filled
+/// with the brush colour, then each character is drawn at its own cell, so
+/// the grid is that of a fixed-pitch font even where the font is not one.
+/// The cell width w is that of "0123456789" divided by 10, the cell height
+/// the font's line height.
+class QtCanvas : public dump::Canvas {
+public:
+    QtCanvas(QImage& image, const QFont& font);
+
+    void setFontColour(dump::Colour c) override;
+    void setBrushColour(dump::Colour c) override;
+    void textOut(int x, int y, const std::string& cp932) override;
+    int textWidth(const std::string& cp932) override;
+    int textHeight(const std::string& cp932) override;
+    void fillRect(int left, int top, int right, int bottom) override;
+
+    int cellWidth() const { return w_; }
+    int cellHeight() const { return h_; }
+
+    /// Told about every rectangle drawn, so the panel can repaint it.
+    std::function<void(const QRect&)> changed;
+
+private:
+    void touched(const QRect& r);
+
+    QImage& image_;
+    QFont font_;
+    int w_ = 0;
+    int h_ = 0;
+    int ascent_ = 0;
+    QColor pen_{0, 0, 0};
+    QColor brush_{255, 255, 255};
+};
+
+} // namespace ui

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "dump/ByteClass.h"
+#include "viewer/Viewer.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+/// Code page 932 text as Unicode, for showing.
+QString fromCp932(std::string_view cp932);
+
+/// The text of an exception or error for a message box: well-formed UTF-8 as
+/// it is (system messages, UTF-8 paths), anything else read as code page 932.
+QString errorText(std::string_view bytes);
+
+/// The colour of a drawing role.
+QColor colourOf(dump::Colour c);
+
+/// Turns a filter of "label|pattern|label|pattern..." pairs into Qt's name
+/// filters, "label (patterns)". A label is kept as it is, so it should be
+/// shown with the dialog's details hidden; "*.*" becomes "*", because on this
+/// system a file name need not hold a dot.
+QStringList qtNameFilters(const QString& filter);
+
+/// The native path of the first local file in a text/uri-list, its percent
+/// escapes decoded to bytes (so names that are not UTF-8 arrive intact);
+/// nothing when the list names no local file.
+std::optional<std::string> firstLocalPath(const QByteArray& uriList);
+
+/// The modifier set of a wheel event: Shift, Ctrl and Alt as held, and
+/// whether any mouse button is held.
+viewer::WheelModifiers wheelModifiers(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons);
+
+/// The wheel's turn in one number: positive away from the user. Some
+/// platforms deliver a turn with Alt held as a horizontal one, so the
+/// horizontal part counts when there is no vertical part.
+int wheelDelta(QPoint angleDelta);
+
+} // namespace ui
