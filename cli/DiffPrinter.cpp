@@ -1,0 +1,91 @@
+#include "cli/DiffPrinter.h"
+
+// --- Project ---------------------------------------------------------------
+#include "cli/BlockReader.h"
+#include "platform/HexText.h"
+
+// --- System ----------------------------------------------------------------
+#include <algorithm>
+
+namespace cli {
+
+namespace {
+
+/// Up to kShown bytes of one side: "41 42 43", then " ..." or " EOF".
+void appendSide(std::string& line, const std::uint8_t* bytes, int count, std::int64_t runLength)
+{
+    const int shown = static_cast<int>(std::min<std::int64_t>(DiffPrinter::kShown, runLength));
+    for (int k = 0; k < std::min(count, shown); ++k) {
+        if (k > 0)
+            line += ' ';
+        line += platform::byteHex(bytes[k]);
+    }
+    if (count < shown)
+        line += count == 0 ? "EOF" : " EOF";
+    else if (runLength > shown)
+        line += " ...";
+}
+
+std::string counted(std::int64_t n, const char* noun)
+{
+    return platform::decimalText(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+} // namespace
+
+DiffPrinter::DiffPrinter(Output& out, const InputFile& file1, const InputFile& file2)
+    : out_(out), file1_(file1), file2_(file2), scan_(file1.fd(), file1.size(), file2.fd(), file2.size())
+{
+}
+
+std::string DiffPrinter::runLine(const viewer::DiffRun& run, const std::uint8_t* a, int countA,
+                                 const std::uint8_t* b, int countB)
+{
+    std::string line = platform::hexText(static_cast<std::uint64_t>(run.start), 7);
+    line += "  ";
+    line += platform::decimalText(run.length);
+    line += "  ";
+    appendSide(line, a, countA, run.length);
+    line += " | ";
+    appendSide(line, b, countB, run.length);
+    return line;
+}
+
+bool DiffPrinter::report(DiffReport kind)
+{
+    if (kind == DiffReport::Count) {
+        const viewer::DiffCount c = scan_.count();
+        out_.append(platform::decimalText(c.differing) + "\n");
+        return c.differing != 0;
+    }
+    return runs(kind == DiffReport::First);
+}
+
+bool DiffPrinter::runs(bool firstOnly)
+{
+    std::int64_t runs = 0;
+    std::int64_t bytes = 0;
+    BlockReader side1(file1_, 64 * 1024);
+    BlockReader side2(file2_, 64 * 1024);
+    scan_.forEachRun(0, [&](const viewer::DiffRun& run) {
+        const BlockReader::Bytes a = side1.at(run.start, kShown);
+        const BlockReader::Bytes b = side2.at(run.start, kShown);
+        out_.append(runLine(run, a.data, static_cast<int>(a.count), b.data, static_cast<int>(b.count)));
+        out_.append("\n");
+        ++runs;
+        bytes += run.length;
+        // A closed output has nobody left to tell; the answer is known.
+        return !firstOnly && out_.open();
+    });
+    if (!firstOnly) {
+        if (runs == 0)
+            out_.append("identical; length " + platform::decimalText(file1_.size()) + "\n");
+        else
+            out_.append(counted(runs, "run") + ", " + counted(bytes, "byte") + " differ" + (bytes == 1 ? "s" : "") +
+                        "; lengths " + platform::decimalText(file1_.size()) + " and " +
+                        platform::decimalText(file2_.size()) + "\n");
+    }
+    return runs != 0;
+}
+
+} // namespace cli

@@ -1,0 +1,49 @@
+#pragma once
+
+// --- Project ---------------------------------------------------------------
+#include "cli/InputFile.h"
+#include "cli/Options.h"
+#include "cli/Output.h"
+#include "viewer/DiffScan.h"
+
+// --- System ----------------------------------------------------------------
+#include <cstdint>
+#include <string>
+
+namespace cli {
+
+/// Reports the difference runs of two files, found by viewer::DiffScan.
+///
+/// A run line: the start address in hexadecimal (at least 7 digits, as the
+/// pages print it), two spaces, the length in decimal, two spaces, up to
+/// kShown bytes of each file from the start, " | " between them; "..." when
+/// the run goes on past them, "EOF" where a file ends inside them.
+/// The summary: "2 runs, 9 bytes differ; lengths A and B", or
+/// "identical; length A".
+class DiffPrinter {
+public:
+    static constexpr int kShown = 8;
+
+    DiffPrinter(Output& out, const InputFile& file1, const InputFile& file2);
+
+    /// Writes the report and returns whether the files differ. Throws
+    /// platform::IoError when a file cannot be read.
+    bool report(DiffReport kind);
+
+    /// The line of one run (without its line end), for the given bytes of
+    /// each side from the run's start (count up to kShown, fewer where the
+    /// file ends).
+    static std::string runLine(const viewer::DiffRun& run, const std::uint8_t* a, int countA,
+                               const std::uint8_t* b, int countB);
+
+private:
+    bool runs(bool firstOnly);
+    void writeRun(const viewer::DiffRun& run);
+
+    Output& out_;
+    const InputFile& file1_;
+    const InputFile& file2_;
+    viewer::DiffScan scan_;
+};
+
+} // namespace cli

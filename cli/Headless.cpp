@@ -1,0 +1,125 @@
+#include "cli/Headless.h"
+
+// --- Project ---------------------------------------------------------------
+#include "cli/DiffPrinter.h"
+#include "cli/InputFile.h"
+#include "cli/Options.h"
+#include "cli/Output.h"
+#include "cli/PagePrinter.h"
+#include "cli/Run.h"
+#include "cli/Utf8Table.h"
+#include "platform/Errors.h"
+
+// --- System ----------------------------------------------------------------
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+constexpr int kSame = 0;
+constexpr int kDiffer = 1;
+constexpr int kTrouble = 2;
+
+void say(int fd, const std::string& message)
+{
+    const std::string line = "duoscope: " + message + "\n";
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n <= 0)
+            return; // standard error is gone: nothing more can be said
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::vector<InputFile> openAll(const std::vector<std::string>& paths)
+{
+    std::vector<InputFile> files;
+    for (const std::string& p : paths)
+        files.emplace_back(p);
+    return files;
+}
+
+bool wantColour(const Options& o, int outFd)
+{
+    switch (o.colour) {
+    case ColourWhen::Always: return true;
+    case ColourWhen::Never: return false;
+    case ColourWhen::Auto: break;
+    }
+    return o.files.size() == 2 && ::isatty(outFd) == 1;
+}
+
+/// Runs the chosen mode; the status when the output stays sound.
+int perform(const Options& o, Output& out)
+{
+    switch (o.mode) {
+    case Mode::Help:
+        out.append(kHelpText);
+        return kSame;
+    case Mode::Version:
+        out.append(kVersionText);
+        return kSame;
+    case Mode::Print: {
+        const std::vector<InputFile> files = openAll(o.files);
+        PageStyle style;
+        style.utf8 = o.encoding == Encoding::Utf8 ? &Utf8Table::instance() : nullptr;
+        style.colour = wantColour(o, out.fd());
+        PagePrinter(out, style).print(files, o.offset, o.pages);
+        return kSame;
+    }
+    case Mode::Diff: {
+        const std::vector<InputFile> files = openAll(o.files);
+        return DiffPrinter(out, files[0], files[1]).report(o.report) ? kDiffer : kSame;
+    }
+    case Mode::Window: break;
+    }
+    return kTrouble;
+}
+
+} // namespace
+
+int run(const std::vector<std::string>& args, int outFd, int errFd)
+{
+    const ParsedOptions parsed = parseOptions(args);
+    if (!parsed.ok()) {
+        say(errFd, parsed.error + " (see duoscope --help)");
+        return kTrouble;
+    }
+    Output out(outFd);
+    int status = kTrouble;
+    try {
+        status = perform(parsed.options, out);
+    } catch (const platform::IoError& e) {
+        say(errFd, e.what());
+        return kTrouble;
+    } catch (const std::exception& e) {
+        say(errFd, e.what());
+        return kTrouble;
+    }
+    out.flush();
+    if (out.error() != 0) {
+        say(errFd, std::string("cannot write the output: ") + std::strerror(out.error()));
+        return kTrouble;
+    }
+    return status;
+}
+
+std::optional<int> runHeadless(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (!wantsHeadless(args))
+        return std::nullopt;
+    // A reader that leaves early (| head) must not kill us mid-write: the
+    // write then fails with EPIPE and the output ends quietly.
+    std::signal(SIGPIPE, SIG_IGN);
+    return run(args, STDOUT_FILENO, STDERR_FILENO);
+}
+
+} // namespace cli

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace cli {
+
+/// A file named on the command line, measured and open for reading.
+///
+/// Unlike a window slot it takes no lock: a script may compare a file with
+/// itself, and reading never disturbs anyone. Only regular files (or links
+/// to them) are accepted.
+class InputFile {
+public:
+    /// Measures and opens path; throws platform::IoError with a one-line
+    /// message naming the path and the reason (missing, a directory or other
+    /// non-regular file, unreadable, in use by the window).
+    explicit InputFile(std::string path);
+    ~InputFile();
+    InputFile(InputFile&& other) noexcept;
+    InputFile& operator=(InputFile&&) = delete;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::int64_t size() const { return size_; }
+    int fd() const { return fd_; }
+
+    /// Reads up to n bytes at offset into buf, fewer only at the end of the
+    /// file; throws platform::IoError when the system refuses.
+    std::size_t readAt(std::int64_t offset, void* buf, std::size_t n) const;
+
+private:
+    std::string path_;
+    std::int64_t size_ = 0;
+    int fd_ = -1;
+};
+
+} // namespace cli

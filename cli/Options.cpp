@@ -1,0 +1,250 @@
+#include "cli/Options.h"
+
+// --- Project ---------------------------------------------------------------
+#include "viewer/OffsetInput.h"
+
+// --- System ----------------------------------------------------------------
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace cli {
+
+namespace {
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+bool isLongOption(const std::string& a) { return a.size() > 2 && a.compare(0, 2, "--") == 0; }
+
+/// Splits "--name=value" into name and value; value empty when there is no
+/// "=" (hasValue tells the two apart).
+struct Split {
+    std::string name;
+    std::string value;
+    bool hasValue = false;
+};
+
+Split split(const std::string& arg)
+{
+    const auto eq = arg.find('=');
+    if (eq == std::string::npos)
+        return Split{arg, {}, false};
+    return Split{arg.substr(0, eq), arg.substr(eq + 1), true};
+}
+
+std::optional<std::int64_t> parsePages(const std::string& text)
+{
+    std::int64_t n = 0;
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, n);
+    if (text.empty() || ec != std::errc() || p != end || n < 1)
+        return std::nullopt;
+    return n;
+}
+
+/// Collects options in the order given and checks them once all are read.
+class Parser {
+public:
+    explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+    ParsedOptions run()
+    {
+        for (i_ = 0; i_ < args_.size() && error_.empty(); ++i_) {
+            const std::string& a = args_[i_];
+            if (endOfOptions_ || a == "-" || a.empty() || a[0] != '-')
+                opt_.files.push_back(a);
+            else if (a == "--")
+                endOfOptions_ = true;
+            else
+                option(a);
+        }
+        if (error_.empty() && !help_ && !version_)
+            check();
+        if (help_)
+            opt_.mode = Mode::Help;
+        else if (version_)
+            opt_.mode = Mode::Version;
+        if (help_ || version_)
+            error_.clear();
+        return ParsedOptions{opt_, error_};
+    }
+
+private:
+    void option(const std::string& arg)
+    {
+        const Split s = split(arg);
+        const std::string& n = s.name;
+        if (n == "--help" || n == "-h")
+            noValue(s), help_ = true;
+        else if (n == "--version")
+            noValue(s), version_ = true;
+        else if (n == "--print")
+            noValue(s), setMode(Mode::Print);
+        else if (n == "--diff")
+            noValue(s), setMode(Mode::Diff);
+        else if (n == "--count")
+            noValue(s), setReport(DiffReport::Count);
+        else if (n == "--first")
+            noValue(s), setReport(DiffReport::First);
+        else if (n == "--offset")
+            offset(value(s));
+        else if (n == "--pages")
+            pages(value(s));
+        else if (n == "--encoding")
+            encoding(value(s));
+        else if (n == "--color" || n == "--colour")
+            colour(s);
+        else
+            fail("unknown option '" + arg + "'");
+        if (n != "--help" && n != "-h" && n != "--version")
+            used_.push_back(n);
+    }
+
+    void noValue(const Split& s)
+    {
+        if (s.hasValue)
+            fail("option '" + s.name + "' takes no value");
+    }
+
+    /// The value after "=" or in the next argument.
+    std::string value(const Split& s)
+    {
+        if (s.hasValue)
+            return s.value;
+        if (i_ + 1 >= args_.size()) {
+            fail("option '" + s.name + "' needs a value");
+            return {};
+        }
+        return args_[++i_];
+    }
+
+    void setMode(Mode m)
+    {
+        if (opt_.mode != Mode::Window && opt_.mode != m)
+            fail("give either --print or --diff, not both");
+        opt_.mode = m;
+    }
+    void setReport(DiffReport r)
+    {
+        if (opt_.report != DiffReport::Runs && opt_.report != r)
+            fail("give either --count or --first, not both");
+        opt_.report = r;
+    }
+    void offset(const std::string& v)
+    {
+        if (!error_.empty())
+            return;
+        const auto a = parseAddress(v);
+        if (!a)
+            fail("--offset: '" + v + "' is not a hexadecimal address below 8000000000000000 (such as 1A00, $1A00 or 0x1A00)");
+        else
+            opt_.offset = *a;
+    }
+    void pages(const std::string& v)
+    {
+        if (!error_.empty())
+            return;
+        if (v == "all") {
+            opt_.pages.reset();
+            return;
+        }
+        const auto n = parsePages(v);
+        if (!n)
+            fail("--pages: '" + v + "' is neither a count of 1 or more nor 'all'");
+        else
+            opt_.pages = *n;
+    }
+    void encoding(const std::string& v)
+    {
+        if (!error_.empty())
+            return;
+        if (v == "utf-8" || v == "utf8" || v == "UTF-8")
+            opt_.encoding = Encoding::Utf8;
+        else if (v == "cp932" || v == "CP932")
+            opt_.encoding = Encoding::Cp932;
+        else
+            fail("--encoding: '" + v + "' is not one of utf-8, cp932");
+    }
+    void colour(const Split& s)
+    {
+        // A bare --color means always; its value only ever follows "=", so
+        // "--color FILE" keeps FILE a path.
+        if (!s.hasValue || s.value == "always")
+            opt_.colour = ColourWhen::Always;
+        else if (s.value == "never")
+            opt_.colour = ColourWhen::Never;
+        else if (s.value == "auto")
+            opt_.colour = ColourWhen::Auto;
+        else
+            fail(s.name + ": '" + s.value + "' is not one of auto, always, never");
+    }
+
+    /// Options that belong to the other mode, and the number of files.
+    void check()
+    {
+        if (opt_.mode == Mode::Window) {
+            fail("nothing to do: give --print or --diff (see --help)");
+            return;
+        }
+        const bool print = opt_.mode == Mode::Print;
+        for (const std::string& n : used_) {
+            const bool printOnly = n == "--offset" || n == "--pages" || n == "--encoding" || n == "--color" ||
+                                   n == "--colour";
+            const bool diffOnly = n == "--count" || n == "--first";
+            if ((printOnly && !print) || (diffOnly && print)) {
+                fail("option '" + n + "' goes with " + (print ? "--diff" : "--print") + ", not with " +
+                     (print ? "--print" : "--diff"));
+                return;
+            }
+        }
+        const std::size_t files = opt_.files.size();
+        if (print && (files < 1 || files > 2))
+            fail("--print takes one or two files, " + std::to_string(files) + " given");
+        else if (!print && files != 2)
+            fail("--diff takes two files, " + std::to_string(files) + " given");
+    }
+
+    void fail(std::string message)
+    {
+        if (error_.empty())
+            error_ = std::move(message);
+    }
+
+    const std::vector<std::string>& args_;
+    std::size_t i_ = 0;
+    bool endOfOptions_ = false;
+    bool help_ = false;
+    bool version_ = false;
+    std::vector<std::string> used_;
+    Options opt_;
+    std::string error_;
+};
+
+} // namespace
+
+bool wantsHeadless(const std::vector<std::string>& args)
+{
+    for (const std::string& a : args) {
+        if (a == "--")
+            return false;
+        if (isLongOption(a) || a == "-h")
+            return true;
+    }
+    return false;
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args)
+{
+    return Parser(args).run();
+}
+
+std::optional<std::int64_t> parseAddress(const std::string& text)
+{
+    // The go-to dialog's reader, without its moves: an address is absolute.
+    if (text.empty() || text[0] == '+' || text[0] == '-' || text.find_first_of(" \t\r\n") != std::string::npos)
+        return std::nullopt;
+    const viewer::OffsetInput in = viewer::OffsetInput::parse(text, 0, kMax);
+    return in.target;
+}
+
+} // namespace cli

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+enum class Mode { Window, Help, Version, Print, Diff };
+enum class Encoding { Utf8, Cp932 };
+enum class ColourWhen { Auto, Always, Never };
+enum class DiffReport { Runs, Count, First };
+
+/// What the command line asks for.
+struct Options {
+    Mode mode = Mode::Window;
+    std::int64_t offset = 0;
+    std::optional<std::int64_t> pages = 1; ///< empty: all pages to the end
+    Encoding encoding = Encoding::Utf8;
+    ColourWhen colour = ColourWhen::Auto;
+    DiffReport report = DiffReport::Runs;
+    std::vector<std::string> files;
+};
+
+/// The parsed command line, or why it cannot be used (one line, no prefix).
+struct ParsedOptions {
+    Options options;
+    std::string error;
+
+    bool ok() const { return error.empty(); }
+};
+
+/// True when the arguments (without the program name) are for the headless
+/// mode: one of them, before a "--", is a long option ("--x...") or -h.
+/// Plain paths, and Qt's own one-dash options such as -platform, are left to
+/// the window.
+bool wantsHeadless(const std::vector<std::string>& args);
+
+/// Reads the arguments (without the program name). --help and --version win
+/// over everything else; otherwise exactly one of --print and --diff, with
+/// the options that belong to it and its files.
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+
+/// A hexadecimal offset with an optional "$" or "0x" prefix.
+std::optional<std::int64_t> parseAddress(const std::string& text);
+
+} // namespace cli

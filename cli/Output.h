@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+/// Standard output as one large buffer drained with large write(2) calls.
+///
+/// Producers reserve room, fill it through per-byte tables and commit; the
+/// buffer is written out whenever it runs low. A reader that has gone away
+/// (EPIPE) closes the output quietly; any other write error is kept so the
+/// caller can report it. Once closed or failed, further output is dropped,
+/// and producers stop early by watching open().
+class Output {
+public:
+    static constexpr std::size_t kCapacity = std::size_t{1} << 20;
+
+    explicit Output(int fd, std::size_t capacity = kCapacity);
+    ~Output();
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    /// A place for at least n bytes (n <= capacity); drains the buffer first
+    /// when the free room is smaller.
+    char* reserve(std::size_t n);
+    /// Marks n bytes written at the last reserve() as output.
+    void commit(std::size_t n) { used_ += n; }
+    /// The end of committed output; pass the new end to commitTo().
+    char* cursor() { return buf_.get() + used_; }
+    void commitTo(const char* end) { used_ = static_cast<std::size_t>(end - buf_.get()); }
+
+    void append(std::string_view text);
+    /// Writes everything buffered; false when the output is no longer open.
+    bool flush();
+
+    int fd() const { return fd_; }
+
+    /// Still accepting output (no closed pipe, no write error).
+    bool open() const { return error_ == 0 && !closed_; }
+    /// The reader closed the pipe; output ended quietly.
+    bool closed() const { return closed_; }
+    /// errno of a write error, 0 when none.
+    int error() const { return error_; }
+
+private:
+    void drain();
+
+    int fd_;
+    std::size_t capacity_;
+    std::unique_ptr<char[]> buf_;
+    std::size_t used_ = 0;
+    bool closed_ = false;
+    int error_ = 0;
+};
+
+} // namespace cli

@@ -1,0 +1,81 @@
+#include "cli/PagePrinter.h"
+
+// --- Project ---------------------------------------------------------------
+#include "cli/BlockReader.h"
+#include "dump/PageWalker.h"
+#include "platform/Cp932.h"
+#include "viewer/ClipboardText.h"
+
+// --- System ----------------------------------------------------------------
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace cli {
+
+std::string PagePrinter::head(const std::string& path) const
+{
+    // The export with an empty image is exactly its head.
+    const std::string cp932 = viewer::exportText(path, std::string());
+    return style_.utf8 ? platform::cp932ToUtf8(cp932) : cp932;
+}
+
+namespace {
+
+/// The page walk inlined together with its sink, so the sink's cursor and
+/// counters live in registers instead of being reloaded after every byte
+/// stored (a char store may alias anything the sink keeps in memory).
+[[gnu::flatten]] char* walkInto(char* out, PageStyle style, const std::uint8_t* data, std::int64_t count,
+                                std::int64_t offset, const std::uint8_t* other, std::int64_t otherCount)
+{
+    PageSink sink(out, style);
+    if (other && style.colour)
+        sink.compareWith(data, other, std::min(count, otherCount));
+    dump::walkPage(data, count, offset, PagePrinter::kPageSize, sink);
+    return sink.end();
+}
+
+} // namespace
+
+void PagePrinter::page(const std::string& head, const std::uint8_t* data, std::int64_t count,
+                       std::int64_t offset, const std::uint8_t* other, std::int64_t otherCount)
+{
+    out_.append(head);
+    out_.commitTo(walkInto(out_.reserve(PageSink::maxBytes()), style_, data, count, offset, other, otherCount));
+}
+
+void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset,
+                        std::optional<std::int64_t> pages)
+{
+    std::vector<BlockReader> readers;
+    std::vector<std::string> heads;
+    std::int64_t longest = 0;
+    for (const InputFile& f : files) {
+        readers.emplace_back(f);
+        heads.push_back(head(f.path()));
+        longest = std::max(longest, f.size());
+    }
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    std::int64_t at = offset;
+    for (std::int64_t k = 0; !pages || k < *pages; ++k) {
+        if (k > 0) {
+            if (at > kMax - kPageSize)
+                break;
+            at += kPageSize;
+            if (at >= longest)
+                break;
+        }
+        BlockReader::Bytes page1 = readers[0].at(at, kPageSize);
+        if (readers.size() == 1) {
+            page(heads[0], page1.data, page1.count, at);
+        } else {
+            const BlockReader::Bytes page2 = readers[1].at(at, kPageSize);
+            page(heads[0], page1.data, page1.count, at, page2.data, page2.count);
+            page(heads[1], page2.data, page2.count, at, page1.data, page1.count);
+        }
+        if (!out_.open())
+            return;
+    }
+}
+
+} // namespace cli

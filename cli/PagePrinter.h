@@ -1,0 +1,44 @@
+#pragma once
+
+// --- Project ---------------------------------------------------------------
+#include "cli/InputFile.h"
+#include "cli/Output.h"
+#include "cli/PageSink.h"
+
+// --- System ----------------------------------------------------------------
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+/// Every page a printed page is made of: the clipboard export's head (path,
+/// empty line, heading, rule) for the file, then the page's text image.
+class PagePrinter {
+public:
+    static constexpr std::int32_t kPageSize = 256;
+
+    PagePrinter(Output& out, PageStyle style) : out_(out), style_(style) {}
+
+    /// The export's head for path in the printer's encoding.
+    std::string head(const std::string& path) const;
+
+    /// Writes one page of count bytes read at offset; other (otherCount
+    /// bytes) is the other file's page at the same offset when comparing.
+    void page(const std::string& head, const std::uint8_t* data, std::int64_t count, std::int64_t offset,
+              const std::uint8_t* other = nullptr, std::int64_t otherCount = 0);
+
+    /// pages consecutive pages from offset (empty: to the end), each file's
+    /// page in turn at every offset. Printing stops after the page that
+    /// holds the longer file's last byte, but the first page is always
+    /// printed, if need be empty. Stops early when the output closes; throws
+    /// platform::IoError when a file cannot be read.
+    void print(const std::vector<InputFile>& files, std::int64_t offset, std::optional<std::int64_t> pages);
+
+private:
+    Output& out_;
+    PageStyle style_;
+};
+
+} // namespace cli

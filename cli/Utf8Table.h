@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace cli {
+
+/// Code page 932 to UTF-8 through lookup tables, for printing whole files.
+///
+/// The tables are filled once from glibc's CP932 converter, one character at
+/// a time, and decode() walks the bytes the way platform::cp932ToUtf8 does: a
+/// byte the converter takes alone is one character; otherwise the byte and
+/// the next one form a character when the converter accepts the pair; failing
+/// both, the byte becomes U+FFFD and decoding goes on with the next byte. So
+/// the output is byte for byte that of cp932ToUtf8, without a converter call
+/// per line.
+class Utf8Table {
+public:
+    /// Longest UTF-8 output per input byte (a character or U+FFFD is at most
+    /// three UTF-8 bytes; a pair takes two input bytes).
+    static constexpr std::size_t kMaxGrowth = 3;
+
+    /// The table, built on first use (a few milliseconds).
+    static const Utf8Table& instance();
+
+    /// Writes the UTF-8 of n CP932 bytes at out, which must have room for
+    /// kMaxGrowth * n bytes; returns the end of what was written.
+    char* decode(const std::uint8_t* in, std::size_t n, char* out) const
+    {
+        const std::uint8_t* end = in + n;
+        while (in < end) {
+            const std::uint8_t b = *in;
+            if (b < 0x80 && single_[b].length == 1) {
+                *out++ = static_cast<char>(b);
+                ++in;
+                continue;
+            }
+            const Unit* u = &single_[b];
+            std::size_t used = 1;
+            if (u->length == 0) {
+                u = &kReplacement;
+                if (in + 1 < end && pairs_[b]) {
+                    const Unit& pair = (*pairs_[b])[in[1]];
+                    if (pair.length != 0) {
+                        u = &pair;
+                        used = 2;
+                    }
+                }
+            }
+            for (std::uint8_t k = 0; k < u->length; ++k)
+                *out++ = u->bytes[k];
+            in += used;
+        }
+        return out;
+    }
+
+private:
+    /// One character's UTF-8; length 0 when the converter refuses the input.
+    struct Unit {
+        std::uint8_t length = 0;
+        char bytes[4] = {};
+    };
+    static const Unit kReplacement;
+
+    Utf8Table();
+
+    std::array<Unit, 256> single_;
+    /// For each byte that is not a character alone: the pair it starts with
+    /// every possible second byte (null when no pair starts with it).
+    std::array<std::unique_ptr<std::array<Unit, 256>>, 256> pairs_;
+};
+
+} // namespace cli

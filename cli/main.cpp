@@ -1,0 +1,12 @@
+// The headless program alone, without Qt: for tests, benchmarks and scripts.
+#include "cli/Headless.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (const auto status = cli::runHeadless(argc, argv))
+        return *status;
+    std::fputs("duoscope-headless: this build has no window; give --print or --diff (see --help)\n", stderr);
+    return 2;
+}
