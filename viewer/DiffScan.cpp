@@ -85,13 +85,29 @@ std::int64_t lastIn(const unsigned char* a, const unsigned char* b, std::size_t 
     return -1;
 }
 
-/// Number of positions where the bytes differ.
+/// Sixteen bytes as one vector; g++ lowers the operations to SSE2 on x86-64
+/// (NEON on ARM, plain words elsewhere).
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+
+/// Number of positions where the bytes differ. Each lane counts its own
+/// differences in a byte, so the lanes are summed every 255 vectors.
 std::int64_t countIn(const unsigned char* a, const unsigned char* b, std::size_t n)
 {
     std::int64_t total = 0;
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8)
-        total += std::popcount(nonZeroBytes(load64(a + i) ^ load64(b + i)));
+    const std::size_t whole = n - n % 16;
+    while (i < whole) {
+        Bytes16 lanes = {};
+        const std::size_t stop = std::min(whole, i + 255 * 16);
+        for (; i < stop; i += 16) {
+            Bytes16 x, y;
+            std::memcpy(&x, a + i, 16);
+            std::memcpy(&y, b + i, 16);
+            lanes -= reinterpret_cast<Bytes16>(x != y); // a difference is -1 in its lane
+        }
+        for (int k = 0; k < 16; ++k)
+            total += lanes[k];
+    }
     for (; i < n; ++i)
         total += a[i] != b[i];
     return total;

@@ -65,7 +65,9 @@ Number readHex(std::string_view s)
 
 std::string address(std::int64_t v)
 {
-    return "$" + platform::hexText(static_cast<std::uint64_t>(v), 7);
+    std::string text = "$";
+    text += platform::hexText(static_cast<std::uint64_t>(v), 7);
+    return text;
 }
 
 OffsetInput failure(std::string text)
@@ -87,9 +89,14 @@ OffsetInput OffsetInput::parse(std::string_view text, std::int64_t current, std:
     const std::string_view s = trimmed(text);
     const char sign = !s.empty() && (s.front() == '+' || s.front() == '-') ? s.front() : 0;
     const Number n = readHex(sign ? s.substr(1) : s);
-    if (!n.valid)
-        return failure("\"" + std::string(s) + "\" is not a hexadecimal offset. Enter an address such as 1A00, "
-                       "$1A00 or 0x1A00, or a move such as +100 or -100.");
+    if (!n.valid) {
+        // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "x" + string.
+        std::string message = "\"";
+        message.append(s);
+        message.append("\" is not a hexadecimal offset. Enter an address such as 1A00, $1A00 or 0x1A00, "
+                       "or a move such as +100 or -100.");
+        return failure(std::move(message));
+    }
 
     std::int64_t target = 0;
     if (sign == '-') {

@@ -1,0 +1,149 @@
+#pragma once
+
+// Shared by the benchmark programs: scratch files made at start and removed
+// at the end, and a console reporter that keeps each benchmark's median time
+// so a program can print ratios between benchmarks it ran side by side.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace bench_support {
+
+/// A fresh directory ($DUOSCOPE_BENCH_DIR or the temp folder), removed with
+/// its files.
+class ScratchDir {
+public:
+    ScratchDir()
+    {
+        const char* base = std::getenv("DUOSCOPE_BENCH_DIR");
+        std::string tmpl = (std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string())
+                            / "duoscope-bench-XXXXXX")
+                               .string();
+        if (!mkdtemp(tmpl.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = tmpl;
+    }
+    ~ScratchDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+/// Writes size bytes to path, one chunk at a time from make(offset, chunk).
+template <typename Make>
+void writeFile(const std::string& path, std::int64_t size, Make make)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        throw std::runtime_error("cannot create " + path);
+    constexpr std::int64_t chunk = 1 << 20;
+    std::vector<char> buf(chunk);
+    for (std::int64_t at = 0; at < size; at += chunk) {
+        const std::int64_t n = std::min(chunk, size - at);
+        make(at, buf.data(), n);
+        if (::pwrite(fd, buf.data(), static_cast<std::size_t>(n), at) != n)
+            throw std::runtime_error("cannot write " + path);
+    }
+    ::close(fd);
+}
+
+/// Random bytes that differ from chunk to chunk (the offset is mixed in),
+/// so no file system can share or compress them.
+inline std::vector<char> randomBytes(std::size_t n, unsigned seed)
+{
+    std::mt19937_64 rng(seed);
+    std::vector<char> v(n);
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+        const std::uint64_t x = rng();
+        std::memcpy(v.data() + i, &x, 8);
+    }
+    return v;
+}
+
+/// Reads a file once so later reads come from the page cache.
+inline void warm(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    std::vector<char> buf(1 << 20);
+    std::int64_t at = 0;
+    for (ssize_t n; (n = ::pread(fd, buf.data(), buf.size(), at)) > 0;)
+        at += n;
+    ::close(fd);
+}
+
+/// Console output as usual, and the median real time of every benchmark
+/// (its only run when there are no repetitions), in nanoseconds.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            const double ns = r.GetAdjustedRealTime() * multiplier(r.time_unit);
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                median_[r.run_name.function_name + args(r)] = ns;
+            else if (r.run_type == Run::RT_Iteration && !median_.count(r.run_name.function_name + args(r)))
+                single_[r.run_name.function_name + args(r)] = ns;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    /// Median time of the named benchmark ("BM_X" or "BM_X/arg"); 0 if unknown.
+    double time(const std::string& name) const
+    {
+        if (auto it = median_.find(name); it != median_.end())
+            return it->second;
+        if (auto it = single_.find(name); it != single_.end())
+            return it->second;
+        return 0;
+    }
+
+private:
+    static std::string args(const Run& r) { return r.run_name.args.empty() ? "" : "/" + r.run_name.args; }
+    static double multiplier(benchmark::TimeUnit u)
+    {
+        switch (u) {
+        case benchmark::kSecond: return 1e9;
+        case benchmark::kMillisecond: return 1e6;
+        case benchmark::kMicrosecond: return 1e3;
+        default: return 1;
+        }
+    }
+    std::map<std::string, double> median_;
+    std::map<std::string, double> single_;
+};
+
+/// Runs the registered benchmarks with our defaults in front of the
+/// command line's own flags (which win), reporting through reporter.
+inline void runAll(int argc, char** argv, benchmark::BenchmarkReporter& reporter, std::vector<std::string> defaults)
+{
+    std::vector<char*> args{argv[0]};
+    for (auto& d : defaults)
+        args.push_back(d.data());
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
+
+} // namespace bench_support

@@ -1,0 +1,122 @@
+// The running count (differing bytes and the first difference) over two
+// cached 64 MiB files in which 1 % of the bytes differ, beside identical
+// files (where memcmp passes every block) and the plain read of both files.
+
+#include "BenchSupport.h"
+#include "viewer/DiffScan.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::int64_t kSize = std::int64_t{64} << 20;
+
+struct Files {
+    bench_support::ScratchDir dir;
+    int fa = -1, fb = -1, fsame = -1;
+    std::int64_t expected = 0;
+
+    Files()
+    {
+        const std::vector<char> data = bench_support::randomBytes(static_cast<std::size_t>(kSize), 11);
+        std::vector<char> other = data;
+        // 1 % of the positions, drawn at random, changed to another value.
+        std::mt19937_64 rng(12);
+        std::vector<bool> hit(static_cast<std::size_t>(kSize));
+        for (std::int64_t k = 0; k < kSize / 100;) {
+            const auto at = static_cast<std::size_t>(rng() % static_cast<std::uint64_t>(kSize));
+            if (hit[at])
+                continue;
+            hit[at] = true;
+            other[at] = static_cast<char>(other[at] ^ static_cast<char>(1 + rng() % 255));
+            ++k;
+        }
+        expected = kSize / 100;
+        auto copyOf = [](const std::vector<char>& v) {
+            return [&v](std::int64_t at, char* out, std::int64_t n) {
+                std::memcpy(out, v.data() + at, static_cast<std::size_t>(n));
+            };
+        };
+        bench_support::writeFile(dir.file("a"), kSize, copyOf(data));
+        bench_support::writeFile(dir.file("b"), kSize, copyOf(other));
+        bench_support::writeFile(dir.file("same"), kSize, copyOf(data));
+        for (const char* n : {"a", "b", "same"})
+            bench_support::warm(dir.file(n));
+        fa = ::open(dir.file("a").c_str(), O_RDONLY);
+        fb = ::open(dir.file("b").c_str(), O_RDONLY);
+        fsame = ::open(dir.file("same").c_str(), O_RDONLY);
+    }
+    ~Files()
+    {
+        ::close(fa);
+        ::close(fb);
+        ::close(fsame);
+    }
+};
+
+Files* files = nullptr;
+
+void BM_CountOnePercent(benchmark::State& state)
+{
+    for (auto _ : state) {
+        viewer::DiffScan scan(files->fa, kSize, files->fb, kSize);
+        const viewer::DiffCount c = scan.count();
+        if (c.differing != files->expected)
+            state.SkipWithError("wrong count");
+    }
+    state.SetBytesProcessed(state.iterations() * kSize);
+}
+
+void BM_CountIdentical(benchmark::State& state)
+{
+    for (auto _ : state) {
+        viewer::DiffScan scan(files->fa, kSize, files->fsame, kSize);
+        const viewer::DiffCount c = scan.count();
+        if (c.differing != 0 || c.first)
+            state.SkipWithError("wrong count");
+    }
+    state.SetBytesProcessed(state.iterations() * kSize);
+}
+
+void BM_PlainPreadBoth(benchmark::State& state)
+{
+    // What reading alone costs: both files, 1 MiB at a time, no comparison.
+    std::vector<char> x(viewer::DiffScan::kDefaultBlock), y(viewer::DiffScan::kDefaultBlock);
+    for (auto _ : state) {
+        for (std::int64_t at = 0; at < kSize; at += static_cast<std::int64_t>(x.size())) {
+            benchmark::DoNotOptimize(::pread(files->fa, x.data(), x.size(), at));
+            benchmark::DoNotOptimize(::pread(files->fb, y.data(), y.size(), at));
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kSize);
+}
+
+BENCHMARK(BM_CountOnePercent)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CountIdentical)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainPreadBoth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Files f;
+    files = &f;
+    bench_support::MedianReporter reporter;
+    bench_support::runAll(argc, argv, reporter,
+                          {"--benchmark_repetitions=7", "--benchmark_enable_random_interleaving=true",
+                           "--benchmark_report_aggregates_only=true"});
+    if (const double ns = reporter.time("BM_CountOnePercent"); ns > 0)
+        std::printf("\ncount, 1 %% differing: %.2f GB/s of each file (median; target >= 2 GB/s)\n",
+                    static_cast<double>(kSize) / ns);
+    if (const double ns = reporter.time("BM_CountIdentical"); ns > 0)
+        std::printf("count, identical:     %.2f GB/s\n", static_cast<double>(kSize) / ns);
+    files = nullptr;
+    return 0;
+}
