@@ -94,6 +94,9 @@ inline void warm(const std::string& path)
 /// (its only run when there are no repetitions), in nanoseconds.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal, as the library's own reporter does.
+    MedianReporter() : ConsoleReporter(::isatty(1) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
@@ -144,6 +147,15 @@ inline void runAll(int argc, char** argv, benchmark::BenchmarkReporter& reporter
     benchmark::Initialize(&n, args.data());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+}
+
+/// Runs the registered benchmarks as repetitions in random order, so that a
+/// busy neighbour slows every benchmark alike and medians can be compared.
+inline void runSideBySide(int argc, char** argv, MedianReporter& reporter)
+{
+    runAll(argc, argv, reporter,
+           {"--benchmark_repetitions=7", "--benchmark_enable_random_interleaving=true",
+            "--benchmark_report_aggregates_only=true"});
 }
 
 } // namespace bench_support

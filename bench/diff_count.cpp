@@ -109,9 +109,7 @@ int main(int argc, char** argv)
     Files f;
     files = &f;
     bench_support::MedianReporter reporter;
-    bench_support::runAll(argc, argv, reporter,
-                          {"--benchmark_repetitions=7", "--benchmark_enable_random_interleaving=true",
-                           "--benchmark_report_aggregates_only=true"});
+    bench_support::runSideBySide(argc, argv, reporter);
     if (const double ns = reporter.time("BM_CountOnePercent"); ns > 0)
         std::printf("\ncount, 1 %% differing: %.2f GB/s of each file (median; target >= 2 GB/s)\n",
                     static_cast<double>(kSize) / ns);

@@ -141,10 +141,7 @@ int main(int argc, char** argv)
     Files f;
     files = &f;
     bench_support::MedianReporter reporter;
-    // Repetitions in random order, so a busy neighbour slows both sides alike.
-    bench_support::runAll(argc, argv, reporter,
-                          {"--benchmark_repetitions=7", "--benchmark_enable_random_interleaving=true",
-                           "--benchmark_report_aggregates_only=true"});
+    bench_support::runSideBySide(argc, argv, reporter);
     const double plain = reporter.time("BM_PlainPreadMemcmp");
     const double next = reporter.time("BM_NextDiff");
     const double viewer = reporter.time("BM_ViewerNextDiff");

@@ -119,66 +119,73 @@ TEST(GoToParse, MessagesAreWholeSentences)
 
 // --- The viewer's go-to ---------------------------------------------------
 
-TEST(GoTo, MovesTheOnlySlotAndRedraws)
-{
+/// A viewer over a fake window; files are opened by each test.
+struct Window {
     TempDir dir;
     FakeFrontend ui;
     viewer::Viewer v{ui};
-    v.state().lineHeight = 20;
-    v.state().panelHeight = 360;
-    EXPECT_EQ(v.GoTo("10"), std::optional<std::string>("No file is open."));
 
-    v.F_Open(1, dir.write("two.bin", std::string(0x1000, 'b')));
-    ui.clearDrawing();
-    EXPECT_EQ(v.GoTo("$200"), std::nullopt);
-    EXPECT_EQ(v.state().slot[1].offset, 0x200);
-    const auto* row = ui.canvas[1].textAt(0, 38);
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->text, " 0000200:");
-    EXPECT_EQ(v.GoTo("-100"), std::nullopt);
-    EXPECT_EQ(v.state().slot[1].offset, 0x100);
+    Window()
+    {
+        v.state().lineHeight = 20;
+        v.state().panelHeight = 360;
+    }
+    void open(int slot, std::size_t size)
+    {
+        v.F_Open(slot, dir.write(slot == 0 ? "one.bin" : "two.bin", std::string(size, 'a')));
+    }
+    /// The first row address drawn on panel p since the last clear, or "".
+    std::string shown(int p) const
+    {
+        const auto* op = ui.canvas[p].textAt(0, 38);
+        return op ? op->text : "";
+    }
+};
+
+TEST(GoTo, MovesTheOnlySlotAndRedraws)
+{
+    Window w;
+    EXPECT_EQ(w.v.GoTo("10"), std::optional<std::string>("No file is open."));
+
+    w.open(1, 0x1000);
+    w.ui.clearDrawing();
+    EXPECT_EQ(w.v.GoTo("$200"), std::nullopt);
+    EXPECT_EQ(w.v.state().slot[1].offset, 0x200);
+    EXPECT_EQ(w.shown(1), " 0000200:");
+    EXPECT_EQ(w.v.GoTo("-100"), std::nullopt);
+    EXPECT_EQ(w.v.state().slot[1].offset, 0x100);
 }
 
 TEST(GoTo, ARefusedTextChangesNothing)
 {
-    TempDir dir;
-    FakeFrontend ui;
-    viewer::Viewer v{ui};
-    v.state().lineHeight = 20;
-    v.state().panelHeight = 360;
-    v.F_Open(0, dir.write("one.bin", std::string(0x1000, 'a')));
-    v.MoveTo(0x80);
-    ui.clearDrawing();
+    Window w;
+    w.open(0, 0x1000);
+    w.v.MoveTo(0x80);
+    w.ui.clearDrawing();
     for (const char* text : {"1000", "nope", "-81"}) {
-        const auto message = v.GoTo(text);
+        const auto message = w.v.GoTo(text);
         ASSERT_TRUE(message.has_value()) << text;
         EXPECT_FALSE(message->empty());
     }
-    EXPECT_EQ(v.state().slot[0].offset, 0x80);
-    EXPECT_EQ(ui.drawCount(0), 0u);
-    EXPECT_EQ(ui.beeps, 0);
+    EXPECT_EQ(w.v.state().slot[0].offset, 0x80);
+    EXPECT_EQ(w.ui.drawCount(0), 0u);
+    EXPECT_EQ(w.ui.beeps, 0);
 }
 
 TEST(GoTo, InComparisonModeMovesTheSharedOffsetWithinTheFirstFile)
 {
-    TempDir dir;
-    FakeFrontend ui;
-    viewer::Viewer v{ui};
-    v.state().lineHeight = 20;
-    v.state().panelHeight = 360;
-    v.F_Open(0, dir.write("one.bin", std::string(0x400, 'a')));
-    v.F_Open(1, dir.write("two.bin", std::string(0x1000, 'a')));
-    ui.clearDrawing();
-    EXPECT_EQ(v.GoTo("0x3FF"), std::nullopt);
-    EXPECT_EQ(v.state().slot[0].offset, 0x3FF);
-    EXPECT_EQ(v.state().slot[1].offset, 0);
-    ASSERT_NE(ui.canvas[0].textAt(0, 38), nullptr);
-    ASSERT_NE(ui.canvas[1].textAt(0, 38), nullptr);
-    EXPECT_EQ(ui.canvas[0].textAt(0, 38)->text, " 00003FF:");
-    EXPECT_EQ(ui.canvas[1].textAt(0, 38)->text, " 00003FF:");
+    Window w;
+    w.open(0, 0x400);
+    w.open(1, 0x1000);
+    w.ui.clearDrawing();
+    EXPECT_EQ(w.v.GoTo("0x3FF"), std::nullopt);
+    EXPECT_EQ(w.v.state().slot[0].offset, 0x3FF);
+    EXPECT_EQ(w.v.state().slot[1].offset, 0);
+    EXPECT_EQ(w.shown(0), " 00003FF:");
+    EXPECT_EQ(w.shown(1), " 00003FF:");
     // The second file is longer, but the first one bounds the shared offset.
-    EXPECT_TRUE(v.GoTo("400").has_value());
-    EXPECT_EQ(v.state().slot[0].offset, 0x3FF);
+    EXPECT_TRUE(w.v.GoTo("400").has_value());
+    EXPECT_EQ(w.v.state().slot[0].offset, 0x3FF);
 }
 
 } // namespace

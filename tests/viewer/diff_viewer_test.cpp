@@ -17,7 +17,7 @@ using viewer::Viewer;
 
 namespace {
 
-/// A viewer over a fake window with two files loaded (comparison mode).
+/// A viewer over a fake window; load() puts two files in (comparison mode).
 struct Compare {
     TempDir dir;
     FakeFrontend ui;
@@ -169,25 +169,21 @@ TEST(DiffCommands, ADifferenceAtZeroIsFoundGoingBack)
 
 TEST(DiffCommands, OutsideComparisonModeOnlyBeep)
 {
-    TempDir dir;
-    FakeFrontend ui;
-    Viewer v{ui};
-    v.NextDiff();
-    v.PrevDiff();
-    EXPECT_EQ(ui.beeps, 2);
-    EXPECT_FALSE(v.diffScan().has_value());
+    Compare c; // nothing loaded yet
+    c.v.NextDiff();
+    c.v.PrevDiff();
+    EXPECT_EQ(c.ui.beeps, 2);
+    EXPECT_FALSE(c.v.diffScan().has_value());
 
-    v.state().lineHeight = 20;
-    v.state().panelHeight = 360;
-    v.F_Open(0, dir.write("one.bin", std::string(1000, 'a')));
-    v.StepForward(16);
-    ui.clearDrawing();
-    v.NextDiff();
-    v.PrevDiff();
-    EXPECT_EQ(ui.beeps, 4);
-    EXPECT_EQ(v.state().slot[0].offset, 16);
-    EXPECT_EQ(ui.drawCount(0), 0u);
-    EXPECT_FALSE(v.diffScan().has_value());
+    c.v.F_Open(0, c.dir.write("one.bin", std::string(1000, 'a')));
+    c.v.StepForward(16);
+    c.ui.clearDrawing();
+    c.v.NextDiff();
+    c.v.PrevDiff();
+    EXPECT_EQ(c.ui.beeps, 4);
+    EXPECT_EQ(c.offset(), 16);
+    EXPECT_EQ(c.ui.drawCount(0), 0u);
+    EXPECT_FALSE(c.v.diffScan().has_value());
 }
 
 // --- The building blocks the window runs off its thread --------------------
@@ -240,42 +236,37 @@ TEST(DiffCommandsLarge, SparseFilesOfSixGiB)
 {
     constexpr std::int64_t size = std::int64_t{6} << 30;
     constexpr std::int64_t at = 0x140000010;
-    TempDir dir;
-    FakeFrontend ui;
-    Viewer v{ui};
-    v.state().lineHeight = 20;
-    v.state().panelHeight = 360;
-    v.F_Open(0, dir.sparse("one.bin", size, 0, ""));
-    v.F_Open(1, dir.sparse("two.bin", size, at, "x"));
-    ASSERT_TRUE(v.state().comparing());
-    ui.clearDrawing();
+    Compare c;
+    c.v.F_Open(0, c.dir.sparse("one.bin", size, 0, ""));
+    c.v.F_Open(1, c.dir.sparse("two.bin", size, at, "x"));
+    ASSERT_TRUE(c.v.state().comparing());
+    c.ui.clearDrawing();
 
     // A search cancelled part way leaves the offset and the panels alone.
     {
         std::atomic<bool> cancel{false};
-        auto scan = v.diffScan();
+        auto scan = c.v.diffScan();
         ASSERT_TRUE(scan.has_value());
         scan->setCancelFlag(&cancel);
         scan->setProgress([&](std::int64_t done, std::int64_t) {
             if (done >= (std::int64_t{1} << 30))
                 cancel = true;
         });
-        const RunSearch r = scan->nextRunStart(v.state().slot[0].offset);
+        const RunSearch r = scan->nextRunStart(c.offset());
         EXPECT_TRUE(r.cancelled());
         EXPECT_GE(scan->bytesDone(), std::int64_t{1} << 30);
         EXPECT_LT(scan->bytesDone(), at);
-        v.FinishDiffSearch(r);
-        EXPECT_EQ(v.state().slot[0].offset, 0);
-        EXPECT_EQ(ui.beeps, 0);
-        EXPECT_EQ(ui.drawCount(0), 0u);
+        c.v.FinishDiffSearch(r);
+        EXPECT_EQ(c.offset(), 0);
+        EXPECT_EQ(c.ui.beeps, 0);
+        EXPECT_EQ(c.ui.drawCount(0), 0u);
     }
 
-    v.NextDiff();
-    EXPECT_EQ(v.state().slot[0].offset, at);
-    const auto* row = ui.canvas[0].textAt(0, 38);
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->text, " 140000010:");
-    EXPECT_EQ(ui.beeps, 0);
+    c.v.NextDiff();
+    EXPECT_EQ(c.offset(), at);
+    EXPECT_EQ(c.shown(0), " 140000010:");
+    EXPECT_EQ(c.shown(1), " 140000010:");
+    EXPECT_EQ(c.ui.beeps, 0);
 }
 
 } // namespace
