@@ -111,7 +111,17 @@ void TForm2::F2Create()
     const int outerWidth = platform::checkedInt(platform::checkedAdd(memo1_->width(), 20));
     memo1_->resize(memo1_->width(), 209);
     const int outerHeight = platform::checkedInt(platform::checkedAdd(platform::checkedAdd(memo1_->y(), memo1_->height()), 40));
-    setOuterSize(this, QSize(outerWidth, outerHeight));
+    outerSize_ = QSize(outerWidth, outerHeight);
+    setOuterSize(this, outerSize_);
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (firstShow_) {
+        firstShow_ = false;
+        setOuterSize(this, outerSize_); // the frame is known now
+    }
 }
 
 void TForm2::Button1Click() { reject(); }

@@ -20,6 +20,9 @@ class TForm2 : public QDialog {
 public:
     explicit TForm2(QWidget* parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     /// Fills the memo and sizes the box around it.
     void F2Create();
@@ -30,6 +33,8 @@ private:
     QLabel* label3_ = nullptr;
     QPushButton* button1_ = nullptr;
     QPlainTextEdit* memo1_ = nullptr;
+    QSize outerSize_;
+    bool firstShow_ = true;
 };
 
 } // namespace ui

@@ -1,0 +1,225 @@
+// The Qt canvas: characters on their own cells, opaque grounds, metrics.
+#include "ui/FontTable.h"
+#include "ui/QtCanvas.h"
+
+#include <QtTest>
+
+using dump::Colour;
+using ui::QtCanvas;
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+
+/// Columns [first, last] holding pixels of the given colour in rows
+/// [top, bottom), or {-1, -1} when there are none.
+QPair<int, int> inkColumns(const QImage& img, const QColor& ink, int top, int bottom, int from = 0, int to = -1)
+{
+    if (to < 0)
+        to = img.width();
+    int first = -1, last = -1;
+    for (int x = from; x < to; ++x)
+        for (int y = top; y < bottom; ++y)
+            if (img.pixelColor(x, y) == ink) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+/// Columns with any pixel that is not the ground colour.
+QPair<int, int> markedColumns(const QImage& img, const QColor& ground, int top, int bottom)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = top; y < bottom; ++y)
+            if (img.pixelColor(x, y) != ground) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+std::string sj(const char* bytes) { return std::string(bytes); }
+
+} // namespace
+
+class QtCanvasTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layoutCells_data();
+    void layoutCells();
+    void panelFontMetrics();
+    void eachCharacterInkStaysInItsCells_data();
+    void eachCharacterInkStaysInItsCells();
+    void proportionalFontStillKeepsTheGrid();
+    void textFillsItsCellsWithTheBrush();
+    void fillRectCoversExactlyItsRectangle();
+    void reportsWhatItDrew();
+};
+
+void QtCanvasTest::layoutCells_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<QList<int>>("spans");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("ascii") << QByteArray("Ab") << QList<int>{0, 1} << QList<int>{1, 1} << QStringList{"A", "b"};
+    QTest::newRow("double-byte takes two cells")
+        << QByteArray("A\x82\xA0" "B") << QList<int>{0, 1, 3} << QList<int>{1, 2, 1}
+        << QStringList{"A", QString::fromUtf8("あ"), "B"};
+    QTest::newRow("half-width katakana takes one")
+        << QByteArray("\xB1\xB2") << QList<int>{0, 1} << QList<int>{1, 1}
+        << QStringList{QString::fromUtf8("ｱ"), QString::fromUtf8("ｲ")};
+    QTest::newRow("backslash and tilde stay ASCII")
+        << QByteArray("\\~") << QList<int>{0, 1} << QList<int>{1, 1} << QStringList{"\\", "~"};
+    QTest::newRow("lead byte at the end stands alone")
+        << QByteArray("x\x82") << QList<int>{0, 1} << QList<int>{1, 1} << QStringList{"x", ""};
+    QTest::newRow("undefined pair shows the unknown mark")
+        << QByteArray("\x85\x40") << QList<int>{0} << QList<int>{2} << QStringList{QString::fromUtf8("・")};
+    QTest::newRow("user-defined character shows the unknown mark")
+        << QByteArray("\xF0\x40" ".") << QList<int>{0, 2} << QList<int>{2, 1}
+        << QStringList{QString::fromUtf8("・"), "."};
+    QTest::newRow("kanji pair, then a print byte")
+        << QByteArray("\x88\x9F" "0") << QList<int>{0, 2} << QList<int>{2, 1}
+        << QStringList{QString::fromUtf8("亜"), "0"};
+}
+
+void QtCanvasTest::layoutCells()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, columns);
+    QFETCH(QList<int>, spans);
+    QFETCH(QStringList, texts);
+
+    const auto cells = ui::layoutCells(bytes.toStdString());
+    QCOMPARE(static_cast<qsizetype>(cells.size()), columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const auto& c = cells[static_cast<std::size_t>(i)];
+        QCOMPARE(c.column, columns[i]);
+        QCOMPARE(c.span, spans[i]);
+        QCOMPARE(c.text, texts[i]);
+    }
+}
+
+// IPAMincho at 20 pixels: "0123456789" is 100 pixels wide, a row 20 high.
+void QtCanvasTest::panelFontMetrics()
+{
+    QImage img(50, 50, QImage::Format_RGB32);
+    QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
+    QCOMPARE(canvas.textWidth("0123456789"), 100);
+    QCOMPARE(canvas.textHeight("0123456789"), 20);
+    QCOMPARE(canvas.textWidth(sj("\x82\xA0")), 20); // a double-byte character is two cells
+    QCOMPARE(canvas.textWidth(" ADDRESS:"), 90);
+}
+
+void QtCanvasTest::eachCharacterInkStaysInItsCells_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("firstCell");
+    QTest::addColumn<int>("cells");
+
+    // One character among spaces; its ink must lie in its own cells.
+    QTest::newRow("A in cell 0") << QByteArray("A   ") << 0 << 1;
+    QTest::newRow("W in cell 3") << QByteArray("   W") << 3 << 1;
+    QTest::newRow("あ in cells 1-2") << QByteArray(" \x82\xA0 ") << 1 << 2;
+    QTest::newRow("ｱ after あ, cell 3") << QByteArray("   \xB1") << 3 << 1;
+    QTest::newRow("亜 in cells 5-6") << QByteArray("     \x88\x9F") << 5 << 2;
+}
+
+void QtCanvasTest::eachCharacterInkStaysInItsCells()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, firstCell);
+    QFETCH(int, cells);
+
+    QImage img(200, 40, QImage::Format_RGB32);
+    img.fill(QColor(0, 128, 128));
+    QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
+    canvas.setBrushColour(Colour::White);
+    canvas.setFontColour(Colour::Black);
+    canvas.textOut(0, 10, text.toStdString());
+
+    const int w = canvas.cellWidth();
+    QCOMPARE(w, 10);
+    // The white ground covers the text's cells and nothing else.
+    const QColor teal(0, 128, 128);
+    QCOMPARE(markedColumns(img, teal, 0, 40), qMakePair(0, w * static_cast<int>(text.size()) - 1));
+    const auto glyph = markedColumns(img.copy(0, 0, w * static_cast<int>(text.size()), 40), kWhite, 10, 30);
+    QVERIFY2(glyph.first >= 0, "the character left no ink");
+    QVERIFY2(glyph.first >= firstCell * w, qPrintable(QString("ink starts at %1").arg(glyph.first)));
+    QVERIFY2(glyph.second < (firstCell + cells) * w, qPrintable(QString("ink ends at %1").arg(glyph.second)));
+}
+
+// In a proportional font the characters still start on the grid of w.
+void QtCanvasTest::proportionalFontStillKeepsTheGrid()
+{
+    QImage img(300, 40, QImage::Format_RGB32);
+    img.fill(kWhite);
+    QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 20));
+    const int w = canvas.cellWidth();
+    QVERIFY(w > 0);
+    canvas.setBrushColour(Colour::White);
+    canvas.setFontColour(Colour::Red);
+    canvas.textOut(0, 0, "i       i"); // "i" in cell 0 and in cell 8
+    const QColor red(255, 0, 0);
+    const auto first = inkColumns(img, red, 0, 20, 0, w);
+    const auto second = inkColumns(img, red, 0, 20, w, img.width());
+    QVERIFY(first.first >= 0 && first.second < w);
+    QVERIFY2(second.first >= 8 * w && second.second < 9 * w,
+             qPrintable(QString("second i at %1..%2, w %3").arg(second.first).arg(second.second).arg(w)));
+}
+
+// Text is drawn on an opaque ground: every cell of it, spaces included,
+// takes the brush colour, and nothing outside them changes.
+void QtCanvasTest::textFillsItsCellsWithTheBrush()
+{
+    QImage img(100, 60, QImage::Format_RGB32);
+    img.fill(kWhite);
+    QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
+    canvas.setBrushColour(Colour::Teal);
+    canvas.setFontColour(Colour::White);
+    canvas.textOut(5, 7, "   ");
+    const QColor teal(0, 128, 128);
+    QCOMPARE(img.pixelColor(5, 7), teal);
+    QCOMPARE(img.pixelColor(34, 26), teal);
+    QCOMPARE(img.pixelColor(35, 7), kWhite);
+    QCOMPARE(img.pixelColor(5, 27), kWhite);
+    QCOMPARE(img.pixelColor(4, 7), kWhite);
+    QCOMPARE(img.pixelColor(5, 6), kWhite);
+}
+
+void QtCanvasTest::fillRectCoversExactlyItsRectangle()
+{
+    QImage img(60, 60, QImage::Format_RGB32);
+    img.fill(kWhite);
+    QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
+    canvas.setBrushColour(Colour::Fuchsia);
+    canvas.fillRect(10, 20, 30, 25); // [10, 30) x [20, 25)
+    const QColor fuchsia(255, 0, 255);
+    QCOMPARE(img.pixelColor(10, 20), fuchsia);
+    QCOMPARE(img.pixelColor(29, 24), fuchsia);
+    QCOMPARE(img.pixelColor(30, 24), kWhite);
+    QCOMPARE(img.pixelColor(29, 25), kWhite);
+    QCOMPARE(img.pixelColor(9, 20), kWhite);
+}
+
+void QtCanvasTest::reportsWhatItDrew()
+{
+    QImage img(100, 60, QImage::Format_RGB32);
+    QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
+    QList<QRect> seen;
+    canvas.changed = [&](const QRect& r) { seen << r; };
+    canvas.textOut(3, 4, "AB");
+    canvas.fillRect(0, 32, 80, 40);
+    QCOMPARE(seen, (QList<QRect>{QRect(3, 4, 20, 20), QRect(0, 32, 80, 8)}));
+}
+
+QTEST_MAIN(QtCanvasTest)
+#include "qtcanvas_test.moc"
