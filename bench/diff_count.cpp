@@ -84,6 +84,23 @@ void BM_CountIdentical(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kSize);
 }
 
+void BM_ForEachRunOnePercent(benchmark::State& state)
+{
+    // Every run in turn, as a listing of the differences would visit them:
+    // about 670 000 runs, nearly all one byte long.
+    for (auto _ : state) {
+        viewer::DiffScan scan(files->fa, kSize, files->fb, kSize);
+        std::int64_t bytes = 0;
+        scan.forEachRun(0, [&](const viewer::DiffRun& r) {
+            bytes += r.length;
+            return true;
+        });
+        if (bytes != files->expected)
+            state.SkipWithError("wrong runs");
+    }
+    state.SetBytesProcessed(state.iterations() * kSize);
+}
+
 void BM_PlainPreadBoth(benchmark::State& state)
 {
     // What reading alone costs: both files, 1 MiB at a time, no comparison.
@@ -100,6 +117,7 @@ void BM_PlainPreadBoth(benchmark::State& state)
 
 BENCHMARK(BM_CountOnePercent)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CountIdentical)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ForEachRunOnePercent)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainPreadBoth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
@@ -115,6 +133,8 @@ int main(int argc, char** argv)
                     static_cast<double>(kSize) / ns);
     if (const double ns = reporter.time("BM_CountIdentical"); ns > 0)
         std::printf("count, identical:     %.2f GB/s\n", static_cast<double>(kSize) / ns);
+    if (const double ns = reporter.time("BM_ForEachRunOnePercent"); ns > 0)
+        std::printf("every run, 1 %% differing: %.2f GB/s\n", static_cast<double>(kSize) / ns);
     files = nullptr;
     return 0;
 }

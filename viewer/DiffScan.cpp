@@ -148,33 +148,57 @@ struct DiffScan::Impl {
         buf[1].reset(new unsigned char[size]);
     }
 
-    const unsigned char* a() const { return buf[0].get(); }
-    const unsigned char* b() const { return buf[1].get(); }
+    /// An aligned block of the common part, ready to compare: the buffers
+    /// hold [start, end) of both files, unless it is a hole in both (then
+    /// all of it is equal and nothing was read).
+    struct Block {
+        std::int64_t start = -1;
+        std::int64_t end = -1;
+        bool hole = false;
+    };
+    Block held; ///< what the buffers hold; each operation starts afresh
 
-    void begin(std::int64_t most)
+    const unsigned char* a(const Block& k, std::int64_t p) const { return buf[0].get() + (p - k.start); }
+    const unsigned char* b(const Block& k, std::int64_t p) const { return buf[1].get() + (p - k.start); }
+
+    std::int64_t alignDown(std::int64_t p) const { return p / block * block; }
+
+    /// Starts an operation that may touch the blocks of [from, to) (both
+    /// clipped to the common part): progress counts towards their size.
+    void begin(std::int64_t from, std::int64_t to)
     {
         done.store(0, std::memory_order_relaxed);
-        known[0] = known[1] = Extent{}; // the files may have changed since the last operation
-        opTotal = std::max<std::int64_t>(most, 0);
+        // The files may have changed since the last operation.
+        known[0] = known[1] = Extent{};
+        held = Block{};
+        from = std::clamp<std::int64_t>(from, 0, common);
+        to = std::clamp<std::int64_t>(to, 0, common);
+        opTotal = to > from ? chunkEnd(alignDown(to - 1), common) - alignDown(from) : 0;
     }
 
-    /// Makes [pos, pos + n) of both files (inside the common part) ready to
-    /// compare: checks the cancel flag first and reports progress after.
-    /// False when the range is a hole in both files, so all of it is equal
-    /// and nothing was read; true when the buffers hold it.
-    bool load(std::int64_t pos, std::int64_t n)
+    /// The block holding p (0 <= p < common). Checks the cancel flag first;
+    /// reads each block once per operation, as searches move through blocks
+    /// in one direction, and reports progress after each read.
+    const Block& blockAt(std::int64_t p)
     {
         if (cancel && cancel->load(std::memory_order_relaxed))
             throw CancelledScan{};
-        const bool read = !(isHole(0, pos, pos + n) && isHole(1, pos, pos + n));
-        if (read)
+        if (p >= held.start && p < held.end)
+            return held;
+        Block k;
+        k.start = alignDown(p);
+        k.end = chunkEnd(k.start, common);
+        k.hole = isHole(0, k.start, k.end) && isHole(1, k.start, k.end);
+        held = Block{}; // a failed read leaves nothing held
+        if (!k.hole)
             for (int f = 0; f < 2; ++f)
-                readFully(f, pos, n);
-        const std::int64_t now = done.load(std::memory_order_relaxed) + n;
+                readFully(f, k.start, k.end - k.start);
+        held = k;
+        const std::int64_t now = std::min(done.load(std::memory_order_relaxed) + (k.end - k.start), opTotal);
         done.store(now, std::memory_order_relaxed);
         if (progress)
             progress(now, opTotal);
-        return read;
+        return held;
     }
 
     /// Whether [start, end) of file f is known to be a hole. Asks the file
@@ -230,22 +254,21 @@ struct DiffScan::Impl {
     std::int64_t firstFrom(std::int64_t from, bool want)
     {
         for (std::int64_t p = from; p < common;) {
-            const std::int64_t end = chunkEnd(p, common);
-            const std::size_t n = static_cast<std::size_t>(end - p);
-            if (!load(p, end - p)) { // holes in both: all equal
+            const Block& k = blockAt(p);
+            const std::int64_t end = k.end;
+            if (k.hole) { // all equal
                 if (!want)
                     return p;
                 p = end;
                 continue;
             }
+            const auto n = static_cast<std::size_t>(end - p);
             // Equal blocks are the usual case; memcmp rules them out fastest.
-            if (want && std::memcmp(a(), b(), n) == 0) {
-                p = end;
-                continue;
+            if (!(want && std::memcmp(a(k, p), b(k, p), n) == 0)) {
+                const std::size_t i = firstIn(a(k, p), b(k, p), n, want);
+                if (i < n)
+                    return p + static_cast<std::int64_t>(i);
             }
-            const std::size_t i = firstIn(a(), b(), n, want);
-            if (i < n)
-                return p + static_cast<std::int64_t>(i);
             p = end;
         }
         if (want)
@@ -264,15 +287,18 @@ struct DiffScan::Impl {
             before = common; // the tail holds no equal byte
         }
         for (std::int64_t p = before; p > 0;) {
-            const std::int64_t start = std::max<std::int64_t>(((p - 1) / block) * block, 0);
-            const std::size_t n = static_cast<std::size_t>(p - start);
-            if (!load(start, p - start)) { // holes in both: all equal
+            const Block& k = blockAt(p - 1);
+            const std::int64_t start = k.start;
+            if (k.hole) { // all equal
                 if (!want)
                     return p - 1;
-            } else if (!(want && std::memcmp(a(), b(), n) == 0)) {
-                const std::int64_t i = lastIn(a(), b(), n, want);
-                if (i >= 0)
-                    return start + i;
+            } else {
+                const auto n = static_cast<std::size_t>(p - start);
+                if (!(want && std::memcmp(a(k, start), b(k, start), n) == 0)) {
+                    const std::int64_t i = lastIn(a(k, start), b(k, start), n, want);
+                    if (i >= 0)
+                        return start + i;
+                }
             }
             p = start;
         }
@@ -331,7 +357,7 @@ RunSearch DiffScan::nextRunStart(std::int64_t after)
     if (after >= s.total - 1)
         return {};
     const std::int64_t p = std::max<std::int64_t>(after + 1, 0); // after < total - 1: no overflow
-    s.begin(s.common - p);
+    s.begin(p - 1, s.common);
     return s.guarded(
         [&]() -> RunSearch {
             std::int64_t from = p;
@@ -352,7 +378,7 @@ RunSearch DiffScan::prevRunStart(std::int64_t before)
     Impl& s = *impl_;
     if (before <= 0 || s.total == 0)
         return {};
-    s.begin(std::min(before, s.common));
+    s.begin(0, before);
     return s.guarded(
         [&]() -> RunSearch {
             const std::int64_t last = s.lastBefore(before, true);
@@ -368,7 +394,7 @@ ScanStatus DiffScan::forEachRun(std::int64_t from, const std::function<bool(cons
 {
     Impl& s = *impl_;
     std::int64_t p = std::max<std::int64_t>(from, 0);
-    s.begin(s.common - p);
+    s.begin(p, s.common);
     return s.guarded(
         [&]() -> ScanStatus {
             while (p < s.total) {
@@ -388,18 +414,18 @@ ScanStatus DiffScan::forEachRun(std::int64_t from, const std::function<bool(cons
 DiffCount DiffScan::count()
 {
     Impl& s = *impl_;
-    s.begin(s.common);
+    s.begin(0, s.common);
     DiffCount result;
     try {
         for (std::int64_t p = 0; p < s.common;) {
-            const std::int64_t end = s.chunkEnd(p, s.common);
-            const std::size_t n = static_cast<std::size_t>(end - p);
-            if (s.load(p, end - p) && std::memcmp(s.a(), s.b(), n) != 0) {
+            const Impl::Block& k = s.blockAt(p);
+            const auto n = static_cast<std::size_t>(k.end - p);
+            if (!k.hole && std::memcmp(s.a(k, p), s.b(k, p), n) != 0) {
                 if (!result.first)
-                    result.first = p + static_cast<std::int64_t>(firstIn(s.a(), s.b(), n, true));
-                result.differing += countIn(s.a(), s.b(), n);
+                    result.first = p + static_cast<std::int64_t>(firstIn(s.a(k, p), s.b(k, p), n, true));
+                result.differing += countIn(s.a(k, p), s.b(k, p), n);
             }
-            p = end;
+            p = k.end;
         }
     } catch (const CancelledScan&) {
         return DiffCount{ScanStatus::Cancelled, 0, std::nullopt};
