@@ -356,6 +356,27 @@ TEST(DiffScanProgress, ReportedOncePerBlockUpToTheTotal)
     EXPECT_EQ(scan.bytesDone(), 1000);
 }
 
+TEST(DiffScanProgress, CountsTheBlocksTheSearchMayTouch)
+{
+    // Forwards from 550 the blocks of 500..999 may be read; backwards from
+    // the end all ten, read once each, from the last block down.
+    auto [a, b] = filesWith(1000, 1000, {{0, 1}, {999, 1000}});
+    FilePair files(a, b);
+    DiffScan scan = files.scan(100);
+    std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+    scan.setProgress([&](std::int64_t done, std::int64_t total) { calls.emplace_back(done, total); });
+
+    EXPECT_EQ(asOptional(scan.nextRunStart(550)), 999);
+    EXPECT_EQ(calls, (std::vector<std::pair<std::int64_t, std::int64_t>>{
+                         {100, 500}, {200, 500}, {300, 500}, {400, 500}, {500, 500}}));
+
+    calls.clear();
+    EXPECT_EQ(asOptional(scan.prevRunStart(999)), 0);
+    ASSERT_EQ(calls.size(), 10u);
+    EXPECT_EQ(calls.front(), (std::pair<std::int64_t, std::int64_t>{100, 1000}));
+    EXPECT_EQ(calls.back(), (std::pair<std::int64_t, std::int64_t>{1000, 1000}));
+}
+
 TEST(DiffScanCancel, EveryOperationStopsAndReportsNothing)
 {
     auto [a, b] = filesWith(4096, 4096, {{4000, 4001}});
