@@ -25,11 +25,12 @@ namespace {
 /// The page walk inlined together with its sink, so the sink's cursor and
 /// counters live in registers instead of being reloaded after every byte
 /// stored (a char store may alias anything the sink keeps in memory).
-[[gnu::flatten]] char* walkInto(char* out, PageStyle style, const std::uint8_t* data, std::int64_t count,
+template <bool Utf8, bool Colour>
+[[gnu::flatten]] char* walkInto(char* out, const Utf8Table* table, const std::uint8_t* data, std::int64_t count,
                                 std::int64_t offset, const std::uint8_t* other, std::int64_t otherCount)
 {
-    PageSink sink(out, style);
-    if (other && style.colour)
+    PageSink<Utf8, Colour> sink(out, table);
+    if (other)
         sink.compareWith(data, other, std::min(count, otherCount));
     dump::walkPage(data, count, offset, PagePrinter::kPageSize, sink);
     return sink.end();
@@ -41,7 +42,15 @@ void PagePrinter::page(const std::string& head, const std::uint8_t* data, std::i
                        std::int64_t offset, const std::uint8_t* other, std::int64_t otherCount)
 {
     out_.append(head);
-    out_.commitTo(walkInto(out_.reserve(PageSink::maxBytes()), style_, data, count, offset, other, otherCount));
+    char* p = out_.reserve(kMaxPageBytes);
+    const Utf8Table* t = style_.utf8;
+    if (style_.colour)
+        p = t ? walkInto<true, true>(p, t, data, count, offset, other, otherCount)
+              : walkInto<false, true>(p, t, data, count, offset, other, otherCount);
+    else
+        p = t ? walkInto<true, false>(p, t, data, count, offset, nullptr, 0)
+              : walkInto<false, false>(p, t, data, count, offset, nullptr, 0);
+    out_.commitTo(p);
 }
 
 void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset,

@@ -18,6 +18,8 @@ namespace cli {
 class PagePrinter {
 public:
     static constexpr std::int32_t kPageSize = 256;
+    /// The most one page's text image takes in any style.
+    static constexpr std::size_t kMaxPageBytes = PageSink<true, true>::kMaxBytes;
 
     PagePrinter(Output& out, PageStyle style) : out_(out), style_(style) {}
 
@@ -25,7 +27,8 @@ public:
     std::string head(const std::string& path) const;
 
     /// Writes one page of count bytes read at offset; other (otherCount
-    /// bytes) is the other file's page at the same offset when comparing.
+    /// bytes) is the other file's page at the same offset, which the
+    /// colours compare with.
     void page(const std::string& head, const std::uint8_t* data, std::int64_t count, std::int64_t offset,
               const std::uint8_t* other = nullptr, std::int64_t otherCount = 0);
 

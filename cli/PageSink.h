@@ -43,7 +43,7 @@ struct PageStyle {
 /// A page walk's sink that writes the page's text image straight into an
 /// output buffer: the same lines as dump::TextImage (row address, hex cells,
 /// two spaces, text column; a partial row padded to line up; an empty line
-/// per blank row), optionally decoded to UTF-8 and coloured.
+/// per blank row), optionally decoded to UTF-8 (Utf8) and coloured (Colour).
 ///
 /// Colours follow the window: row addresses blue; a hex cell by its byte's
 /// class (NUL gray, CR and LF magenta, other control bytes red) except where
@@ -51,20 +51,14 @@ struct PageStyle {
 /// when the two bytes differ and plain when they are equal, as the window's
 /// comparison redraws them.
 ///
-/// The caller guarantees room for maxBytes() at the start of a page.
+/// The caller guarantees room for kMaxBytes at the start of a page.
+template <bool Utf8, bool Colour>
 class PageSink {
 public:
-    /// Bytes one page may take at most, whatever its content and style.
-    static constexpr std::size_t maxBytes()
-    {
-        // 18 lines; per line: address (up to 17), 16 cells with a colour
-        // switch each, gap, 17 text bytes as UTF-8, padding, CR LF.
-        return 18 * (32 + 16 * (3 + kSgrMax) + 2 + 17 * Utf8Table::kMaxGrowth + 48 + 18 + 2 + 2 * kSgrMax);
-    }
+    PageSink(char* out, const Utf8Table* table) : out_(out), table_(table) {}
 
-    PageSink(char* out, PageStyle style) : out_(out), style_(style) {}
-
-    /// Compare against the other file's page (count bytes) when colouring.
+    /// Compare against the other file's page when colouring: common is the
+    /// number of bytes both pages hold.
     void compareWith(const std::uint8_t* self, const std::uint8_t* other, std::int64_t common)
     {
         self_ = self;
@@ -77,44 +71,61 @@ public:
     // --- dump::walkPage's sink ------------------------------------------
     void rowStart(std::int64_t address)
     {
-        if (style_.colour)
+        if constexpr (Colour)
             setColour(kBlue);
         *out_++ = ' ';
         writeAddress(static_cast<std::uint64_t>(address));
         *out_++ = ':';
+        // Without colours every row's text column starts 50 bytes on: write
+        // it in place. Colours shift it, so it waits in a scratch line.
+        text_ = Colour ? scratch_ : out_ + 50;
         textLen_ = 0;
+        rawLen_ = 0;
+        refused_ = false;
     }
     void cell(int, std::uint8_t b, dump::Colour colour)
     {
-        if (style_.colour)
+        if constexpr (Colour)
             setColour(cellSgr(colour));
-        // Four bytes copied, three kept: the table's fourth is overwritten.
+        // Four bytes copied, three kept: the next write covers the fourth.
         std::memcpy(out_, detail::kCells[b], 4);
         out_ += 3;
-        ++cellIndex_;
+        if constexpr (Colour)
+            ++cellIndex_;
     }
-    void text(std::uint8_t b) { textCol_[textLen_++] = b; }
+    void text(std::uint8_t b)
+    {
+        if constexpr (Utf8) {
+            raw_[rawLen_++] = b;
+            put(table_->single(b));
+        } else {
+            text_[textLen_++] = static_cast<char>(b);
+        }
+    }
     void text(std::uint8_t lead, std::uint8_t trail)
     {
-        textCol_[textLen_++] = lead;
-        textCol_[textLen_++] = trail;
+        if constexpr (Utf8) {
+            raw_[rawLen_++] = lead;
+            raw_[rawLen_++] = trail;
+            put(table_->pair(lead, trail));
+        } else {
+            text_[textLen_++] = static_cast<char>(lead);
+            text_[textLen_++] = static_cast<char>(trail);
+        }
     }
     void fullRowEnd()
     {
         plain();
-        out_ = spaces(out_, 2);
-        writeTextColumn();
-        *out_++ = '\r';
-        *out_++ = '\n';
+        out_[0] = ' ';
+        out_[1] = ' ';
+        out_ += 2;
+        endLine(0);
     }
     void partialRowEnd(int n)
     {
         plain();
         out_ = spaces(out_, static_cast<std::size_t>((16 - n) * 3 + 2));
-        writeTextColumn();
-        out_ = spaces(out_, 18);
-        *out_++ = '\r';
-        *out_++ = '\n';
+        endLine(18);
     }
     void blankRows(int count)
     {
@@ -124,12 +135,15 @@ public:
         }
     }
 
+    /// Bytes one page may take at most, whatever its content and style:
+    /// 18 lines of address (up to 17), 16 cells with a colour switch each,
+    /// gap and padding (up to 50), 17 text bytes as UTF-8, 18 spaces, CR LF.
+    static constexpr std::size_t kMaxBytes =
+        18 * (2 + 17 + 16 * (3 + 5) + 50 + 17 * Utf8Table::kMaxGrowth + 18 + 2 + 2 * 5);
+
 private:
-    static constexpr std::size_t kSgrMax = 5; // "\x1b[90m"
     // ANSI SGR sequences; index 0 is the terminal's own colour.
     enum Sgr : std::uint8_t { kPlain, kBlue, kRed, kGray, kMagenta };
-    static constexpr const char* kSgrText[] = {"\x1b[0m", "\x1b[34m", "\x1b[31m", "\x1b[90m", "\x1b[35m"};
-
 
     Sgr cellSgr(dump::Colour colour) const
     {
@@ -145,17 +159,17 @@ private:
     }
     void setColour(Sgr sgr)
     {
+        static constexpr const char* kText[] = {"\x1b[0m", "\x1b[34m", "\x1b[31m", "\x1b[90m", "\x1b[35m"};
         if (sgr == current_)
             return;
-        const char* s = kSgrText[sgr];
-        const std::size_t n = std::strlen(s);
-        std::memcpy(out_, s, n);
+        const std::size_t n = std::strlen(kText[sgr]);
+        std::memcpy(out_, kText[sgr], n);
         out_ += n;
         current_ = sgr;
     }
     void plain()
     {
-        if (style_.colour)
+        if constexpr (Colour)
             setColour(kPlain);
     }
 
@@ -175,26 +189,47 @@ private:
             *out_++ = "0123456789ABCDEF"[(v >> (4 * k)) & 15];
     }
 
-    void writeTextColumn()
+    /// Each character of the text column decoded as the walk hands it over.
+    void put(const Utf8Table::Unit& u)
     {
-        const auto n = static_cast<std::size_t>(textLen_);
-        if (style_.utf8) {
-            out_ = style_.utf8->decode(textCol_, n, out_);
+        // Four bytes copied, length kept: the next write covers the rest.
+        std::memcpy(text_ + textLen_, u.bytes, 4);
+        textLen_ += u.length;
+        refused_ |= u.length == 0;
+    }
+
+    /// The text column (out_ is where it belongs), trailing spaces, CR LF.
+    void endLine(std::size_t trailingSpaces)
+    {
+        if (Utf8 && refused_) {
+            // A byte the converter refuses becomes U+FFFD and the next byte
+            // starts afresh, which may regroup what follows: decode the
+            // column's bytes as a whole instead.
+            out_ = table_->decode(raw_, static_cast<std::size_t>(rawLen_), out_);
         } else {
-            std::memcpy(out_, textCol_, n);
-            out_ += n;
+            if (Colour)
+                std::memcpy(out_, text_, static_cast<std::size_t>(textLen_));
+            out_ += textLen_;
         }
+        out_ = spaces(out_, trailingSpaces);
+        out_[0] = '\r';
+        out_[1] = '\n';
+        out_ += 2;
     }
 
     char* out_;
-    PageStyle style_;
+    const Utf8Table* table_;
+    char* text_ = nullptr;
+    int textLen_ = 0;
+    std::uint8_t raw_[18] = {}; ///< the column's CP932 bytes, when decoding
+    int rawLen_ = 0;
+    bool refused_ = false;
     const std::uint8_t* self_ = nullptr;
     const std::uint8_t* other_ = nullptr;
     std::int64_t common_ = 0;
     std::int64_t cellIndex_ = 0;
     Sgr current_ = kPlain;
-    std::uint8_t textCol_[18] = {};
-    int textLen_ = 0;
+    char scratch_[17 * Utf8Table::kMaxGrowth + 4] = {};
 };
 
 } // namespace cli

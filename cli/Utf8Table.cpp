@@ -8,6 +8,7 @@
 namespace cli {
 
 const Utf8Table::Unit Utf8Table::kReplacement{3, {'\xEF', '\xBF', '\xBD', 0}};
+const Utf8Table::Unit Utf8Table::kNone{};
 
 namespace {
 

@@ -56,13 +56,25 @@ public:
         return out;
     }
 
-private:
     /// One character's UTF-8; length 0 when the converter refuses the input.
     struct Unit {
         std::uint8_t length = 0;
         char bytes[4] = {};
     };
+
+    /// The character of one byte taken alone, or of a two-byte pair; a unit
+    /// of length 0 when the converter refuses it (decode() then writes
+    /// U+FFFD and goes on with the second byte, so a caller that meets such a
+    /// unit must fall back to decode()).
+    const Unit& single(std::uint8_t b) const { return single_[b]; }
+    const Unit& pair(std::uint8_t lead, std::uint8_t trail) const
+    {
+        return single_[lead].length == 0 && pairs_[lead] ? (*pairs_[lead])[trail] : kNone;
+    }
+
+private:
     static const Unit kReplacement;
+    static const Unit kNone;
 
     Utf8Table();
 

@@ -1,0 +1,164 @@
+#include "cli/Options.h"
+#include "CliRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using cli::DiffReport;
+using cli::Mode;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(WantsHeadless, OnlyLongOptionsOrDashHLeaveTheWindow)
+{
+    struct Case {
+        Args args;
+        bool headless;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{"a.bin"}, false},
+        {{"a.bin", "b.bin"}, false},
+        {{"-platform", "offscreen", "a.bin"}, false},
+        {{"-", "a.bin"}, false},
+        {{"--", "--print", "a.bin"}, false},
+        {{"--print", "a.bin"}, true},
+        {{"a.bin", "--diff", "b.bin"}, true},
+        {{"--help"}, true},
+        {{"-h"}, true},
+        {{"--version"}, true},
+        {{"--nonsense", "a.bin"}, true},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args)
+            joined += a + " ";
+        EXPECT_EQ(cli::wantsHeadless(c.args), c.headless) << joined;
+    }
+}
+
+TEST(ParseAddress, HexWithOptionalPrefix)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> value;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"1a00", 0x1A00},
+        {"$1A00", 0x1A00},
+        {"0x1A00", 0x1A00},
+        {"0X1a00", 0x1A00},
+        {"7FFFFFFFFFFFFFFE", 0x7FFFFFFFFFFFFFFE},
+        {"100000000", 0x100000000},
+        {"", std::nullopt},
+        {"$", std::nullopt},
+        {"0x", std::nullopt},
+        {"12G", std::nullopt},
+        {"-10", std::nullopt},
+        {"+10", std::nullopt},
+        {" 10", std::nullopt},
+        {"10000000000000000", std::nullopt},
+        {"FFFFFFFFFFFFFFFF", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cli::parseAddress(c.text), c.value) << "'" << c.text << "'";
+}
+
+TEST(ParseOptions, GoodCommandLines)
+{
+    auto p = cli::parseOptions({"--print", "--offset", "$100", "--pages", "3", "--encoding=cp932", "--color=never",
+                                "a", "b"});
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.options.mode, Mode::Print);
+    EXPECT_EQ(p.options.offset, 0x100);
+    EXPECT_EQ(p.options.pages, 3);
+    EXPECT_EQ(p.options.encoding, cli::Encoding::Cp932);
+    EXPECT_EQ(p.options.colour, cli::ColourWhen::Never);
+    EXPECT_EQ(p.options.files, (Args{"a", "b"}));
+
+    p = cli::parseOptions({"a", "--pages=all", "--print"});
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_FALSE(p.options.pages.has_value());
+    EXPECT_EQ(p.options.files, (Args{"a"}));
+
+    p = cli::parseOptions({"--diff", "--count", "--", "-a", "--b"});
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.options.mode, Mode::Diff);
+    EXPECT_EQ(p.options.report, DiffReport::Count);
+    EXPECT_EQ(p.options.files, (Args{"-a", "--b"}));
+
+    EXPECT_EQ(cli::parseOptions({"--print", "--help", "--bogus"}).options.mode, Mode::Help);
+    EXPECT_EQ(cli::parseOptions({"--version"}).options.mode, Mode::Version);
+}
+
+TEST(ParseOptions, BadCommandLinesSayWhatIsWrong)
+{
+    struct Case {
+        Args args;
+        const char* says; ///< part of the message
+    };
+    const Case cases[] = {
+        {{"--bogus", "a"}, "unknown option '--bogus'"},
+        {{"--print"}, "one or two files, 0 given"},
+        {{"--print", "a", "b", "c"}, "one or two files, 3 given"},
+        {{"--diff", "a"}, "two files, 1 given"},
+        {{"--print", "--diff", "a", "b"}, "either --print or --diff"},
+        {{"--diff", "--count", "--first", "a", "b"}, "either --count or --first"},
+        {{"--print", "--offset"}, "'--offset' needs a value"},
+        {{"--print", "--offset", "xyz", "a"}, "'xyz' is not a hexadecimal address"},
+        {{"--print", "--pages", "0", "a"}, "'0' is neither a count"},
+        {{"--print", "--pages=-2", "a"}, "'-2' is neither a count"},
+        {{"--print", "--encoding=latin1", "a"}, "'latin1' is not one of utf-8, cp932"},
+        {{"--print", "--color=sometimes", "a"}, "'sometimes' is not one of auto, always, never"},
+        {{"--print", "--count", "a"}, "'--count' goes with --diff"},
+        {{"--diff", "--pages", "2", "a", "b"}, "'--pages' goes with --print"},
+        {{"--print=yes", "a"}, "'--print' takes no value"},
+        {{"--offset", "10", "a"}, "give --print or --diff"},
+    };
+    for (const Case& c : cases) {
+        const auto p = cli::parseOptions(c.args);
+        EXPECT_FALSE(p.ok()) << c.says;
+        EXPECT_NE(p.error.find(c.says), std::string::npos) << "got: " << p.error;
+    }
+}
+
+TEST(Run, BadOptionsGiveStatusTwoAndOneLineOnStandardError)
+{
+    for (const Args& args : {Args{"--bogus"}, Args{"--print"}, Args{"--diff", "a"}, Args{"--pages", "x"}}) {
+        const cli_test::Result r = cli_test::run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("duoscope: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+}
+
+TEST(Run, HelpNamesEveryOptionWithAnExample)
+{
+    const cli_test::Result r = cli_test::run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* option : {"--print", "--diff", "--offset", "--pages", "--encoding", "--color", "--count",
+                               "--first", "--help", "--version"}) {
+        const std::string example = std::string("e.g. duoscope ") + option;
+        const bool withExample = r.out.find(example) != std::string::npos ||
+                                 r.out.find(std::string("e.g. duoscope --print ") + option) != std::string::npos ||
+                                 r.out.find(std::string("e.g. duoscope --diff ") + option) != std::string::npos;
+        EXPECT_TRUE(withExample) << option;
+    }
+    EXPECT_EQ(cli_test::run({"-h"}).out, r.out);
+}
+
+TEST(Run, VersionFirstLine)
+{
+    const cli_test::Result r = cli_test::run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "duoscope 1.2");
+}
+
+} // namespace

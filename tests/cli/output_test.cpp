@@ -1,0 +1,115 @@
+#include "cli/Output.h"
+#include "CliRun.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+using testing_support::TempDir;
+
+namespace {
+
+/// SIGPIPE ignored for the test's lifetime, as runHeadless ignores it.
+struct IgnorePipeSignal {
+    IgnorePipeSignal() { old = std::signal(SIGPIPE, SIG_IGN); }
+    ~IgnorePipeSignal() { std::signal(SIGPIPE, old); }
+    void (*old)(int);
+};
+
+TEST(Output, LargeOutputArrivesWholeAndInOrder)
+{
+    std::FILE* f = std::tmpfile();
+    std::string expected;
+    {
+        cli::Output out(::fileno(f), 4096);
+        for (int i = 0; i < 5000; ++i) {
+            const std::string piece = std::to_string(i) + (i % 7 == 0 ? std::string(5000, 'z') : ",");
+            out.append(piece);
+            expected += piece;
+        }
+        char* p = out.reserve(3);
+        p[0] = 'e', p[1] = 'n', p[2] = 'd';
+        out.commit(3);
+        expected += "end";
+        EXPECT_TRUE(out.flush());
+        EXPECT_EQ(out.error(), 0);
+    }
+    EXPECT_EQ(cli_test::slurp(::fileno(f)), expected);
+    std::fclose(f);
+}
+
+TEST(Output, ClosedPipeEndsQuietly)
+{
+    IgnorePipeSignal guard;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    cli::Output out(fds[1], 4096);
+    out.append(std::string(10000, 'x'));
+    EXPECT_FALSE(out.flush());
+    EXPECT_TRUE(out.closed());
+    EXPECT_EQ(out.error(), 0);
+    EXPECT_FALSE(out.open());
+    ::close(fds[1]);
+}
+
+TEST(Output, FullDeviceIsAnError)
+{
+    const int fd = ::open("/dev/full", O_WRONLY);
+    if (fd < 0)
+        GTEST_SKIP() << "no /dev/full";
+    cli::Output out(fd, 4096);
+    out.append(std::string(10000, 'x'));
+    EXPECT_FALSE(out.flush());
+    EXPECT_FALSE(out.closed());
+    EXPECT_EQ(out.error(), ENOSPC);
+    ::close(fd);
+}
+
+TEST(Run, WriteErrorIsReportedWithStatusTwo)
+{
+    const int fd = ::open("/dev/full", O_WRONLY);
+    if (fd < 0)
+        GTEST_SKIP() << "no /dev/full";
+    TempDir dir;
+    const std::string a = dir.write("a.bin", "abc");
+    const std::string b = dir.write("b.bin", "abd");
+    std::FILE* err = std::tmpfile();
+    for (const auto& args : {std::vector<std::string>{"--print", a}, std::vector<std::string>{"--diff", a, b},
+                             std::vector<std::string>{"--help"}}) {
+        ASSERT_EQ(::ftruncate(::fileno(err), 0), 0);
+        const int status = cli::run(args, fd, ::fileno(err));
+        EXPECT_EQ(status, 2) << args[0];
+        EXPECT_EQ(cli_test::slurp(::fileno(err)), "duoscope: cannot write the output: No space left on device\n");
+        ::lseek(::fileno(err), 0, SEEK_SET);
+    }
+    std::fclose(err);
+    ::close(fd);
+}
+
+TEST(Run, ReaderGoneEarlyEndsQuietly)
+{
+    IgnorePipeSignal guard;
+    TempDir dir;
+    const std::string big = dir.write("big.bin", std::string(1 << 20, 'q'));
+    const std::string other = dir.write("other.bin", std::string(1 << 20, 'r'));
+    for (const auto& args : {std::vector<std::string>{"--print", "--pages", "all", big},
+                             std::vector<std::string>{"--diff", big, other}}) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        ::close(fds[0]);
+        std::FILE* err = std::tmpfile();
+        const int status = cli::run(args, fds[1], ::fileno(err));
+        EXPECT_EQ(status, args[0] == "--diff" ? 1 : 0) << "the answer stands; the reader just left";
+        EXPECT_EQ(cli_test::slurp(::fileno(err)), "");
+        std::fclose(err);
+        ::close(fds[1]);
+    }
+}
+
+} // namespace

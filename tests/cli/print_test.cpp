@@ -1,0 +1,252 @@
+// --print against the window: the same files opened in the viewer, moved to
+// the same offset, give the clipboard text the printed pages must equal.
+#include "CliRun.h"
+#include "FakeFrontend.h"
+#include "TempDir.h"
+#include "platform/Cp932.h"
+#include "viewer/Viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+using testing_support::bytes;
+using testing_support::FakeFrontend;
+using testing_support::TempDir;
+
+namespace {
+
+/// The window's clipboard text for each open file's page at offset: the
+/// files go into the slots in order (two files: comparison mode).
+std::vector<std::string> windowExports(const std::vector<std::string>& paths, std::int64_t offset)
+{
+    FakeFrontend ui;
+    viewer::Viewer v{ui};
+    v.state().lineHeight = 20;
+    v.state().panelHeight = 360;
+    for (std::size_t s = 0; s < paths.size(); ++s)
+        v.F_Open(static_cast<int>(s), paths[s]);
+    v.MoveTo(offset);
+    std::vector<std::string> out;
+    for (std::size_t s = 0; s < paths.size(); ++s)
+        out.push_back(v.ExportText(static_cast<int>(s)));
+    v.CloseClick(); // the slots hold their files locked; let the printer in
+    return out;
+}
+
+/// The window's pages at offset, offset + $100, ... (pages of them), each
+/// file's page in turn, in the printer's encoding.
+std::string windowPages(const std::vector<std::string>& paths, std::int64_t offset, int pages, bool utf8)
+{
+    std::string all;
+    for (int k = 0; k < pages; ++k)
+        for (const std::string& e : windowExports(paths, offset + 256 * k))
+            all += utf8 ? platform::cp932ToUtf8(e) : e;
+    return all;
+}
+
+/// Bytes that exercise the text column: Shift_JIS pairs (valid and not),
+/// half-width katakana, control bytes, and plain text, in a fixed order.
+std::string mixedBytes(std::size_t n, unsigned seed)
+{
+    static const int kInteresting[] = {0x00, 0x0A, 0x0D, 0x09, 0x1B, 0x7F, 0x80, 0x81, 0x82, 0x85, 0x9F,
+                                       0xA0, 0xB1, 0xDF, 0xE0, 0xEB, 0xEF, 0xF0, 0xFC, 0xFD, 0xFF, 0x40,
+                                       0x5C, 0x7E, 0xA1, 0xA2, 0x41, 0x61};
+    std::mt19937 rng(seed);
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned r = rng();
+        s.push_back(static_cast<char>((r & 3) == 0 ? static_cast<int>((r >> 8) & 0xFF)
+                                                   : kInteresting[(r >> 8) % std::size(kInteresting)]));
+    }
+    return s;
+}
+
+std::string stripColours(const std::string& s)
+{
+    return std::regex_replace(s, std::regex("\x1b\\[[0-9;]*m"), "");
+}
+
+struct PrintCase {
+    const char* name;
+    std::string content;
+    std::vector<std::string> options; ///< before the file
+    std::int64_t offset;              ///< of the first page
+    int pages;                        ///< pages the window shows for it
+};
+
+std::vector<PrintCase> printCases()
+{
+    const std::string example = std::string(0x120, 'x') + bytes({0x48, 0x65, 0x6C, 0x6C, 0x6F, 0x0D, 0x0A, 0x00,
+                                                                 0x82, 0xA0, 0x41, 0x09, 0xB1, 0xFF, 0x7F, 0x82,
+                                                                 0xA0, 0x82, 0xA2, 0x78, 0x79, 0x7A});
+    return {
+        {"worked example at $120", example, {"--offset", "$120"}, 0x120, 1},
+        {"first page by default", example, {}, 0, 1},
+        {"offset written 0x", example, {"--offset=0x11F"}, 0x11F, 1},
+        {"offset plain hex, lower case", example, {"--offset", "a"}, 0xA, 1},
+        {"empty file", "", {}, 0, 1},
+        {"empty file, all pages", "", {"--pages", "all"}, 0, 1},
+        {"past the end: one empty page", "abc", {"--offset", "1000", "--pages", "3"}, 0x1000, 1},
+        {"exactly one page", std::string(256, 'A'), {"--pages", "all"}, 0, 1},
+        {"one page and one byte", std::string(257, 'A'), {"--pages", "all"}, 0, 2},
+        {"600 bytes, all pages", mixedBytes(600, 1), {"--pages", "all"}, 0, 3},
+        {"600 bytes, two of three pages", mixedBytes(600, 2), {"--pages", "2"}, 0, 2},
+        {"600 bytes, ten pages asked, three exist", mixedBytes(600, 3), {"--pages", "10"}, 0, 3},
+        {"unaligned start, all pages", mixedBytes(1000, 4), {"--offset", "$3", "--pages", "all"}, 3, 4},
+        {"rows ending on lead bytes", std::string(15, 'a') + bytes({0x82, 0xA0, 0x82, 0xA2}) +
+                                          std::string(12, 'b') + bytes({0xE0, 0x40, 0x82}),
+         {}, 0, 1},
+        {"Shift_JIS and katakana, 40 pages", mixedBytes(10000, 5), {"--pages", "all"}, 0, 40},
+    };
+}
+
+class PrintMatchesWindow : public ::testing::TestWithParam<PrintCase> {};
+
+TEST_P(PrintMatchesWindow, InBothEncodings)
+{
+    const PrintCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.write("data.bin", c.content);
+    for (const bool utf8 : {true, false}) {
+        std::vector<std::string> args = {"--print"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        if (!utf8)
+            args.push_back("--encoding=cp932");
+        args.push_back(path);
+        const cli_test::Result r = cli_test::run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, windowPages({path}, c.offset, c.pages, utf8)) << (utf8 ? "utf-8" : "cp932");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintMatchesWindow, ::testing::ValuesIn(printCases()),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return n;
+                         });
+
+TEST(PrintTwoFiles, EachOffsetGivesFileOneThenFileTwoAsTheComparisonShowsThem)
+{
+    TempDir dir;
+    const std::string a = dir.write("a.bin", mixedBytes(700, 6));
+    std::string bContent = mixedBytes(700, 6);
+    bContent[5] ^= 0x21;
+    bContent.resize(300); // ends on the second page; its third page is empty
+    const std::string b = dir.write("b.bin", bContent);
+    for (const bool utf8 : {true, false}) {
+        std::vector<std::string> args = {"--print", "--pages", "all", a, b};
+        if (!utf8)
+            args.insert(args.begin() + 1, "--encoding=cp932");
+        const cli_test::Result r = cli_test::run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, windowPages({a, b}, 0, 3, utf8));
+    }
+    // The longer file decides how far "all" goes, whichever slot it is in.
+    const cli_test::Result swapped = cli_test::run({"--print", "--pages", "all", b, a});
+    EXPECT_EQ(swapped.out, windowPages({b, a}, 0, 3, true));
+}
+
+TEST(PrintPaths, ShiftJisAndUndecodableNamesAreShownAsTheWindowShowsThem)
+{
+    TempDir dir;
+    // "テスト.bin" in Shift_JIS, and a name that is neither UTF-8 nor CP932.
+    for (const std::string& name : {std::string("\x83\x65\x83\x58\x83\x67.bin"), std::string("\xFF\xFE\x80.bin"),
+                                     std::string("\xE6\x97\xA5\xE6\x9C\xAC.bin")}) {
+        const std::string path = dir.write(name, "abc");
+        const cli_test::Result utf8 = cli_test::run({"--print", path});
+        EXPECT_EQ(utf8.status, 0) << utf8.err;
+        EXPECT_EQ(utf8.out, windowPages({path}, 0, 1, true));
+        const cli_test::Result raw = cli_test::run({"--print", "--encoding", "cp932", path});
+        EXPECT_EQ(raw.out, windowPages({path}, 0, 1, false));
+    }
+    const std::string sj = dir.path() + "/\x83\x65\x83\x58\x83\x67.bin";
+    const cli_test::Result r = cli_test::run({"--print", sj});
+    EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")), dir.path() + "/テスト.bin");
+}
+
+TEST(PrintAddresses, EightDigitsFromAddress10000000)
+{
+    TempDir dir;
+    const std::string path = dir.sparse("big.bin", 0x10000010, 0x0FFFFFF8, "ABCDEFGHIJKLMNOPQRSTUVWX");
+    const cli_test::Result r = cli_test::run({"--print", "--offset", "FFFFFF0", path});
+    EXPECT_EQ(r.out, windowPages({path}, 0x0FFFFFF0, 1, true));
+    EXPECT_NE(r.out.find("\r\n 10000000: 49 4A 4B 4C"), std::string::npos) << r.out;
+}
+
+// --- Colours ---------------------------------------------------------------
+
+TEST(PrintColours, NeverInAFileAndStrippedTheyLeaveThePlainText)
+{
+    TempDir dir;
+    const std::string a = dir.write("a.bin", mixedBytes(600, 7));
+    std::string other = mixedBytes(600, 7);
+    for (std::size_t i = 0; i < other.size(); i += 37)
+        other[i] ^= 0x5A;
+    const std::string b = dir.write("b.bin", other.substr(0, 500));
+
+    const auto plain = cli_test::run({"--print", "--pages", "all", a, b});
+    EXPECT_EQ(plain.out.find('\x1b'), std::string::npos) << "auto: a file is not a terminal";
+    const auto never = cli_test::run({"--print", "--color=never", "--pages", "all", a, b});
+    EXPECT_EQ(never.out, plain.out);
+    for (const char* when : {"--color=always", "--color", "--colour=always"}) {
+        const auto coloured = cli_test::run({"--print", when, "--pages", "all", a, b});
+        EXPECT_NE(coloured.out.find('\x1b'), std::string::npos) << when;
+        EXPECT_EQ(stripColours(coloured.out), plain.out) << when;
+    }
+    const auto cp932 = cli_test::run({"--print", "--color=always", "--encoding=cp932", a});
+    EXPECT_EQ(stripColours(cp932.out), windowPages({a}, 0, 1, false));
+}
+
+TEST(PrintColours, DifferingCellsRedEqualOnesPlainTheRestByByteClass)
+{
+    TempDir dir;
+    // Byte 1 differs; bytes 0 and 2 are equal control bytes; bytes 3 to 6
+    // exist only in the first file: NUL, LF, a control byte and a letter.
+    const std::string a = dir.write("a.bin", bytes({0x01, 0x41, 0x0D, 0x00, 0x0A, 0x1F, 0x42}));
+    const std::string b = dir.write("b.bin", bytes({0x01, 0x61, 0x0D}));
+    const auto r = cli_test::run({"--print", "--color=always", a, b});
+    const std::string blue = "\x1b[34m", red = "\x1b[31m", gray = "\x1b[90m", magenta = "\x1b[35m",
+                      plain = "\x1b[0m";
+    const std::string row1 = blue + " 0000000:" + plain + " 01" + red + " 41" + plain + " 0D" + gray + " 00" +
+                             magenta + " 0A" + red + " 1F" + plain + " 42";
+    const std::string row2 = blue + " 0000000:" + plain + " 01" + red + " 61" + plain + " 0D";
+    EXPECT_NE(r.out.find(row1 + std::string(9 * 3 + 2, ' ') + ".A....B"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(row2 + std::string(13 * 3 + 2, ' ') + ".a."), std::string::npos) << r.out;
+
+    // One file alone: every cell by its byte's class, as a single panel.
+    const auto one = cli_test::run({"--print", "--color=always", a});
+    EXPECT_NE(one.out.find(blue + " 0000000:" + red + " 01" + plain + " 41" + magenta + " 0D" + gray + " 00" +
+                           magenta + " 0A" + red + " 1F" + plain + " 42"),
+              std::string::npos)
+        << one.out;
+}
+
+TEST(PrintColours, AutoColoursTwoFilesOnATerminalOnly)
+{
+    TempDir dir;
+    const std::string a = dir.write("a.bin", "abc");
+    const std::string b = dir.write("b.bin", "abd");
+    // `script` gives the program a terminal for its standard output.
+    const std::string bin = cli_test::quoted(DUOSCOPE_HEADLESS_BIN);
+    const auto tty2 = cli_test::shell("script -qec " + cli_test::quoted(bin + " --print " + a + " " + b) +
+                                      " /dev/null");
+    const auto tty1 = cli_test::shell("script -qec " + cli_test::quoted(bin + " --print " + a) + " /dev/null");
+    const auto ttyNever = cli_test::shell(
+        "script -qec " + cli_test::quoted(bin + " --print --color=never " + a + " " + b) + " /dev/null");
+    if (tty2.status != 0)
+        GTEST_SKIP() << "no terminal available through script(1)";
+    EXPECT_NE(tty2.out.find("\x1b[31m"), std::string::npos);
+    EXPECT_EQ(tty1.out.find("\x1b["), std::string::npos);
+    EXPECT_EQ(ttyNever.out.find("\x1b["), std::string::npos);
+}
+
+} // namespace
