@@ -46,14 +46,15 @@ struct DiffCount {
 
 /// Finds difference runs between two open files. Reads with pread in large
 /// aligned blocks into two buffers it keeps, so memory stays flat whatever
-/// the size, and compares whole blocks with memcmp before looking at bytes.
-/// A block that is a hole in both files (SEEK_DATA) is equal unread.
+/// the size, and compares whole blocks with memcmp before looking at bytes;
+/// an operation reads each block at most once. A block that is a hole in
+/// both files (SEEK_DATA) is equal and is not read.
 ///
-/// The descriptors are borrowed, never closed; the hole probes move their
-/// file positions, which nothing here relies on (all reads are pread). They
-/// must stay open while the scan runs. One DiffScan is
-/// used by one thread at a time; it may run on a worker thread while the
-/// owner of the descriptors waits (and repaints) elsewhere.
+/// The descriptors are borrowed, never closed, and must stay open while an
+/// operation runs; the hole probes move their file positions, which nothing
+/// here relies on (all reads are pread). One DiffScan is used by one thread
+/// at a time; it may run on a worker thread while the owner of the
+/// descriptors waits (and repaints) elsewhere.
 ///
 /// Every operation checks the cancel flag once per block; a cancelled one
 /// returns Cancelled and reports nothing it found. A pread failure throws
@@ -63,8 +64,8 @@ public:
     /// Default bytes read per file per block.
     static constexpr std::size_t kDefaultBlock = std::size_t{1} << 20;
 
-    /// Called once per block with the bytes of the files examined so far in
-    /// this operation and the most it may examine (both per file).
+    /// Called once per block made ready with the bytes of each file examined
+    /// so far in this operation and the most it may examine (done <= total).
     using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 
     /// fd/len per file; blockSize > 0 (small values are for tests).
