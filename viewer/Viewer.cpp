@@ -35,8 +35,15 @@ std::int32_t wheelStep(const WheelModifiers& m)
 
 std::string statusText(const std::string& path, std::int64_t length)
 {
-    return " " + platform::upperCp932(platform::pathToCp932(path)) + " (" + platform::decimalText(length)
-        + " /" + " $" + platform::hexText(static_cast<std::uint64_t>(length)) + platform::sj(" バイト)");
+    // Built by appending: GCC 12 at -O3 misreads operator+ chains here (-Wrestrict).
+    std::string out(1, ' ');
+    out += platform::upperCp932(platform::pathToCp932(path));
+    out += " (";
+    out += platform::decimalText(length);
+    out += " / $";
+    out += platform::hexText(static_cast<std::uint64_t>(length));
+    out += platform::sj(" バイト)");
+    return out;
 }
 
 void Viewer::FileOpen(int slot)
