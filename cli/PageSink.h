@@ -97,7 +97,9 @@ public:
     {
         if constexpr (Utf8) {
             raw_[rawLen_++] = b;
-            put(table_->single(b));
+            const Utf8Table::Unit& u = table_->single(b);
+            // A refused byte that can start no pair is simply U+FFFD.
+            put(u.length != 0 || table_->startsPairs(b) ? u : Utf8Table::replacement());
         } else {
             text_[textLen_++] = static_cast<char>(b);
         }
@@ -107,7 +109,17 @@ public:
         if constexpr (Utf8) {
             raw_[rawLen_++] = lead;
             raw_[rawLen_++] = trail;
-            put(table_->pair(lead, trail));
+            const Utf8Table::Unit& u = table_->pair(lead, trail);
+            if (u.length != 0 || table_->single(lead).length != 0) {
+                put(u);
+            } else {
+                // A refused pair is U+FFFD for the lead byte, then the trail
+                // byte afresh; alone it stays alone unless it can start a
+                // pair with what follows (then put() gives up on the row).
+                put(Utf8Table::replacement());
+                const Utf8Table::Unit& t = table_->single(trail);
+                put(t.length != 0 || table_->startsPairs(trail) ? t : Utf8Table::replacement());
+            }
         } else {
             text_[textLen_++] = static_cast<char>(lead);
             text_[textLen_++] = static_cast<char>(trail);

@@ -72,6 +72,12 @@ public:
         return single_[lead].length == 0 && pairs_[lead] ? (*pairs_[lead])[trail] : kNone;
     }
 
+    /// U+FFFD, which a refused byte becomes.
+    static const Unit& replacement() { return kReplacement; }
+    /// Some pair starting with b is a character: a refused b may then group
+    /// with the byte after it.
+    bool startsPairs(std::uint8_t b) const { return pairs_[b] != nullptr; }
+
 private:
     static const Unit kReplacement;
     static const Unit kNone;

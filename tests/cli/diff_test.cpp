@@ -146,6 +146,8 @@ struct DiffCase {
     std::function<std::pair<std::string, std::string>(TempDir&)> make;
 };
 
+void PrintTo(const DiffCase& c, std::ostream* os) { *os << c.name; }
+
 std::pair<std::string, std::string> pair(TempDir& d, const std::string& a, const std::string& b)
 {
     return {d.write("a.bin", a), d.write("b.bin", b)};

@@ -79,6 +79,8 @@ struct PrintCase {
     int pages;                        ///< pages the window shows for it
 };
 
+void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<PrintCase> printCases()
 {
     const std::string example = std::string(0x120, 'x') + bytes({0x48, 0x65, 0x6C, 0x6C, 0x6F, 0x0D, 0x0A, 0x00,
@@ -102,6 +104,11 @@ std::vector<PrintCase> printCases()
                                           std::string(12, 'b') + bytes({0xE0, 0x40, 0x82}),
          {}, 0, 1},
         {"Shift_JIS and katakana, 40 pages", mixedBytes(10000, 5), {"--pages", "all"}, 0, 40},
+        // Pairs the converter refuses: after U+FFFD the second byte starts
+        // afresh and may pair with the byte after it, or stand alone.
+        {"refused pairs regroup", bytes({0x85, 0x82, 0xA0, 0x41, 0xEB, 0x40, 0x42, 0x85, 0xB1, 0xA0, 0x82, 0xA0,
+                                         0x86, 0x9F, 0x82, 0x86, 0x81}),
+         {}, 0, 1},
     };
 }
 
@@ -133,6 +140,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintMatchesWindow, ::testing::ValuesIn(printCas
                                      ch = '_';
                              return n;
                          });
+
+TEST(PrintText, ARefusedPairsSecondByteCanStartTheNextCharacter)
+{
+    TempDir dir;
+    // $85 $82 is no character: U+FFFD, then $82 $A0 is "あ" in the decoded
+    // text although the page pairs $85 with $82 and shows $A0 alone. (The
+    // space keeps the pair out of the row's first cell.)
+    const std::string path = dir.write("x.bin", bytes({0x20, 0x85, 0x82, 0xA0, 0x41}));
+    const cli_test::Result r = cli_test::run({"--print", path});
+    EXPECT_NE(r.out.find("   \xEF\xBF\xBD" "あA"), std::string::npos) << r.out;
+}
 
 TEST(PrintTwoFiles, EachOffsetGivesFileOneThenFileTwoAsTheComparisonShowsThem)
 {
