@@ -2,6 +2,7 @@
 
 #include "cli/Run.h"
 
+#include <cctype>
 #include <cstdio>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -66,6 +67,15 @@ inline Result shell(const std::string& command)
     const int w = ::pclose(p);
     r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
     return r;
+}
+
+/// A case's description as a test name: letters and digits, "_" between.
+inline std::string testName(std::string description)
+{
+    for (char& ch : description)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return description;
 }
 
 /// Quotes a path for the shell, whatever bytes it holds.

@@ -257,13 +257,8 @@ TEST_P(DiffMatchesCmp, RunsCountFirstAndStatus)
     EXPECT_EQ(first.out, lines.substr(0, lines.find('\n') + (lines.empty() ? 0 : 1)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DiffMatchesCmp, ::testing::ValuesIn(diffCases()), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, DiffMatchesCmp, ::testing::ValuesIn(diffCases()),
+                         [](const auto& info) { return cli_test::testName(info.param.name); });
 
 // --- Trouble -----------------------------------------------------------------
 

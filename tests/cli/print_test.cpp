@@ -133,13 +133,7 @@ TEST_P(PrintMatchesWindow, InBothEncodings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintMatchesWindow, ::testing::ValuesIn(printCases()),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+                         [](const auto& info) { return cli_test::testName(info.param.name); });
 
 TEST(PrintText, ARefusedPairsSecondByteCanStartTheNextCharacter)
 {
