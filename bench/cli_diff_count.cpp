@@ -101,9 +101,9 @@ int main(int argc, char** argv)
     std::printf("\n--diff --count over two cached 1 GiB files, relative to pread + memcmp (target >= 0.8):\n");
     const char* names[] = {"identical", "a byte per 8 MiB differs"};
     for (int k = 0; k < 2; ++k) {
-        const std::string arg = "/" + std::to_string(k);
-        const double ours = reporter.time("BM_HeadlessCount" + arg);
-        const double plain = reporter.time("BM_PreadMemcmp" + arg);
+        const std::string arg = std::string("/").append(std::to_string(k));
+        const double ours = reporter.time(std::string("BM_HeadlessCount").append(arg));
+        const double plain = reporter.time(std::string("BM_PreadMemcmp").append(arg));
         if (ours > 0 && plain > 0)
             std::printf("  %-25s count %6.0f ms   pread+memcmp %6.0f ms   = %.2f\n", names[k], ours / 1e6, plain / 1e6,
                         plain / ours);

@@ -153,10 +153,10 @@ int main(int argc, char** argv)
     bench_support::runSideBySide(argc, argv, reporter);
     std::printf("\nprinting 64 MiB, speed relative to xxd (median times; target >= 5x):\n");
     for (int c = 0; c < kContents; ++c) {
-        const std::string arg = "/" + std::to_string(c);
-        const double xxd = reporter.time("BM_Xxd" + arg);
-        const double utf8 = reporter.time("BM_PrintUtf8" + arg);
-        const double cp932 = reporter.time("BM_PrintCp932" + arg);
+        const std::string arg = std::string("/").append(std::to_string(c));
+        const double xxd = reporter.time(std::string("BM_Xxd").append(arg));
+        const double utf8 = reporter.time(std::string("BM_PrintUtf8").append(arg));
+        const double cp932 = reporter.time(std::string("BM_PrintCp932").append(arg));
         if (xxd > 0 && utf8 > 0 && cp932 > 0)
             std::printf("  %-15s xxd %7.0f ms   utf-8 %7.0f ms = %4.1fx   cp932 %7.0f ms = %4.1fx\n", kNames[c],
                         xxd / 1e6, utf8 / 1e6, xxd / utf8, cp932 / 1e6, xxd / cp932);

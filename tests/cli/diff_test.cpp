@@ -124,8 +124,11 @@ std::string side(const std::vector<int>& bytes, std::int64_t runLength)
 {
     const std::size_t shown = static_cast<std::size_t>(std::min<std::int64_t>(8, runLength));
     std::string s;
-    for (std::size_t i = 0; i < bytes.size() && i < shown; ++i)
-        s += (i ? " " : "") + hex2(bytes[i]);
+    for (std::size_t i = 0; i < bytes.size() && i < shown; ++i) {
+        if (i > 0)
+            s += ' ';
+        s += hex2(bytes[i]);
+    }
     if (bytes.size() < shown)
         s += bytes.empty() ? "EOF" : " EOF";
     else if (runLength > 8)
