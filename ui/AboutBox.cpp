@@ -13,8 +13,8 @@ namespace ui {
 
 namespace {
 
-// What the box says: a summary, how to use the program, and a note. Every
-// line fits the memo's width in its fixed-pitch font.
+// What the box says: a summary, how to use the program, and a note. No line
+// is wider than 52 half-width cells, so the memo shows each one unwrapped.
 const char* const kHelpLines[] = {
     "　　　　　***　　説　　明　　***",
     "",
@@ -24,19 +24,19 @@ const char* const kHelpLines[] = {
     "",
     "【使用方法】",
     " (1) 比較する２つのファイルを選択します。",
-    "    ・起動後、ファイルメニューで２つのファイルを選びます。",
+    "    ・起動後、ファイルメニューから選択します。",
     "    ・ショートカットアイコンを作り、２つのファイルを",
     "      まとめてアイコンにドラッグ＆ドロップします。",
-    "    ・起動後、ウィンドウにファイルをドラッグ＆ドロップする",
-    "      こともできます。ファイル１と２に交互に入ります。",
+    "    ・起動後にウィンドウへドラッグ＆ドロップしても",
+    "      選べます。ファイル１と２に交互に入ります。",
     " (2) 比較するアドレスを自由に設定します。",
-    "     ボタンやページメニューで $800、$100、$1 バイトずつ",
-    "     アドレスが変わります。",
+    "     ボタンやページメニューで、アドレスが",
+    "     $800、$100、$1 バイト単位で変わります。",
     "     マウスホイールでも連続的に変えられます。",
     " (3) 表示内容を印刷するには：",
-    "     コピーメニューの Copy1 または Copy2 をクリックすると",
+    "     コピーメニューの Copy1 または Copy2 で",
     "     画面の内容がクリップボードにコピーされます。",
-    "     テキストエディタなどに貼り付けて印刷してください。",
+    "     テキストエディタなどに貼り付けて印刷します。",
     "",
     "【その他】",
     "　・１つのファイルだけのダンプ表示もできます。",

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QtTest>
 
 using ui::TForm2;
@@ -66,6 +67,13 @@ void AboutBoxTest::sizeFromTheMemo()
     // 26 lines do not fit 209 pixels: the end is reached by scrolling.
     auto* memo = box.findChild<QPlainTextEdit*>("Memo1");
     QVERIFY(memo->verticalScrollBar()->maximum() > 0);
+    // Each line of the help text fits the memo's width, so none wraps.
+    const QFontMetrics fm(memo->font());
+    const int room = memo->viewport()->width() - 2 * static_cast<int>(memo->document()->documentMargin());
+    int lines = 0;
+    for (QTextBlock block = memo->document()->firstBlock(); block.isValid(); block = block.next(), ++lines)
+        QVERIFY2(fm.horizontalAdvance(block.text()) <= room, qPrintable(block.text()));
+    QCOMPARE(lines, 27); // 26 and the empty one after the final line end
 }
 
 void AboutBoxTest::helpTextStructure()
