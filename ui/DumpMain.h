@@ -57,6 +57,8 @@ public:
             handler();
         } catch (const std::exception& e) {
             errorBox(errorTextOf(e));
+        } catch (...) {
+            errorBox(QStringLiteral("Unexpected error."));
         }
     }
 

@@ -3,8 +3,8 @@
 
 Starts Xvfb on a free display, runs duoscope with two differing files and
 uses xdotool for the wheel (every modifier set, both ways), the keyboard
-menus (Alt+P, Alt+C, Alt+H, Alt+F), a drop from another X client, the
-explanation box and Quit. What the window did is read back from the
+menus (Alt+P, Alt+C, Alt+H), the tool bar's +$100, a drop from another X
+client, the explanation box, and the tool bar's Quit. What the window did is read back from the
 clipboard with xclip: every copy starts with the page's row address.
 Every wait polls for its condition with a generous limit; nothing relies on
 a fixed pause. Screenshots go to the folder given with --shots.
@@ -119,6 +119,14 @@ class Session:
             return False
         _, _, rows = xwd2png.read_xwd(r.stdout)
         return any(any(row) for row in rows[::16])
+
+    def control_bar_top(self, window):
+        """The first row of the silver control bar under the menu bar."""
+        _, _, rows = xwd2png.read_xwd(self.run('xwd', '-id', window, '-silent').stdout)
+        for y, row in enumerate(rows):
+            if row[3 * 5:3 * 6] == bytes((192, 192, 192)):
+                return y
+        raise AssertionError('no control bar in the window')
 
     def screenshot(self, name, converter, window=None):
         """The whole screen, or one window as the server holds it."""
@@ -254,6 +262,14 @@ def run_session(s, app, first, second, tmp, drag_source, converter):
         s.key(letter)
         at(expected)
 
+    # The tool bar's +$100: its buttons stand 23 pixels apart from the tool
+    # bar's left (11), the separator taking 8, each 22 high from 3 below the
+    # control bar's top + 2.
+    top = s.control_bar_top(window)
+    s.xdotool('mousemove', '--window', window, str(11 + 77 + 11), str(top + 2 + 3 + 11), 'click', '1')
+    at(0x101)
+    s.xdotool('mousemove', '--window', window, '300', '300')
+
     # The Help menu moves nothing; its item shows the explanation box, which
     # "確認" (focused, so Enter) closes.
     copy('b', lambda lines: lines[0] == second)
@@ -266,7 +282,7 @@ def run_session(s, app, first, second, tmp, drag_source, converter):
     s.key('Return')
     wait_for('the explanation box to close', lambda: not s.visible('^説明$'))
     s.xdotool('windowfocus', '--sync', window)
-    at(1)
+    at(0x101)
 
     # A drop from another program: a file whose name is Shift_JIS bytes.
     name = b'\x83\x65\x83\x58\x83\x67.bin'  # テスト.bin
@@ -285,9 +301,8 @@ def run_session(s, app, first, second, tmp, drag_source, converter):
     assert lines[0] == expected_path, (lines[0], expected_path)
     assert lines[4].startswith(' 0000000: 64 72 6F 70 70 65 64'), lines[4]
 
-    # Quit from the File menu ends the program.
-    s.key('alt+f')
-    s.key('q')
+    # Quit on the tool bar ends the program.
+    s.xdotool('mousemove', '--window', window, str(11 + 0 + 11), str(top + 2 + 3 + 11), 'click', '1')
     wait_for('the program to end', lambda: app.poll() is not None)
     assert app.returncode == 0, app.returncode
 
