@@ -97,6 +97,7 @@ private slots:
     void startWithThreePathsOpensNothingButArmsTheTimer();
     void startWithAMissingFirstPathGoesOn();
     void startWithOnePathRedrawsAfterTheTimer();
+    void startWithTheSamePathTwice();
     void toolBarAndMenuReachTheirCommands_data();
     void toolBarAndMenuReachTheirCommands();
     void helpMenuRunsNoCommand();
@@ -376,6 +377,22 @@ void MainWindowTest::startWithOnePathRedrawsAfterTheTimer()
     QCOMPARE(panel->image().pixelColor(2, 12), QColor(0, 128, 128)); // the caption row
     QCOMPARE(panel->image().pixelColor(2, 40), QColor(255, 255, 255)); // the page's ground
     QVERIFY(form->errors.isEmpty());
+}
+
+// Slot 1 holds the file unshared, so slot 2 cannot measure it: one box with
+// the reason, and start-up goes on.
+void MainWindowTest::startWithTheSamePathTwice()
+{
+    TempDir dir;
+    const auto p = dir.write("same.bin", counting(50));
+    auto form = makeForm({p, p});
+    QCOMPARE(form->errors.size(), 1);
+    QVERIFY2(form->errors[0].contains(QStringLiteral("in use")), qPrintable(form->errors[0]));
+    QCOMPARE(form->viewer().state().fileFlags, 1);
+    QVERIFY(!child<QStatusBar>(form.get(), "StatusBar1")->currentMessage().isEmpty());
+    QVERIFY(child<QStatusBar>(form.get(), "StatusBar2")->currentMessage().isEmpty());
+    QVERIFY(child<QTimer>(form.get(), "Timer1")->isActive());
+    QVERIFY(form->acceptDrops());
 }
 
 void MainWindowTest::toolBarAndMenuReachTheirCommands_data()
