@@ -54,13 +54,6 @@ void setBackground(QWidget* w, const QColor& c)
     w->setAutoFillBackground(true);
 }
 
-struct ToolButtonSpec {
-    int number;          // ToolButtonN
-    const char* picture; // resource name
-    const char* hint;
-    void (TForm1::*handler)();
-};
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
@@ -83,6 +76,21 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 TForm1::~TForm1() = default;
 
 // --- Building the window -------------------------------------------------
+
+// The tool bar, left to right; the buttons stand 23 pixels apart, the
+// separator takes 8. FormCreate sets the hints.
+const TForm1::ToolButtonSpec TForm1::kToolButtons[10] = {
+    {3, "quit", "Quit", &TForm1::CloseClick},
+    {1, "file1", "Select File-1", &TForm1::File1Open},
+    {2, "file2", "Select File-2", &TForm1::File2Open},
+    {4, nullptr, nullptr, nullptr},
+    {5, "plus100", "+$100 ﾊﾞｲﾄ", &TForm1::P100Click},
+    {6, "minus100", "-$100 ﾊﾞｲﾄ", &TForm1::M100Click},
+    {7, "plus800", "+$800 ﾊﾞｲﾄ", &TForm1::P800Click},
+    {8, "minus800", "-$800 ﾊﾞｲﾄ", &TForm1::M800Click},
+    {9, "minus1", "-1 ﾊﾞｲﾄ", &TForm1::M1Click},
+    {10, "plus1", "+1 ﾊﾞｲﾄ", &TForm1::P1Click},
+};
 
 void TForm1::createControls()
 {
@@ -147,21 +155,8 @@ void TForm1::createToolBar(QWidget* controlBar)
     toolBar1_->setObjectName(QStringLiteral("ToolBar1"));
     toolBar1_->setGeometry(11, 2, 278, 29);
 
-    // Left to right; the buttons stand 23 pixels apart, the separator takes 8.
-    static const ToolButtonSpec kButtons[] = {
-        {3, "quit", "Quit", &TForm1::CloseClick},
-        {1, "file1", "Select File-1", &TForm1::File1Open},
-        {2, "file2", "Select File-2", &TForm1::File2Open},
-        {4, nullptr, nullptr, nullptr},
-        {5, "plus100", "+$100 ﾊﾞｲﾄ", &TForm1::P100Click},
-        {6, "minus100", "-$100 ﾊﾞｲﾄ", &TForm1::M100Click},
-        {7, "plus800", "+$800 ﾊﾞｲﾄ", &TForm1::P800Click},
-        {8, "minus800", "-$800 ﾊﾞｲﾄ", &TForm1::M800Click},
-        {9, "minus1", "-1 ﾊﾞｲﾄ", &TForm1::M1Click},
-        {10, "plus1", "+1 ﾊﾞｲﾄ", &TForm1::P1Click},
-    };
     int left = 0;
-    for (const auto& spec : kButtons) {
+    for (const auto& spec : kToolButtons) {
         const QString name = QStringLiteral("ToolButton%1").arg(spec.number);
         if (!spec.handler) {
             auto* separator = new QFrame(toolBar1_);
@@ -179,7 +174,6 @@ void TForm1::createToolBar(QWidget* controlBar)
         button->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(spec.picture))));
         button->setIconSize(QSize(16, 16));
         button->setGeometry(left, 3, 23, 22);
-        button->setProperty("hint", QString::fromUtf8(spec.hint)); // FormCreate shows it
         const auto handler = spec.handler;
         connect(button, &QToolButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
         toolButton_[static_cast<std::size_t>(spec.number)] = button;
@@ -249,9 +243,9 @@ void TForm1::FormCreate(const std::vector<std::string>& paths)
         st.panelWidth = plan_.panelWidth;
         placeControls();
 
-        for (std::size_t n = 1; n < toolButton_.size(); ++n)
-            if (toolButton_[n])
-                toolButton_[n]->setToolTip(toolButton_[n]->property("hint").toString());
+        for (const auto& spec : kToolButtons)
+            if (spec.hint)
+                toolButton_[static_cast<std::size_t>(spec.number)]->setToolTip(QString::fromUtf8(spec.hint));
         copyItem_[0]->setEnabled(false);
         copyItem_[1]->setEnabled(false);
 

@@ -85,6 +85,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    /// A tool button: its number (ToolButtonN), picture, hint and handler;
+    /// the separator has none of the last three.
+    struct ToolButtonSpec {
+        int number;
+        const char* picture;
+        const char* hint;
+        void (TForm1::*handler)();
+    };
+    static const ToolButtonSpec kToolButtons[10];
+
     static QString errorTextOf(const std::exception& e);
 
     void createControls();
