@@ -56,6 +56,14 @@ T* child(QObject* form, const char* name)
 
 QAction* action(QObject* form, const char* name) { return child<QAction>(form, name); }
 
+/// A window with a 16 KiB file of counting bytes in slot 1, moved to offset.
+std::unique_ptr<TestForm> makeFormAt(const TempDir& dir, qint64 offset)
+{
+    auto form = makeForm({dir.write("big.bin", counting(0x4000))});
+    form->viewer().MoveTo(offset);
+    return form;
+}
+
 /// What a copy of slot 0 would put on the clipboard starts with this row.
 QString firstRowAddress(TestForm& form)
 {
@@ -423,9 +431,7 @@ void MainWindowTest::toolBarAndMenuReachTheirCommands()
     QFETCH(qint64, to);
 
     TempDir dir;
-    const auto p = dir.write("big.bin", counting(0x4000));
-    auto form = makeForm({p});
-    form->viewer().MoveTo(from);
+    auto form = makeFormAt(dir, from);
     if (auto* button = form->findChild<QToolButton*>(control))
         button->click();
     else
@@ -483,9 +489,7 @@ void MainWindowTest::wheelSteps()
     QFETCH(qint64, to);
 
     TempDir dir;
-    const auto p = dir.write("big.bin", counting(0x4000));
-    auto form = makeForm({p});
-    form->viewer().MoveTo(0x2000);
+    auto form = makeFormAt(dir, 0x2000);
     QWheelEvent wheel(QPointF(200, 200), QPointF(200, 200), QPoint(), angle, Qt::MouseButtons(buttons),
                       Qt::KeyboardModifiers(keys), Qt::NoScrollPhase, false);
     // The real path from the X server through the panels is driven by the

@@ -46,6 +46,17 @@ QPair<int, int> markedColumns(const QImage& img, const QColor& ground, int top, 
 
 std::string sj(const char* bytes) { return std::string(bytes); }
 
+/// The rectangle area holds colour at its four corners, and the pixels just
+/// outside it on each side still hold the ground.
+void expectFilledExactly(const QImage& img, const QRect& area, const QColor& colour, const QColor& ground)
+{
+    for (const QPoint& p : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()})
+        QCOMPARE(img.pixelColor(p), colour);
+    for (const QPoint& p : {area.topLeft() - QPoint(1, 0), area.topLeft() - QPoint(0, 1),
+                            area.bottomRight() + QPoint(1, 0), area.bottomRight() + QPoint(0, 1)})
+        QCOMPARE(img.pixelColor(p), ground);
+}
+
 } // namespace
 
 class QtCanvasTest : public QObject {
@@ -186,13 +197,7 @@ void QtCanvasTest::textFillsItsCellsWithTheBrush()
     canvas.setBrushColour(Colour::Teal);
     canvas.setFontColour(Colour::White);
     canvas.textOut(5, 7, "   ");
-    const QColor teal(0, 128, 128);
-    QCOMPARE(img.pixelColor(5, 7), teal);
-    QCOMPARE(img.pixelColor(34, 26), teal);
-    QCOMPARE(img.pixelColor(35, 7), kWhite);
-    QCOMPARE(img.pixelColor(5, 27), kWhite);
-    QCOMPARE(img.pixelColor(4, 7), kWhite);
-    QCOMPARE(img.pixelColor(5, 6), kWhite);
+    expectFilledExactly(img, QRect(5, 7, 30, 20), QColor(0, 128, 128), kWhite); // three cells of 10 x 20
 }
 
 void QtCanvasTest::fillRectCoversExactlyItsRectangle()
@@ -202,12 +207,7 @@ void QtCanvasTest::fillRectCoversExactlyItsRectangle()
     QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
     canvas.setBrushColour(Colour::Fuchsia);
     canvas.fillRect(10, 20, 30, 25); // [10, 30) x [20, 25)
-    const QColor fuchsia(255, 0, 255);
-    QCOMPARE(img.pixelColor(10, 20), fuchsia);
-    QCOMPARE(img.pixelColor(29, 24), fuchsia);
-    QCOMPARE(img.pixelColor(30, 24), kWhite);
-    QCOMPARE(img.pixelColor(29, 25), kWhite);
-    QCOMPARE(img.pixelColor(9, 20), kWhite);
+    expectFilledExactly(img, QRect(10, 20, 20, 5), QColor(255, 0, 255), kWhite);
 }
 
 void QtCanvasTest::reportsWhatItDrew()
