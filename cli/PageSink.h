@@ -3,6 +3,7 @@
 // --- Project ---------------------------------------------------------------
 #include "cli/Utf8Table.h"
 #include "dump/PageWalker.h"
+#include "dump/RowLayout.h"
 
 // --- System ----------------------------------------------------------------
 #include <cstddef>
@@ -51,7 +52,10 @@ struct PageStyle {
 /// when the two bytes differ and plain when they are equal, as the window's
 /// comparison redraws them.
 ///
-/// The caller guarantees room for kMaxBytes at the start of a page.
+/// A row is written through a local cursor with fixed-size copies from
+/// tables; a copy may run a few bytes past the row's end, into room the
+/// next write covers. The caller guarantees room for kMaxBytes at the start
+/// of a page.
 template <bool Utf8, bool Colour>
 class PageSink {
 public:
@@ -69,120 +73,70 @@ public:
     char* end() const { return out_; }
 
     // --- dump::walkPage's sink ------------------------------------------
-    void rowStart(std::int64_t address)
+    void row(std::int64_t address, const std::uint8_t* bytes, const dump::RowLayout& row)
     {
+        char* o = out_;
         if constexpr (Colour)
-            setColour(kBlue);
-        *out_++ = ' ';
-        writeAddress(static_cast<std::uint64_t>(address));
-        *out_++ = ':';
-        // Without colours every row's text column starts 50 bytes on: write
-        // it in place. Colours shift it, so it waits in a scratch line.
-        text_ = Colour ? scratch_ : out_ + 50;
-        textLen_ = 0;
-        rawLen_ = 0;
-        refused_ = false;
-    }
-    void cell(int, std::uint8_t b, dump::Colour colour)
-    {
+            o = setColour(o, kBlue);
+        *o++ = ' ';
+        o = writeAddress(o, static_cast<std::uint64_t>(address));
+        *o++ = ':';
+        o = Colour ? colouredCells(o, bytes, row.cells) : cells(o, bytes, row.cells);
         if constexpr (Colour)
-            setColour(cellSgr(colour));
-        // Four bytes copied, three kept: the next write covers the fourth.
-        std::memcpy(out_, detail::kCells[b], 4);
-        out_ += 3;
-        if constexpr (Colour)
-            ++cellIndex_;
-    }
-    void text(std::uint8_t b)
-    {
-        if constexpr (Utf8) {
-            raw_[rawLen_++] = b;
-            const Utf8Table::Unit& u = table_->single(b);
-            // A refused byte that can start no pair is simply U+FFFD.
-            put(u.length != 0 || table_->startsPairs(b) ? u : Utf8Table::replacement());
-        } else {
-            text_[textLen_++] = static_cast<char>(b);
-        }
-    }
-    void text(std::uint8_t lead, std::uint8_t trail)
-    {
-        if constexpr (Utf8) {
-            raw_[rawLen_++] = lead;
-            raw_[rawLen_++] = trail;
-            const Utf8Table::Unit& u = table_->pair(lead, trail);
-            if (u.length != 0 || table_->single(lead).length != 0) {
-                put(u);
-            } else {
-                // A refused pair is U+FFFD for the lead byte, then the trail
-                // byte afresh; alone it stays alone unless it can start a
-                // pair with what follows (then put() gives up on the row).
-                put(Utf8Table::replacement());
-                const Utf8Table::Unit& t = table_->single(trail);
-                put(t.length != 0 || table_->startsPairs(trail) ? t : Utf8Table::replacement());
-            }
-        } else {
-            text_[textLen_++] = static_cast<char>(lead);
-            text_[textLen_++] = static_cast<char>(trail);
-        }
-    }
-    void fullRowEnd()
-    {
-        plain();
-        out_[0] = ' ';
-        out_[1] = ' ';
-        out_ += 2;
-        endLine(0);
-    }
-    void partialRowEnd(int n)
-    {
-        plain();
-        out_ = spaces(out_, static_cast<std::size_t>((16 - n) * 3 + 2));
-        endLine(18);
+            o = setColour(o, kPlain);
+        // A partial row is padded so its text column lines up.
+        o = spaces(o, static_cast<std::size_t>((16 - row.cells) * 3 + 2));
+        o = Utf8 ? utf8Column(o, row) : cp932Column(o, row);
+        if (!row.full())
+            o = spaces(o, 18);
+        o[0] = '\r';
+        o[1] = '\n';
+        out_ = o + 2;
+        rowIndex_ += 16;
     }
     void blankRows(int count)
     {
+        char* o = out_;
         for (int r = 0; r < count; ++r) {
-            *out_++ = '\r';
-            *out_++ = '\n';
+            o[0] = '\r';
+            o[1] = '\n';
+            o += 2;
         }
+        out_ = o;
     }
 
+    /// Slack past a page's end for the fixed-size copies.
+    static constexpr std::size_t kSlack = 32;
     /// Bytes one page may take at most, whatever its content and style:
     /// 18 lines of address (up to 17), 16 cells with a colour switch each,
     /// gap and padding (up to 50), 17 text bytes as UTF-8, 18 spaces, CR LF.
     static constexpr std::size_t kMaxBytes =
-        18 * (2 + 17 + 16 * (3 + 5) + 50 + 17 * Utf8Table::kMaxGrowth + 18 + 2 + 2 * 5);
+        18 * (2 + 17 + 16 * (3 + 5) + 50 + 17 * Utf8Table::kMaxGrowth + 18 + 2 + 2 * 5) + kSlack;
 
 private:
     // ANSI SGR sequences; index 0 is the terminal's own colour.
     enum Sgr : std::uint8_t { kPlain, kBlue, kRed, kGray, kMagenta };
 
-    Sgr cellSgr(dump::Colour colour) const
+    Sgr cellSgr(std::int64_t k, std::uint8_t b) const
     {
-        const std::int64_t k = cellIndex_;
         if (other_ && k < common_)
             return self_[k] != other_[k] ? kRed : kPlain;
-        switch (colour) {
+        switch (dump::CellColour(b)) {
         case dump::Colour::Gray: return kGray;
         case dump::Colour::Fuchsia: return kMagenta;
         case dump::Colour::Red: return kRed;
         default: return kPlain;
         }
     }
-    void setColour(Sgr sgr)
+    char* setColour(char* o, Sgr sgr)
     {
         static constexpr const char* kText[] = {"\x1b[0m", "\x1b[34m", "\x1b[31m", "\x1b[90m", "\x1b[35m"};
         if (sgr == current_)
-            return;
+            return o;
         const std::size_t n = std::strlen(kText[sgr]);
-        std::memcpy(out_, kText[sgr], n);
-        out_ += n;
+        std::memcpy(o, kText[sgr], n);
         current_ = sgr;
-    }
-    void plain()
-    {
-        if constexpr (Colour)
-            setColour(kPlain);
+        return o + n;
     }
 
     static char* spaces(char* p, std::size_t n)
@@ -192,56 +146,109 @@ private:
     }
 
     /// At least seven upper-case hex digits, more when the address needs them.
-    void writeAddress(std::uint64_t v)
+    static char* writeAddress(char* o, std::uint64_t v)
     {
         int digits = 7;
         while (digits < 16 && (v >> (4 * digits)) != 0)
             ++digits;
-        for (int k = digits - 1; k >= 0; --k)
-            *out_++ = "0123456789ABCDEF"[(v >> (4 * k)) & 15];
-    }
-
-    /// Each character of the text column decoded as the walk hands it over.
-    void put(const Utf8Table::Unit& u)
-    {
-        // Four bytes copied, length kept: the next write covers the rest.
-        std::memcpy(text_ + textLen_, u.bytes, 4);
-        textLen_ += u.length;
-        refused_ |= u.length == 0;
-    }
-
-    /// The text column (out_ is where it belongs), trailing spaces, CR LF.
-    void endLine(std::size_t trailingSpaces)
-    {
-        if (Utf8 && refused_) {
-            // A byte the converter refuses becomes U+FFFD and the next byte
-            // starts afresh, which may regroup what follows: decode the
-            // column's bytes as a whole instead.
-            out_ = table_->decode(raw_, static_cast<std::size_t>(rawLen_), out_);
-        } else {
-            if (Colour)
-                std::memcpy(out_, text_, static_cast<std::size_t>(textLen_));
-            out_ += textLen_;
+        char* p = o + digits;
+        for (int k = digits; k >= 2; k -= 2) {
+            p -= 2;
+            std::memcpy(p, detail::kCells[static_cast<std::uint8_t>(v)] + 1, 2);
+            v >>= 8;
         }
-        out_ = spaces(out_, trailingSpaces);
-        out_[0] = '\r';
-        out_[1] = '\n';
-        out_ += 2;
+        if (p != o)
+            *--p = detail::kCells[static_cast<std::uint8_t>(v)][2];
+        return o + digits;
+    }
+
+    /// " XY" per cell: four bytes copied, three kept, the next covers the fourth.
+    static char* cells(char* o, const std::uint8_t* bytes, int n)
+    {
+        if (n == 16) {
+            for (int k = 0; k < 16; ++k)
+                std::memcpy(o + 3 * k, detail::kCells[bytes[k]], 4);
+            return o + 48;
+        }
+        for (int k = 0; k < n; ++k)
+            std::memcpy(o + 3 * k, detail::kCells[bytes[k]], 4);
+        return o + 3 * n;
+    }
+    char* colouredCells(char* o, const std::uint8_t* bytes, int n)
+    {
+        for (int k = 0; k < n; ++k) {
+            o = setColour(o, cellSgr(rowIndex_ + k, bytes[k]));
+            std::memcpy(o, detail::kCells[bytes[k]], 4);
+            o += 3;
+        }
+        return o;
+    }
+
+    static char* cp932Column(char* o, const dump::RowLayout& row)
+    {
+        std::memcpy(o, row.text, 17);
+        return o + row.textLength;
+    }
+
+    /// The text column decoded one character (or byte) at a time as the
+    /// layout groups it, each a fixed-size copy from the table's pieces.
+    /// Decoding is in step with the layout up to the first contextual piece
+    /// (a refused byte that may pair with what follows); from there on the
+    /// rest of the column is decoded byte by byte.
+    char* utf8Column(char* o, const dump::RowLayout& row) const
+    {
+        // Locals, not the row's members: a store through o may alias them.
+        const std::uint8_t* t = row.text;
+        const std::uint32_t pairs = row.pairs;
+        const std::uint32_t trails = row.trails;
+        const int length = row.textLength;
+        std::uint64_t lo = 0;
+        std::uint64_t hi = 0;
+        std::memcpy(&lo, t, 8);
+        std::memcpy(&hi, t + 8, 8);
+        if (pairs == 0 && ((lo | hi) & 0x8080808080808080u) == 0 && table_->asciiIsItself()) {
+            std::memcpy(o, t, 16);
+            return o + length;
+        }
+        const Utf8Table::Piece* pieces = table_->pieces();
+        if (row.full()) {
+            // Every cell in turn, choosing by masks rather than branches (a
+            // row's pairing is as unpredictable as its bytes): a cell that
+            // starts a character takes the pair's piece, a trail cell's
+            // piece is copied but not kept.
+#pragma GCC unroll 16
+            for (int k = 0; k < 16; ++k) {
+                const std::size_t alone = Utf8Table::aloneIndex(t[k]);
+                const std::size_t pair = Utf8Table::togetherIndex(t[k], t[k + 1]);
+                const std::size_t first = std::size_t{0} - ((pairs >> k) & 1u);
+                const Utf8Table::Piece& p = pieces[alone ^ ((alone ^ pair) & first)];
+                std::memcpy(o, p.bytes, 8);
+                const unsigned kept = p.length & (0u - (((trails >> k) & 1u) ^ 1u));
+                if (kept & Utf8Table::kContextual) [[unlikely]]
+                    return table_->decode(t + k, static_cast<std::size_t>(length - k), o);
+                o += kept;
+            }
+            return o;
+        }
+        for (int k = 0; k < length;) {
+            const bool first = (pairs >> k) & 1u;
+            const Utf8Table::Piece& p = first ? table_->together(t[k], t[k + 1]) : table_->alone(t[k]);
+            if (p.length & Utf8Table::kContextual)
+                return table_->decode(t + k, static_cast<std::size_t>(length - k), o);
+            std::memcpy(o, p.bytes, 8);
+            o += p.length;
+            k += 1 + static_cast<int>(first);
+        }
+        return o;
     }
 
     char* out_;
     const Utf8Table* table_;
-    char* text_ = nullptr;
-    int textLen_ = 0;
-    std::uint8_t raw_[18] = {}; ///< the column's CP932 bytes, when decoding
-    int rawLen_ = 0;
-    bool refused_ = false;
     const std::uint8_t* self_ = nullptr;
     const std::uint8_t* other_ = nullptr;
     std::int64_t common_ = 0;
-    std::int64_t cellIndex_ = 0;
+    std::int64_t rowIndex_ = 0; ///< the page index of the row's first cell
     Sgr current_ = kPlain;
-    char scratch_[17 * Utf8Table::kMaxGrowth + 4] = {};
 };
 
 } // namespace cli

@@ -71,6 +71,66 @@ Utf8Table::Utf8Table()
             pairs_[b] = std::move(row);
     }
     iconv_close(cd);
+
+    asciiIsItself_ = true;
+    for (int b = 0; b < 0x80; ++b)
+        asciiIsItself_ = asciiIsItself_ && single_[b].length == 1 && single_[b].bytes[0] == static_cast<char>(b);
+    pieces_ = std::make_unique<Piece[]>(aloneIndex(255) + 1);
+    for (int a = 0; a < 256; ++a) {
+        const auto first = static_cast<std::uint8_t>(a);
+        pieces_[aloneIndex(first)] = aloneOf(first);
+        for (int b = 0; b < 256; ++b)
+            pieces_[togetherIndex(first, static_cast<std::uint8_t>(b))] =
+                togetherOf(first, static_cast<std::uint8_t>(b));
+    }
+}
+
+namespace {
+
+Utf8Table::Piece pieceOf(const Utf8Table::Unit& u)
+{
+    Utf8Table::Piece p;
+    for (std::uint8_t k = 0; k < u.length; ++k)
+        p.bytes[k] = u.bytes[k];
+    p.length = u.length;
+    return p;
+}
+
+Utf8Table::Piece joined(const Utf8Table::Unit& u, const Utf8Table::Piece& then)
+{
+    Utf8Table::Piece p = pieceOf(u);
+    if (then.length & Utf8Table::kContextual) {
+        p.length = Utf8Table::kContextual;
+        return p;
+    }
+    for (std::uint8_t k = 0; k < then.length; ++k)
+        p.bytes[p.length + k] = then.bytes[k];
+    p.length = static_cast<std::uint8_t>(p.length + then.length);
+    return p;
+}
+
+} // namespace
+
+// Both follow decode() step by step.
+Utf8Table::Piece Utf8Table::aloneOf(std::uint8_t b) const
+{
+    if (single_[b].length != 0)
+        return pieceOf(single_[b]);
+    if (pairs_[b]) {
+        Piece p;
+        p.length = kContextual;
+        return p;
+    }
+    return pieceOf(kReplacement);
+}
+
+Utf8Table::Piece Utf8Table::togetherOf(std::uint8_t first, std::uint8_t second) const
+{
+    if (single_[first].length != 0)
+        return joined(single_[first], aloneOf(second));
+    if (pairs_[first] && (*pairs_[first])[second].length != 0)
+        return pieceOf((*pairs_[first])[second]);
+    return joined(kReplacement, aloneOf(second));
 }
 
 } // namespace cli

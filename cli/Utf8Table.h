@@ -78,16 +78,52 @@ public:
     /// with the byte after it.
     bool startsPairs(std::uint8_t b) const { return pairs_[b] != nullptr; }
 
+    /// The UTF-8 that decode() gives for a byte, or a two-byte pair, when
+    /// decoding starts with it and goes on afresh with the byte after it: a
+    /// character, U+FFFD for a refused byte, and for a refused pair U+FFFD
+    /// followed by the second byte taken alone. Such pieces put end to end
+    /// are the decoding of the whole text, unless one is contextual: a
+    /// refused byte that may pair with whatever follows it.
+    struct Piece {
+        char bytes[7] = {};
+        std::uint8_t length = 0; ///< bytes used, or with kContextual set
+    };
+    static constexpr std::uint8_t kContextual = 0x80;
+
+    /// All pieces in one table, so a caller can choose between a byte alone
+    /// and a pair by index arithmetic instead of a branch.
+    static constexpr std::size_t togetherIndex(std::uint8_t first, std::uint8_t second)
+    {
+        return static_cast<std::size_t>(second) << 8 | first;
+    }
+    static constexpr std::size_t aloneIndex(std::uint8_t b) { return std::size_t{1} << 16 | b; }
+    const Piece* pieces() const { return pieces_.get(); }
+
+    const Piece& alone(std::uint8_t b) const { return pieces_[aloneIndex(b)]; }
+    const Piece& together(std::uint8_t first, std::uint8_t second) const
+    {
+        return pieces_[togetherIndex(first, second)];
+    }
+
+    /// Every byte below $80 is a character alone and its own UTF-8, so text
+    /// made of such bytes needs no decoding.
+    bool asciiIsItself() const { return asciiIsItself_; }
+
 private:
     static const Unit kReplacement;
     static const Unit kNone;
 
     Utf8Table();
+    Piece aloneOf(std::uint8_t b) const;
+    Piece togetherOf(std::uint8_t first, std::uint8_t second) const;
 
     std::array<Unit, 256> single_;
     /// For each byte that is not a character alone: the pair it starts with
     /// every possible second byte (null when no pair starts with it).
     std::array<std::unique_ptr<std::array<Unit, 256>>, 256> pairs_;
+    /// Indexed by togetherIndex() and aloneIndex().
+    std::unique_ptr<Piece[]> pieces_;
+    bool asciiIsItself_ = false;
 };
 
 } // namespace cli

@@ -14,44 +14,46 @@ const char* const kCaption =
 
 namespace {
 
+// A pair's trail cell needs no colour of its own: every trail byte is black.
+static_assert([] {
+    for (int b = 0; b < 256; ++b)
+        if (IsTrailByte(b) && CellColour(static_cast<std::uint8_t>(b)) != Colour::Black)
+            return false;
+    return true;
+}());
+
 /// Draws what the page walk decides on the panel's grid, and builds the text
 /// image on the way.
 class DrawSink {
 public:
     DrawSink(Canvas& canvas, int w, int h, std::string& copyText)
-        : canvas_(canvas), w_(w), h_(h), y_(28 + h / 2), text_(copyText), image_(copyText)
+        : canvas_(canvas), w_(w), h_(h), y_(28 + h / 2), image_(copyText)
     {
     }
 
-    void rowStart(std::int64_t address)
+    void row(std::int64_t address, const std::uint8_t* bytes, const RowLayout& row)
     {
-        const std::size_t from = imageText().size();
-        image_.rowStart(address);
+        image_.row(address, bytes, row);
+        std::string label;
+        TextImage::appendAddress(label, address);
         canvas_.setFontColour(Colour::Blue);
-        canvas_.textOut(0, y_, imageText().substr(from));
-    }
-    void cell(int column, std::uint8_t b, Colour colour)
-    {
-        image_.cell(column, b, colour);
-        canvas_.setFontColour(colour);
-        canvas_.textOut(10 * w_ + 3 * w_ * column, y_, platform::byteHex(b));
-    }
-    void text(std::uint8_t b) { image_.text(b); }
-    void text(std::uint8_t lead, std::uint8_t trail) { image_.text(lead, trail); }
-    void fullRowEnd()
-    {
-        image_.fullRowEnd();
+        canvas_.textOut(0, y_, label);
+        for (int k = 0; k < row.cells; ++k) {
+            canvas_.setFontColour(CellColour(bytes[k]));
+            canvas_.textOut(10 * w_ + 3 * w_ * k, y_, platform::byteHex(bytes[k]));
+        }
         canvas_.setFontColour(Colour::Black);
-        canvas_.textOut(59 * w_, y_, textColumn() + "   ");
-        y_ += h_;
-    }
-    void partialRowEnd(int n)
-    {
-        image_.partialRowEnd(n);
-        canvas_.setFontColour(Colour::Black);
-        // The spaces wipe whatever an earlier page left in the rest of the row.
-        canvas_.textOut(10 * w_ + 3 * w_ * n, y_, std::string(64, ' '));
-        canvas_.textOut(59 * w_, y_, textColumn() + std::string(18, ' '));
+        std::string text(reinterpret_cast<const char*>(row.text), static_cast<std::size_t>(row.textLength));
+        if (row.full()) {
+            text.append("   ");
+            canvas_.textOut(59 * w_, y_, text);
+            y_ += h_;
+        } else {
+            // The spaces wipe whatever an earlier page left in the rest of the row.
+            canvas_.textOut(10 * w_ + 3 * w_ * row.cells, y_, std::string(64, ' '));
+            text.append(18, ' ');
+            canvas_.textOut(59 * w_, y_, text);
+        }
     }
     void blankRows(int count)
     {
@@ -63,17 +65,10 @@ public:
     }
 
 private:
-    const std::string& imageText() const { return text_; }
-    std::string textColumn() const
-    {
-        return std::string(image_.textColumn(), static_cast<std::size_t>(image_.textColumnLength()));
-    }
-
     Canvas& canvas_;
     int w_;
     int h_;
     int y_;
-    const std::string& text_;
     TextImage image_;
 };
 

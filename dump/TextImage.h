@@ -15,36 +15,19 @@ class TextImage {
 public:
     explicit TextImage(std::string& out) : out_(out) {}
 
-    void rowStart(std::int64_t address)
+    void row(std::int64_t address, const std::uint8_t* bytes, const RowLayout& row)
     {
-        out_.push_back(' ');
-        appendAddress(address);
-        out_.push_back(':');
-        textLen_ = 0;
-    }
-    void cell(int, std::uint8_t b, Colour)
-    {
-        const char* h = platform::byteHex(b);
-        char piece[3] = {' ', h[0], h[1]};
-        out_.append(piece, 3);
-    }
-    void text(std::uint8_t b) { textCol_[textLen_++] = static_cast<char>(b); }
-    void text(std::uint8_t lead, std::uint8_t trail)
-    {
-        textCol_[textLen_++] = static_cast<char>(lead);
-        textCol_[textLen_++] = static_cast<char>(trail);
-    }
-    void fullRowEnd()
-    {
-        out_.append("  ", 2);
-        out_.append(textCol_, static_cast<std::size_t>(textLen_));
-        out_.append("\r\n", 2);
-    }
-    void partialRowEnd(int n)
-    {
-        out_.append(static_cast<std::size_t>((16 - n) * 3 + 2), ' ');
-        out_.append(textCol_, static_cast<std::size_t>(textLen_));
-        out_.append(18, ' ');
+        appendAddress(out_, address);
+        for (int k = 0; k < row.cells; ++k) {
+            const char* h = platform::byteHex(bytes[k]);
+            const char piece[3] = {' ', h[0], h[1]};
+            out_.append(piece, 3);
+        }
+        // A partial row is padded so its text column lines up.
+        out_.append(static_cast<std::size_t>((16 - row.cells) * 3 + 2), ' ');
+        out_.append(reinterpret_cast<const char*>(row.text), static_cast<std::size_t>(row.textLength));
+        if (!row.full())
+            out_.append(18, ' ');
         out_.append("\r\n", 2);
     }
     void blankRows(int count)
@@ -53,12 +36,9 @@ public:
             out_.append("\r\n", 2);
     }
 
-    /// The bytes of the current row's text column (valid until the next row).
-    const char* textColumn() const { return textCol_; }
-    int textColumnLength() const { return textLen_; }
-
-private:
-    void appendAddress(std::int64_t address)
+    /// A row's label: a space, the address in at least seven upper-case hex
+    /// digits, a colon.
+    static void appendAddress(std::string& out, std::int64_t address)
     {
         char buf[16];
         int n = 0;
@@ -67,15 +47,16 @@ private:
             buf[n++] = "0123456789ABCDEF"[v & 15];
             v >>= 4;
         } while (v != 0);
+        out.push_back(' ');
         for (int pad = n; pad < 7; ++pad)
-            out_.push_back('0');
+            out.push_back('0');
         while (n > 0)
-            out_.push_back(buf[--n]);
+            out.push_back(buf[--n]);
+        out.push_back(':');
     }
 
+private:
     std::string& out_;
-    char textCol_[18] = {};
-    int textLen_ = 0;
 };
 
 /// The text image of count bytes of data read at offset, for a page of

@@ -146,6 +146,33 @@ TEST(PrintText, ARefusedPairsSecondByteCanStartTheNextCharacter)
     EXPECT_NE(r.out.find("   \xEF\xBF\xBD" "あA"), std::string::npos) << r.out;
 }
 
+TEST(PrintText, Utf8IsTheConverterAppliedToTheCp932Print)
+{
+    // Pages crowded with what makes the text column hard to decode in steps:
+    // refused pairs whose second byte starts pairs of its own ($85 $82, $EB
+    // $E0), valid pairs, half-width katakana, $A0 (refused alone), rows that
+    // end on lead bytes; every row position meets each of them.
+    static const int kBytes[] = {0x85, 0x86, 0xEB, 0xEF, 0xFC, 0x82, 0x81, 0x88, 0x9F, 0xE0, 0xA0,
+                                 0xA1, 0xB1, 0xDF, 0x40, 0x5C, 0x7E, 0x41, 0x20, 0x00, 0x0A, 0xFF};
+    std::mt19937 rng(85);
+    std::string content;
+    for (int i = 0; i < 64 * 1024; ++i) {
+        const unsigned r = rng();
+        content.push_back(static_cast<char>(r % 5 == 0 ? (r >> 8) & 0xFF : kBytes[(r >> 8) % std::size(kBytes)]));
+    }
+    TempDir dir;
+    const std::string path = dir.write("hard.bin", content);
+    for (const char* offset : {"0", "7"}) {
+        const cli_test::Result raw = cli_test::run({"--print", "--pages", "all", "--encoding=cp932", "--offset",
+                                                    offset, path});
+        const cli_test::Result utf8 = cli_test::run({"--print", "--pages", "all", "--offset", offset, path});
+        ASSERT_EQ(raw.status, 0) << raw.err;
+        ASSERT_EQ(utf8.status, 0) << utf8.err;
+        EXPECT_GT(raw.out.size(), content.size() * 4) << "every page printed";
+        EXPECT_TRUE(utf8.out == platform::cp932ToUtf8(raw.out)) << "offset " << offset;
+    }
+}
+
 TEST(PrintTwoFiles, EachOffsetGivesFileOneThenFileTwoAsTheComparisonShowsThem)
 {
     TempDir dir;
