@@ -83,3 +83,74 @@ TEST(Utf8Table, UnitsAgreeWithWholeDecoding)
 }
 
 } // namespace
+
+namespace {
+
+std::string pieceText(const cli::Utf8Table::Piece& p)
+{
+    return std::string(p.bytes, p.length);
+}
+
+bool contextual(const cli::Utf8Table::Piece& p) { return (p.length & cli::Utf8Table::kContextual) != 0; }
+
+/// The converter's text for f followed by a line feed, for every byte f.
+std::vector<std::string> convertedFollowers()
+{
+    std::vector<std::string> v;
+    for (int f = 0; f < 256; ++f)
+        v.push_back(platform::cp932ToUtf8(std::string{static_cast<char>(f), '\n'}));
+    return v;
+}
+
+} // namespace
+
+// A piece that is not contextual is what the converter makes of its bytes
+// whatever follows them, and the converter then goes on with the next byte
+// afresh. Each case ends in a line feed, which no byte pairs with, so a whole
+// row of cases is converted at once.
+TEST(Utf8Table, PiecesAreTheConverterWhateverFollows)
+{
+    const cli::Utf8Table& t = cli::Utf8Table::instance();
+    const std::vector<std::string> after = convertedFollowers();
+    for (int a = 0; a < 256; ++a) {
+        const auto first = static_cast<std::uint8_t>(a);
+        std::string in;
+        std::string want;
+        for (int b = -1; b < 256; ++b) {
+            // b == -1: the byte alone; otherwise the pair a, b.
+            const cli::Utf8Table::Piece& p =
+                b < 0 ? t.alone(first) : t.together(first, static_cast<std::uint8_t>(b));
+            if (contextual(p)) {
+                ASSERT_TRUE(b < 0 || t.pair(first, static_cast<std::uint8_t>(b)).length == 0)
+                    << "a character is never contextual: " << a << " " << b;
+                continue;
+            }
+            ASSERT_GT(p.length, 0) << a << " " << b;
+            ASSERT_LE(p.length, sizeof p.bytes) << a << " " << b;
+            for (int f = 0; f < 256; f += 5) {
+                in += static_cast<char>(a);
+                if (b >= 0)
+                    in += static_cast<char>(b);
+                in += static_cast<char>(f);
+                in += '\n';
+                want += pieceText(p);
+                want += after[static_cast<std::size_t>(f)];
+            }
+        }
+        ASSERT_EQ(platform::cp932ToUtf8(in), want) << "first byte " << a;
+    }
+}
+
+TEST(Utf8Table, AContextualPieceIsARefusedByteThatStartsPairs)
+{
+    const cli::Utf8Table& t = cli::Utf8Table::instance();
+    // $85 $82: no character; $82 alone is none either but starts "あ" with $A0.
+    EXPECT_TRUE(contextual(t.together(0x85, 0x82)));
+    EXPECT_TRUE(contextual(t.alone(0x82)));
+    EXPECT_FALSE(contextual(t.alone(0xA0))) << "refused, but no pair starts with it";
+    EXPECT_EQ(pieceText(t.alone(0xA0)), "\xEF\xBF\xBD");
+    EXPECT_EQ(pieceText(t.together(0x82, 0xA0)), "あ");
+    EXPECT_EQ(pieceText(t.together(0x85, 0x40)), "\xEF\xBF\xBD@") << "refused pair, then its second byte";
+    EXPECT_EQ(pieceText(t.together(0x85, 0xB1)), "\xEF\xBF\xBDｱ");
+    EXPECT_EQ(pieceText(t.together(0x85, 0xA0)), "\xEF\xBF\xBD\xEF\xBF\xBD") << "six bytes, the longest";
+}
