@@ -6,9 +6,11 @@
 #include "ui/OuterSize.h"
 #include "ui/QtConvert.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -378,7 +380,13 @@ std::optional<std::string> TForm1::runOpenDialog(int slot, const std::string& ti
     QFileDialog& dialog = openDialog(slot);
     dialog.setWindowTitle(fromCp932(title));
     dialog.setNameFilters(qtNameFilters(fromCp932(filter)));
-    if (!execDialog(dialog) || dialog.selectedFiles().isEmpty())
+    const bool chosen = execDialog(dialog);
+    // A completion list left open by a typed name would swallow the next
+    // key press in this window; it goes with the dialog.
+    for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+        if (completer->popup() && completer->popup()->isVisible())
+            completer->popup()->hide();
+    if (!chosen || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QByteArray path = QFile::encodeName(dialog.selectedFiles().constFirst());
     return path.toStdString();

@@ -3,8 +3,9 @@
 
 Starts Xvfb on a free display, runs duoscope with two differing files and
 uses xdotool for the wheel (every modifier set, both ways), the keyboard
-menus (Alt+P, Alt+C, Alt+H), the tool bar's +$100, a drop from another X
-client, the explanation box, and the tool bar's Quit. What the window did is read back from the
+menus (Alt+P, Alt+C, Alt+H, Alt+F with the open dialog), the tool bar's
++$100, a drop from another X client, the explanation box, and the tool bar's
+Quit. What the window did is read back from the
 clipboard with xclip: every copy starts with the page's row address.
 Every wait polls for its condition with a generous limit; nothing relies on
 a fixed pause. Screenshots go to the folder given with --shots.
@@ -283,6 +284,22 @@ def run_session(s, app, first, second, tmp, drag_source, converter):
     wait_for('the explanation box to close', lambda: not s.visible('^説明$'))
     s.xdotool('windowfocus', '--sync', window)
     at(0x101)
+
+    # Select2(&B) from the File menu: the open dialog, a path typed into it.
+    third = os.path.join(tmp, 'third.bin')
+    with open(third, 'wb') as f:
+        f.write(b'third file')
+    s.key('alt+f')
+    s.key('b')
+    dialog = wait_for('the open dialog', lambda: s.visible('^File-2 Open$'))
+    s.xdotool('windowfocus', '--sync', dialog[0])
+    s.xdotool('type', '--delay', '5', third)
+    s.key('Return')
+    wait_for('the open dialog to close', lambda: not s.visible('^File-2 Open$'))
+    s.xdotool('windowfocus', '--sync', window)
+    lines = copy('b', lambda lines: lines[0] == third)
+    # An open into slot 2 shows both files from 0 again.
+    assert lines[4].startswith(' 0000000: 74 68 69 72 64 20 66 69 6C 65 '), lines[4]
 
     # A drop from another program: a file whose name is Shift_JIS bytes.
     name = b'\x83\x65\x83\x58\x83\x67.bin'  # テスト.bin

@@ -6,8 +6,10 @@
 #include "ui/DumpPanel.h"
 #include "ui/QtConvert.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLineEdit>
@@ -114,6 +116,7 @@ private slots:
     void dropsAlternateAndKeepNativeBytes();
     void openDialogTitleFilterAndChosenPath();
     void cancelledDialogLeavesTheSlot();
+    void typedNameLeavesNoCompletionOpen();
     void handlerExceptionsShowTheErrorBox();
     void copyPutsTheExportOnTheClipboard();
     void panelRepaintsFromItsImage();
@@ -568,6 +571,40 @@ void MainWindowTest::cancelledDialogLeavesTheSlot()
     QCOMPARE(st.slot[0].fileName, p);
     QVERIFY(st.panel[0].handle.isOpen());
     QVERIFY(form->errors.isEmpty());
+}
+
+// Typing a name in the dialog opens a completion list; it must not outlive
+// the dialog and take the window's next key press.
+void MainWindowTest::typedNameLeavesNoCompletionOpen()
+{
+    TempDir dir;
+    const auto p = dir.write("typed.bin", counting(10));
+    dir.write("typed2.bin", counting(10));
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    bool listShown = false;
+    form->onDialog = [&](QDialog& d) {
+        auto& dialog = dynamic_cast<QFileDialog&>(d);
+        dialog.setDirectory(QString::fromStdString(dir.path()));
+        dialog.show();
+        auto* completer = dialog.findChild<QCompleter*>();
+        if (completer) {
+            completer->setCompletionPrefix(QString::fromStdString(dir.path()) + "/ty");
+            // The folder is read in the background; ask until the list shows.
+            listShown = QTest::qWaitFor([&] {
+                completer->complete();
+                return completer->popup()->isVisible();
+            }, 10000);
+        }
+        dialog.selectFile(QString::fromStdString(p));
+        dialog.hide();
+        return true;
+    };
+    child<QToolButton>(form.get(), "ToolButton1")->click();
+    QVERIFY(listShown);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(form->viewer().state().slot[0].fileName, p);
 }
 
 // An exception out of a handler ends in the error box with its text, decoded
