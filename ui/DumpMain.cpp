@@ -1,5 +1,6 @@
 #include "ui/DumpMain.h"
 
+#include "ui/DiffCommands.h"
 #include "ui/DumpPanel.h"
 #include "ui/ErrorBox.h"
 #include "ui/FontTable.h"
@@ -211,6 +212,7 @@ void TForm1::createMenus()
     addCommand(page, "N800X1", QStringLiteral("-$800(&X)"), &TForm1::M800Click);
     addCommand(page, "N1Y1", QStringLiteral("+1(&Y)"), &TForm1::P1Click);
     addCommand(page, "N1Z1", QStringLiteral("-1(&Z)"), &TForm1::M1Click);
+    diffCommands_ = new DiffCommands(*this, page);
 
     QMenu* copy = bar->addMenu(QStringLiteral("ｺﾋﾟｰ(&C)"));
     copy->setObjectName(QStringLiteral("Copy1"));
@@ -406,5 +408,10 @@ void TForm1::errorBox(const QString& text) { makeErrorBox(this, text)->exec(); }
 bool TForm1::execDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 
 QString TForm1::errorTextOf(const std::exception& e) { return errorText(e.what()); }
+
+void TForm1::slotOpened(int)
+{
+    diffCommands_->slotsChanged();
+}
 
 } // namespace ui

@@ -24,6 +24,7 @@ class QToolButton;
 
 namespace ui {
 
+class DiffCommands;
 class DumpPanel;
 
 /// The main window (Form1): a control bar with the tool bar and the banner
@@ -72,6 +73,10 @@ public:
     void beep() override;
     std::optional<std::string> runOpenDialog(int slot, const std::string& title, const std::string& filter) override;
     void setClipboard(const std::string& cp932) override;
+    void slotOpened(int slot) override;
+
+    /// Next / previous difference, go-to, keys and the running count.
+    DiffCommands& diffCommands() { return *diffCommands_; }
 
 protected:
     /// Shows a modal error box; returns when the user has closed it.
@@ -135,6 +140,9 @@ private:
     QTimer* timer1_ = nullptr;
     std::array<QAction*, 2> copyItem_{}; // N1A1, N2B1
     QDialog* form2_ = nullptr;
+    DiffCommands* diffCommands_ = nullptr;
+
+    friend class DiffCommands; // runs its dialogs the way the window does
 };
 
 } // namespace ui

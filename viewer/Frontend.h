@@ -23,6 +23,9 @@ public:
                                                      const std::string& filter) = 0;
     /// Puts plain text on the system clipboard.
     virtual void setClipboard(const std::string& cp932) = 0;
+    /// A file has been opened into slot (or an open of it has failed after
+    /// releasing its old file): what depends on both files starts anew.
+    virtual void slotOpened(int slot) { (void)slot; }
     /// Today's date.
     virtual platform::Date today() { return platform::today(); }
 };

@@ -86,6 +86,7 @@ void Viewer::F_Open(int slot, const std::string& path)
         state_.lenNoticeCount = 0;
         display_.DispDump3(0);
     }
+    frontend_.slotOpened(slot);
 }
 
 void Viewer::DropFile(const std::string& path)

@@ -1,0 +1,167 @@
+// The difference commands of the window: next and previous difference, go
+// to an offset, the keys, and the running count beside the menu bar.
+#include "TempDir.h"
+#include "TestForm.h"
+#include "ui/DiffCommands.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QtTest>
+
+#include <memory>
+
+using testing_support::TempDir;
+using testing_support::TestForm;
+
+namespace {
+
+std::unique_ptr<TestForm> makeForm(const std::vector<std::string>& paths)
+{
+    auto form = std::make_unique<TestForm>();
+    form->FormCreate(paths);
+    return form;
+}
+
+QAction* action(QObject* form, const char* name)
+{
+    return form->findChild<QAction*>(QLatin1String(name));
+}
+
+std::int64_t offset(TestForm& form) { return form.viewer().state().slot[0].offset; }
+
+} // namespace
+
+class DiffCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuItemsFollowThePageCommands()
+    {
+        auto form = makeForm({});
+        auto* page = form->findChild<QMenu*>(QStringLiteral("P1"));
+        QVERIFY(page);
+        QStringList names;
+        for (QAction* a : page->actions())
+            names << a->objectName();
+        const QStringList head{"N100U1", "N100V1", "N800W1", "N800X1", "N1Y1", "N1Z1"};
+        QCOMPARE(names.mid(0, 6), head);
+        QVERIFY(names.indexOf("NextDiff1") > 6);
+        QVERIFY(names.indexOf("PrevDiff1") > 6);
+        QVERIFY(names.indexOf("GoTo1") > 6);
+        QCOMPARE(action(form.get(), "NextDiff1")->shortcut(), QKeySequence(Qt::Key_F6));
+        QCOMPARE(action(form.get(), "PrevDiff1")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+        QCOMPARE(action(form.get(), "GoTo1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    }
+
+    void nextAndPreviousMoveBothPanels()
+    {
+        TempDir dir;
+        std::string a(5000, 'a'), b(5000, 'a');
+        b[0x123] = 'x';
+        b[0x124] = 'y';
+        b[0x900] = 'z';
+        auto form = makeForm({dir.write("a", a), dir.write("b", b)});
+        action(form.get(), "NextDiff1")->trigger();
+        QCOMPARE(offset(*form), std::int64_t{0x123});
+        action(form.get(), "NextDiff1")->trigger();
+        QCOMPARE(offset(*form), std::int64_t{0x900});
+        action(form.get(), "NextDiff1")->trigger(); // none left: beep, no move
+        QCOMPARE(offset(*form), std::int64_t{0x900});
+        action(form.get(), "PrevDiff1")->trigger();
+        QCOMPARE(offset(*form), std::int64_t{0x123});
+        QVERIFY(form->errors.isEmpty());
+    }
+
+    void outsideComparisonModeNothingMoves()
+    {
+        TempDir dir;
+        auto form = makeForm({dir.write("a", std::string(600, 'q'))});
+        action(form.get(), "NextDiff1")->trigger();
+        action(form.get(), "PrevDiff1")->trigger();
+        QCOMPARE(offset(*form), std::int64_t{0});
+        QVERIFY(form->errors.isEmpty());
+    }
+
+    void keysMoveByTheirSteps()
+    {
+        TempDir dir;
+        auto form = makeForm({dir.write("a", std::string(0x4000, 'k'))});
+        struct Case {
+            const char* key;
+            std::int64_t want;
+        };
+        // From 0x1000 each time.
+        const Case cases[] = {
+            {"KeyPageDown", 0x1100}, {"KeyPageUp", 0xF00},    {"KeyCtrlPageDown", 0x1800},
+            {"KeyCtrlPageUp", 0x800}, {"KeyRight", 0x1001},   {"KeyLeft", 0xFFF},
+            {"KeyDown", 0x1010},     {"KeyUp", 0xFF0},        {"KeyHome", 0},
+        };
+        for (const auto& c : cases) {
+            form->viewer().state().slot[0].offset = 0x1000;
+            QAction* a = action(form.get(), c.key);
+            QVERIFY2(a, c.key);
+            a->trigger();
+            QCOMPARE(offset(*form), c.want);
+        }
+    }
+
+    void goToTakesHexAndRelativeMoves()
+    {
+        TempDir dir;
+        auto form = makeForm({dir.write("a", std::string(0x1000, 'g')), dir.write("b", std::string(0x1000, 'h'))});
+        QString answer;
+        form->onDialog = [&](QDialog& d) {
+            static_cast<QInputDialog&>(d).setTextValue(answer);
+            return true;
+        };
+        struct Case {
+            const char* text;
+            std::int64_t want;
+            bool error;
+        };
+        const Case cases[] = {
+            {"$200", 0x200, false}, {"0x300", 0x300, false}, {"+10", 0x310, false},
+            {"-20", 0x2F0, false},  {"1000", 0x2F0, true},   {"xyz", 0x2F0, true},
+        };
+        for (const auto& c : cases) {
+            form->errors.clear();
+            answer = QString::fromLatin1(c.text);
+            action(form.get(), "GoTo1")->trigger();
+            QCOMPARE(offset(*form), c.want);
+            QCOMPARE(form->errors.size(), c.error ? 1 : 0);
+        }
+        QCOMPARE(form->dialogsSeen.last(), QStringLiteral("GoToDialog"));
+    }
+
+    void runningCountFollowsTheOpens()
+    {
+        TempDir dir;
+        std::string a(100000, 'a'), b(100000, 'a');
+        b[70000] = 'x';
+        b[70001] = 'y';
+        const auto pa = dir.write("a", a);
+        auto form = makeForm({pa, dir.write("b", b)});
+        auto& commands = form->diffCommands();
+        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
+        QCOMPARE(commands.countText(), QStringLiteral("相違 2 バイト / 最初 $11170"));
+
+        // Opening the same content into slot 2 counts again: identical.
+        const auto same = dir.write("c", a);
+        form->onDialog = [&](QDialog&) { return true; };
+        form->viewer().state().panel[1].handle.close();
+        form->viewer().F_Open(1, same);
+        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
+        QCOMPARE(commands.countText(), QStringLiteral("相違なし (同一)"));
+
+        // Different lengths: the tail counts.
+        form->viewer().state().panel[1].handle.close();
+        form->viewer().F_Open(1, dir.write("d", a.substr(0, 99990)));
+        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
+        QCOMPARE(commands.countText(), QStringLiteral("相違 10 バイト / 最初 $18696"));
+    }
+};
+
+QTEST_MAIN(DiffCommandsTest)
+#include "diffcommands_test.moc"
