@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -578,26 +580,28 @@ void MainWindowTest::cancelledDialogLeavesTheSlot()
 void MainWindowTest::typedNameLeavesNoCompletionOpen()
 {
     TempDir dir;
+    // The only name the list can offer, so whatever it puts into the name
+    // field names the same file.
     const auto p = dir.write("typed.bin", counting(10));
-    dir.write("typed2.bin", counting(10));
     auto form = makeForm();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     bool listShown = false;
     form->onDialog = [&](QDialog& d) {
         auto& dialog = dynamic_cast<QFileDialog&>(d);
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* completer = dialog.findChild<QCompleter*>();
+        if (!model || !name || !completer)
+            return false;
+        // Typed as a person would, once the folder has been read.
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
         dialog.setDirectory(QString::fromStdString(dir.path()));
         dialog.show();
-        auto* completer = dialog.findChild<QCompleter*>();
-        if (completer) {
-            completer->setCompletionPrefix(QString::fromStdString(dir.path()) + "/ty");
-            // The folder is read in the background; ask until the list shows.
-            listShown = QTest::qWaitFor([&] {
-                completer->complete();
-                return completer->popup()->isVisible();
-            }, 10000);
-        }
-        dialog.selectFile(QString::fromStdString(p));
+        if (!QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 10000))
+            return false;
+        QTest::keyClicks(name, QStringLiteral("typed.bin"));
+        listShown = QTest::qWaitFor([&] { return completer->popup()->isVisible(); }, 10000);
         dialog.hide();
         return true;
     };
