@@ -6,9 +6,13 @@
 #include "dump/RowLayout.h"
 
 // --- System ----------------------------------------------------------------
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cli {
 
@@ -30,6 +34,43 @@ struct CellTable {
     constexpr const char* operator[](std::uint8_t b) const { return d[b]; }
 };
 inline constexpr CellTable kCells{};
+
+// A pair's second byte is a trail byte, which the piece table holds pairs for.
+static_assert(dump::kTrailRanges[0].first >= Utf8Table::kLowestSecond
+              && dump::kTrailRanges[1].first >= Utf8Table::kLowestSecond);
+
+/// For each cell of a full row, where its UTF-8 comes from in the piece
+/// table: the pair it starts, its byte alone, or nothing for a pair's trail.
+inline void pieceIndicesByLoop(const dump::RowLayout& row, std::uint16_t* index)
+{
+    const std::uint8_t* t = row.text;
+    for (int k = 0; k < 16; ++k) {
+        const bool first = (row.pairs >> k) & 1u;
+        const bool trail = (row.trails >> k) & 1u;
+        index[k] = static_cast<std::uint16_t>(trail   ? Utf8Table::kNothing
+                                              : first ? Utf8Table::pieceIndex(t[k], t[k + 1])
+                                                      : Utf8Table::pieceIndex(t[k], 0));
+    }
+}
+
+inline void pieceIndices(const dump::RowLayout& row, std::uint16_t* index)
+{
+#if defined(__SSE2__)
+    // Sixteen at once: the low byte is the cell's byte (0 for a trail), the
+    // high byte the next cell's byte for a pair, 1 for a trail, else 0.
+    static_assert(Utf8Table::kNothing == Utf8Table::pieceIndex(0, 1));
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.text));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.text + 1));
+    const __m128i first = dump::bitsToLanes(row.pairs);
+    const __m128i trail = dump::bitsToLanes(row.trails);
+    const __m128i low = _mm_andnot_si128(trail, here);
+    const __m128i high = _mm_or_si128(_mm_and_si128(first, next), _mm_and_si128(trail, _mm_set1_epi8(1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(index), _mm_unpacklo_epi8(low, high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(index + 8), _mm_unpackhi_epi8(low, high));
+#else
+    pieceIndicesByLoop(row, index);
+#endif
+}
 
 } // namespace detail
 
@@ -78,14 +119,18 @@ public:
         char* o = out_;
         if constexpr (Colour)
             o = setColour(o, kBlue);
-        *o++ = ' ';
-        o = writeAddress(o, static_cast<std::uint64_t>(address));
-        *o++ = ':';
+        o = writeLabel(o, static_cast<std::uint64_t>(address));
         o = Colour ? colouredCells(o, bytes, row.cells) : cells(o, bytes, row.cells);
         if constexpr (Colour)
             o = setColour(o, kPlain);
-        // A partial row is padded so its text column lines up.
-        o = spaces(o, static_cast<std::size_t>((16 - row.cells) * 3 + 2));
+        if (row.full()) {
+            o[0] = ' ';
+            o[1] = ' ';
+            o += 2;
+        } else {
+            // A partial row is padded so its text column lines up.
+            o = spaces(o, static_cast<std::size_t>((16 - row.cells) * 3 + 2));
+        }
         o = Utf8 ? utf8Column(o, row) : cp932Column(o, row);
         if (!row.full())
             o = spaces(o, 18);
@@ -145,21 +190,33 @@ private:
         return p + n;
     }
 
-    /// At least seven upper-case hex digits, more when the address needs them.
-    static char* writeAddress(char* o, std::uint64_t v)
+    /// A space, the address in at least seven upper-case hex digits (more
+    /// when it needs them), a colon.
+    static char* writeLabel(char* o, std::uint64_t v)
     {
-        int digits = 7;
+        auto digitPair = [](std::uint64_t byte) { return detail::kCells[static_cast<std::uint8_t>(byte)] + 1; };
+        if (v < (std::uint64_t{1} << 28)) {
+            // Eight digits, the first always 0: the space goes over it.
+            for (int k = 0; k < 4; ++k)
+                std::memcpy(o + 2 * k, digitPair(v >> (24 - 8 * k)), 2);
+            o[0] = ' ';
+            o[8] = ':';
+            return o + 9;
+        }
+        int digits = 8;
         while (digits < 16 && (v >> (4 * digits)) != 0)
             ++digits;
+        *o++ = ' ';
         char* p = o + digits;
         for (int k = digits; k >= 2; k -= 2) {
             p -= 2;
-            std::memcpy(p, detail::kCells[static_cast<std::uint8_t>(v)] + 1, 2);
+            std::memcpy(p, digitPair(v), 2);
             v >>= 8;
         }
         if (p != o)
-            *--p = detail::kCells[static_cast<std::uint8_t>(v)][2];
-        return o + digits;
+            *--p = digitPair(v)[1];
+        o[digits] = ':';
+        return o + digits + 1;
     }
 
     /// " XY" per cell: four bytes copied, three kept, the next covers the fourth.
@@ -191,54 +248,46 @@ private:
     }
 
     /// The text column decoded one character (or byte) at a time as the
-    /// layout groups it, each a fixed-size copy from the table's pieces.
-    /// Decoding is in step with the layout up to the first contextual piece
-    /// (a refused byte that may pair with what follows); from there on the
-    /// rest of the column is decoded byte by byte.
+    /// layout groups it, each a fixed-size copy from the table's pieces. A
+    /// contextual piece (a refused byte that may pair with what follows)
+    /// puts decoding out of step with the layout: then the column is decoded
+    /// afresh, finding its own pairs.
     char* utf8Column(char* o, const dump::RowLayout& row) const
     {
-        // Locals, not the row's members: a store through o may alias them.
         const std::uint8_t* t = row.text;
-        const std::uint32_t pairs = row.pairs;
-        const std::uint32_t trails = row.trails;
         const int length = row.textLength;
         std::uint64_t lo = 0;
         std::uint64_t hi = 0;
         std::memcpy(&lo, t, 8);
         std::memcpy(&hi, t + 8, 8);
-        if (pairs == 0 && ((lo | hi) & 0x8080808080808080u) == 0 && table_->asciiIsItself()) {
+        if (row.pairs == 0 && ((lo | hi) & 0x8080808080808080u) == 0 && table_->asciiIsItself()) {
             std::memcpy(o, t, 16);
             return o + length;
         }
+        if (!row.full())
+            return table_->decodeShort(t, length, o);
+        // Indices made for all cells at once, so nothing below branches on
+        // how the row pairs up (as unpredictable as its bytes).
+        std::uint16_t index[16];
+        detail::pieceIndices(row, index);
         const Utf8Table::Piece* pieces = table_->pieces();
-        if (row.full()) {
-            // Every cell in turn, choosing by masks rather than branches (a
-            // row's pairing is as unpredictable as its bytes): a cell that
-            // starts a character takes the pair's piece, a trail cell's
-            // piece is copied but not kept.
+        char* const start = o;
+        // A piece read as one word: its byte 6 is the flags, byte 7 the length.
+        constexpr bool little = std::endian::native == std::endian::little;
+        constexpr int flagsShift = little ? 48 : 8;
+        constexpr int lengthShift = little ? 56 : 0;
+        std::uint64_t flags = 0;
 #pragma GCC unroll 16
-            for (int k = 0; k < 16; ++k) {
-                const std::size_t alone = Utf8Table::aloneIndex(t[k]);
-                const std::size_t pair = Utf8Table::togetherIndex(t[k], t[k + 1]);
-                const std::size_t first = std::size_t{0} - ((pairs >> k) & 1u);
-                const Utf8Table::Piece& p = pieces[alone ^ ((alone ^ pair) & first)];
-                std::memcpy(o, p.bytes, 8);
-                const unsigned kept = p.length & (0u - (((trails >> k) & 1u) ^ 1u));
-                if (kept & Utf8Table::kContextual) [[unlikely]]
-                    return table_->decode(t + k, static_cast<std::size_t>(length - k), o);
-                o += kept;
-            }
-            return o;
+        for (int k = 0; k < 16; ++k) {
+            // The whole piece copied, its length kept: the next covers the rest.
+            std::uint64_t word = 0;
+            std::memcpy(&word, &pieces[index[k]], sizeof word);
+            std::memcpy(o, &word, sizeof word);
+            flags |= word;
+            o += (word >> lengthShift) & 0xFF;
         }
-        for (int k = 0; k < length;) {
-            const bool first = (pairs >> k) & 1u;
-            const Utf8Table::Piece& p = first ? table_->together(t[k], t[k + 1]) : table_->alone(t[k]);
-            if (p.length & Utf8Table::kContextual)
-                return table_->decode(t + k, static_cast<std::size_t>(length - k), o);
-            std::memcpy(o, p.bytes, 8);
-            o += p.length;
-            k += 1 + static_cast<int>(first);
-        }
+        if ((flags >> flagsShift) & Utf8Table::kContextual) [[unlikely]]
+            return table_->decodeShort(t, length, start);
         return o;
     }
 

@@ -40,6 +40,33 @@ struct OneCharacter {
 
 } // namespace
 
+namespace {
+
+Utf8Table::Piece pieceOf(const Utf8Table::Unit& u)
+{
+    Utf8Table::Piece p;
+    for (std::uint8_t k = 0; k < u.length; ++k)
+        p.bytes[k] = u.bytes[k];
+    p.length = u.length;
+    return p;
+}
+
+Utf8Table::Piece joined(const Utf8Table::Unit& u, const Utf8Table::Piece& then)
+{
+    Utf8Table::Piece p = pieceOf(u);
+    if (then.flags & Utf8Table::kContextual) {
+        p.length = 0;
+        p.flags = Utf8Table::kContextual;
+        return p;
+    }
+    for (std::uint8_t k = 0; k < then.length; ++k)
+        p.bytes[p.length + k] = then.bytes[k];
+    p.length = static_cast<std::uint8_t>(p.length + then.length);
+    return p;
+}
+
+} // namespace
+
 const Utf8Table& Utf8Table::instance()
 {
     static const Utf8Table table;
@@ -75,41 +102,32 @@ Utf8Table::Utf8Table()
     asciiIsItself_ = true;
     for (int b = 0; b < 0x80; ++b)
         asciiIsItself_ = asciiIsItself_ && single_[b].length == 1 && single_[b].bytes[0] == static_cast<char>(b);
-    pieces_ = std::make_unique<Piece[]>(aloneIndex(255) + 1);
+    pieces_ = std::make_unique<Piece[]>(256 * 256);
     for (int a = 0; a < 256; ++a) {
         const auto first = static_cast<std::uint8_t>(a);
-        pieces_[aloneIndex(first)] = aloneOf(first);
-        for (int b = 0; b < 256; ++b)
-            pieces_[togetherIndex(first, static_cast<std::uint8_t>(b))] =
-                togetherOf(first, static_cast<std::uint8_t>(b));
+        pieces_[pieceIndex(first, 0)] = aloneOf(first);
+        for (int b = kLowestSecond; b < 256; ++b)
+            pieces_[pieceIndex(first, static_cast<std::uint8_t>(b))] = togetherOf(first, static_cast<std::uint8_t>(b));
+    }
+    static_assert(kNothing == pieceIndex(0, 1) && stepIndex(0) == pieceIndex(0, 2) && 2 < kLowestSecond,
+                  "no pair or byte uses the slots of the empty piece and the steps");
+    pieces_[kNothing] = Piece{};
+    for (int a = 0; a < 256; ++a) {
+        const auto first = static_cast<std::uint8_t>(a);
+        pieces_[stepIndex(first)] = pieceOf(single_[a].length != 0 ? single_[a] : kReplacement);
+        if (single_[a].length != 0 || !pairs_[a])
+            continue;
+        for (int b = 0; b < 256; ++b) {
+            if ((*pairs_[a])[b].length == 0)
+                continue;
+            // The steps and the empty piece live where no pair could.
+            if (b < kLowestSecond)
+                throw std::logic_error("CP932 pair with a second byte below $40");
+            const std::size_t i = pieceIndex(first, static_cast<std::uint8_t>(b));
+            takesPair_[i >> 6] |= std::uint64_t{1} << (i & 63);
+        }
     }
 }
-
-namespace {
-
-Utf8Table::Piece pieceOf(const Utf8Table::Unit& u)
-{
-    Utf8Table::Piece p;
-    for (std::uint8_t k = 0; k < u.length; ++k)
-        p.bytes[k] = u.bytes[k];
-    p.length = u.length;
-    return p;
-}
-
-Utf8Table::Piece joined(const Utf8Table::Unit& u, const Utf8Table::Piece& then)
-{
-    Utf8Table::Piece p = pieceOf(u);
-    if (then.length & Utf8Table::kContextual) {
-        p.length = Utf8Table::kContextual;
-        return p;
-    }
-    for (std::uint8_t k = 0; k < then.length; ++k)
-        p.bytes[p.length + k] = then.bytes[k];
-    p.length = static_cast<std::uint8_t>(p.length + then.length);
-    return p;
-}
-
-} // namespace
 
 // Both follow decode() step by step.
 Utf8Table::Piece Utf8Table::aloneOf(std::uint8_t b) const
@@ -118,7 +136,7 @@ Utf8Table::Piece Utf8Table::aloneOf(std::uint8_t b) const
         return pieceOf(single_[b]);
     if (pairs_[b]) {
         Piece p;
-        p.length = kContextual;
+        p.flags = kContextual;
         return p;
     }
     return pieceOf(kReplacement);

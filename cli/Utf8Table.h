@@ -1,8 +1,13 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
+#include "dump/RowLayout.h"
+
+// --- System ----------------------------------------------------------------
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace cli {
@@ -85,24 +90,69 @@ public:
     /// are the decoding of the whole text, unless one is contextual: a
     /// refused byte that may pair with whatever follows it.
     struct Piece {
-        char bytes[7] = {};
-        std::uint8_t length = 0; ///< bytes used, or with kContextual set
+        char bytes[6] = {};
+        std::uint8_t flags = 0;  ///< kContextual, or 0
+        std::uint8_t length = 0; ///< bytes used; 0 for a contextual piece
     };
-    static constexpr std::uint8_t kContextual = 0x80;
+    static constexpr std::uint8_t kContextual = 1;
+    static_assert(sizeof(Piece) == 8, "one piece is one eight-byte copy");
 
-    /// All pieces in one table, so a caller can choose between a byte alone
-    /// and a pair by index arithmetic instead of a branch.
-    static constexpr std::size_t togetherIndex(std::uint8_t first, std::uint8_t second)
+    /// All pieces in one table, indexed by pieceIndex(first, second): the
+    /// pair first, second where second is kLowestSecond or more (as a
+    /// pair's second byte always is in a text column); the byte first alone
+    /// where second is 0; decode()'s step at the byte first where second is
+    /// 2 (stepIndex); and an empty piece at kNothing. So a caller picks a
+    /// byte, a pair or nothing by index arithmetic instead of a branch.
+    static constexpr std::size_t pieceIndex(std::uint8_t first, std::uint8_t second)
     {
         return static_cast<std::size_t>(second) << 8 | first;
     }
-    static constexpr std::size_t aloneIndex(std::uint8_t b) { return std::size_t{1} << 16 | b; }
+    static constexpr std::uint8_t kLowestSecond = 0x40;
+    static constexpr std::size_t kNothing = std::size_t{1} << 8; ///< pieceIndex(0, 1)
+    /// decode()'s step at a byte it does not pair: its character, or U+FFFD.
+    static constexpr std::size_t stepIndex(std::uint8_t b) { return std::size_t{2} << 8 | b; }
     const Piece* pieces() const { return pieces_.get(); }
 
-    const Piece& alone(std::uint8_t b) const { return pieces_[aloneIndex(b)]; }
+    const Piece& alone(std::uint8_t b) const { return pieces_[pieceIndex(b, 0)]; }
+    /// second must be kLowestSecond or more.
     const Piece& together(std::uint8_t first, std::uint8_t second) const
     {
-        return pieces_[togetherIndex(first, second)];
+        return pieces_[pieceIndex(first, second)];
+    }
+
+    /// decode() takes first and second as one character.
+    bool takesPair(std::uint8_t first, std::uint8_t second) const
+    {
+        const std::size_t i = pieceIndex(first, second);
+        return (takesPair_[i >> 6] >> (i & 63)) & 1u;
+    }
+
+    /// decode() of n <= 17 bytes without a branch on their values: the
+    /// bytes decode() takes in pairs are found all at once (a pair wherever
+    /// takesPair holds, taken from left to right), then each byte's piece
+    /// (its pair, its step, or nothing for a pair's second byte) is copied
+    /// eight bytes at a time. in must be readable up to in[n], and out have
+    /// room for kMaxGrowth * n + 8 bytes.
+    char* decodeShort(const std::uint8_t* in, int n, char* out) const
+    {
+        std::uint32_t candidates = 0;
+        for (int j = 0; j + 1 < n; ++j)
+            candidates |= static_cast<std::uint32_t>(takesPair(in[j], in[j + 1])) << j;
+        const std::uint32_t firsts = dump::takePairs(candidates);
+        const std::uint32_t seconds = firsts << 1;
+        // a where bit j of mask is set, else b; by masks, as a branch on
+        // how bytes pair would be mispredicted often.
+        auto choose = [](std::uint32_t mask, int j, std::size_t a, std::size_t b) {
+            return b ^ ((a ^ b) & (std::size_t{0} - ((mask >> j) & 1u)));
+        };
+        for (int j = 0; j < n; ++j) {
+            const std::size_t index =
+                choose(seconds, j, kNothing, choose(firsts, j, pieceIndex(in[j], in[j + 1]), stepIndex(in[j])));
+            const Piece& p = pieces_[index];
+            std::memcpy(out, &p, sizeof p);
+            out += p.length;
+        }
+        return out;
     }
 
     /// Every byte below $80 is a character alone and its own UTF-8, so text
@@ -121,8 +171,10 @@ private:
     /// For each byte that is not a character alone: the pair it starts with
     /// every possible second byte (null when no pair starts with it).
     std::array<std::unique_ptr<std::array<Unit, 256>>, 256> pairs_;
-    /// Indexed by togetherIndex() and aloneIndex().
+    /// Indexed by pieceIndex().
     std::unique_ptr<Piece[]> pieces_;
+    /// Bit pieceIndex(first, second): decode() takes the two as one character.
+    std::array<std::uint64_t, 1024> takesPair_{};
     bool asciiIsItself_ = false;
 };
 

@@ -20,14 +20,19 @@ template <class Sink>
 void walkPage(const std::uint8_t* data, std::int64_t count, std::int64_t offset, std::int32_t pageSize,
               Sink& sink)
 {
-    RowLayout layout;
+    // Each row is laid out one row ahead of handing it over, so the next
+    // row's layout can overlap the sink's work on this one.
+    RowLayout layouts[2];
+    if (count > 0)
+        layoutRow(data, 0, count, layouts[0]);
     std::int64_t address = offset;
     // A row always starts sixteen bytes after the one before: a character
     // that spans two rows is shown whole at the end of the first and its
     // trail again as the first cell of the second.
-    for (std::int64_t i = 0; i < count; i += 16) {
-        layoutRow(data, i, count, layout);
-        sink.row(address, data + i, layout);
+    for (std::int64_t i = 0, r = 0; i < count; i += 16, r ^= 1) {
+        if (i + 16 < count)
+            layoutRow(data, i + 16, count, layouts[r ^ 1]);
+        sink.row(address, data + i, layouts[r]);
         address += 16;
     }
     // Truncates toward zero, so a failed read (-1) counts as no data.

@@ -42,6 +42,21 @@ struct ClassMasks {
     std::uint32_t print = 0;
 };
 
+#if defined(__SSE2__)
+/// The low sixteen bits of a row mask as sixteen lanes, 0xFF where the bit
+/// is set: the low byte spread over lanes 0-7, the high byte over lanes
+/// 8-15, then one bit tested per lane.
+inline __m128i bitsToLanes(std::uint32_t bits)
+{
+    __m128i x = _mm_cvtsi32_si128(static_cast<int>(bits & 0xFFFFu));
+    x = _mm_unpacklo_epi8(x, x);
+    x = _mm_unpacklo_epi16(x, x);
+    x = _mm_unpacklo_epi32(x, x);
+    const __m128i bit = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+    return _mm_cmpeq_epi8(_mm_and_si128(x, bit), bit);
+}
+#endif
+
 namespace detail {
 
 /// Class masks of sixteen bytes through the class table, one byte at a time.
@@ -87,14 +102,7 @@ inline ClassMasks classMasksByVector(const std::uint8_t* b)
 
 inline void showBytesByVector(const std::uint8_t* b, std::uint32_t shown, std::uint8_t* text)
 {
-    // Spread the sixteen bits over sixteen lanes: the low byte of the mask
-    // into lanes 0-7, the high byte into lanes 8-15, then test one bit each.
-    __m128i x = _mm_cvtsi32_si128(static_cast<int>(shown & 0xFFFFu));
-    x = _mm_unpacklo_epi8(x, x);
-    x = _mm_unpacklo_epi16(x, x);
-    x = _mm_unpacklo_epi32(x, x);
-    const __m128i bit = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
-    const __m128i keep = _mm_cmpeq_epi8(_mm_and_si128(x, bit), bit);
+    const __m128i keep = bitsToLanes(shown);
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
     const __m128i shownBytes = _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, _mm_set1_epi8('.')));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(text), shownBytes);
@@ -119,10 +127,12 @@ inline void showBytes(const std::uint8_t* b, std::uint32_t shown, std::uint8_t* 
 #endif
 }
 
-/// The cells that start a character when each candidate (a lead byte whose
-/// next byte is a trail byte) is taken from left to right and a taken
-/// candidate's trail can start nothing: in every run of consecutive
-/// candidates the first, third, fifth ... start a character.
+} // namespace detail
+
+/// Pairing from left to right: bit p of candidates (p < 16) says byte p may
+/// pair with byte p + 1; a pair is taken at every candidate whose byte the
+/// pair before has not taken as its second. So in every run of consecutive
+/// candidates the first, third, fifth ... are taken.
 constexpr std::uint32_t takePairs(std::uint32_t candidates)
 {
     const std::uint32_t runStarts = candidates & ~(candidates << 1);
@@ -132,8 +142,6 @@ constexpr std::uint32_t takePairs(std::uint32_t candidates)
     const std::uint32_t evenRuns = candidates & ~oddRuns;
     return (evenRuns & 0x5555u) | (oddRuns & 0xAAAAu);
 }
-
-} // namespace detail
 
 /// Lays out the row that starts at data[i] (i < count) of count bytes: its
 /// cells (the rest of the data, at most 16), which cells pair up into
@@ -164,7 +172,7 @@ inline void layoutRow(const std::uint8_t* data, std::int64_t i, std::int64_t cou
     const std::uint32_t trailAfter =
         (m.trail >> 1) | ((kByteClasses.bits[next] & ByteClassTable::kTrail) != 0 ? 1u << 15 : 0u);
     const std::uint32_t firstDot = m.trail & (m.lead >> 1) & 1u;
-    const std::uint32_t pairs = detail::takePairs(m.lead & trailAfter & ~firstDot);
+    const std::uint32_t pairs = takePairs(m.lead & trailAfter & ~firstDot);
 
     row.cells = cells;
     row.pairs = pairs;

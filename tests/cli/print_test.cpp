@@ -221,6 +221,16 @@ TEST(PrintAddresses, EightDigitsFromAddress10000000)
     EXPECT_NE(r.out.find("\r\n 10000000: 49 4A 4B 4C"), std::string::npos) << r.out;
 }
 
+TEST(PrintAddresses, NineDigitsBeyondFourGiB)
+{
+    TempDir dir;
+    const std::int64_t at = (std::int64_t{1} << 32) - 8;
+    const std::string path = dir.sparse("huge.bin", at + 24, at, "ABCDEFGHIJKLMNOPQRSTUVWX");
+    const cli_test::Result r = cli_test::run({"--print", "--offset", "FFFFFFF8", "--pages", "all", path});
+    EXPECT_EQ(r.out, windowPages({path}, at, 1, true));
+    EXPECT_NE(r.out.find("\r\n 100000008: 51 52 53 54"), std::string::npos) << r.out;
+}
+
 // --- Colours ---------------------------------------------------------------
 
 TEST(PrintColours, NeverInAFileAndStrippedTheyLeaveThePlainText)

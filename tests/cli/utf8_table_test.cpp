@@ -91,7 +91,7 @@ std::string pieceText(const cli::Utf8Table::Piece& p)
     return std::string(p.bytes, p.length);
 }
 
-bool contextual(const cli::Utf8Table::Piece& p) { return (p.length & cli::Utf8Table::kContextual) != 0; }
+bool contextual(const cli::Utf8Table::Piece& p) { return (p.flags & cli::Utf8Table::kContextual) != 0; }
 
 /// The converter's text for f followed by a line feed, for every byte f.
 std::vector<std::string> convertedFollowers()
@@ -116,11 +116,13 @@ TEST(Utf8Table, PiecesAreTheConverterWhateverFollows)
         const auto first = static_cast<std::uint8_t>(a);
         std::string in;
         std::string want;
-        for (int b = -1; b < 256; ++b) {
-            // b == -1: the byte alone; otherwise the pair a, b.
+        for (int b = -1; b < 256; b = b < 0 ? cli::Utf8Table::kLowestSecond : b + 1) {
+            // b == -1: the byte alone; otherwise the pair a, b (b a possible
+            // trail byte: the table holds no other pairs).
             const cli::Utf8Table::Piece& p =
                 b < 0 ? t.alone(first) : t.together(first, static_cast<std::uint8_t>(b));
             if (contextual(p)) {
+                ASSERT_EQ(p.length, 0) << "a contextual piece writes nothing";
                 ASSERT_TRUE(b < 0 || t.pair(first, static_cast<std::uint8_t>(b)).length == 0)
                     << "a character is never contextual: " << a << " " << b;
                 continue;
@@ -153,4 +155,26 @@ TEST(Utf8Table, AContextualPieceIsARefusedByteThatStartsPairs)
     EXPECT_EQ(pieceText(t.together(0x85, 0x40)), "\xEF\xBF\xBD@") << "refused pair, then its second byte";
     EXPECT_EQ(pieceText(t.together(0x85, 0xB1)), "\xEF\xBF\xBDｱ");
     EXPECT_EQ(pieceText(t.together(0x85, 0xA0)), "\xEF\xBF\xBD\xEF\xBF\xBD") << "six bytes, the longest";
+    EXPECT_EQ(t.pieces()[cli::Utf8Table::kNothing].length, 0) << "a trail cell's piece";
+    EXPECT_FALSE(contextual(t.pieces()[cli::Utf8Table::kNothing]));
+}
+
+TEST(Utf8Table, ShortDecodingAsTheWholeDecoder)
+{
+    // Every length a text column can have, from bytes that pair, refuse and
+    // regroup; decodeShort may read in[n] and write eight bytes past its end.
+    static const int kBytes[] = {0x85, 0x82, 0xA0, 0x40, 0x81, 0x9F, 0xE0, 0xEB, 0xFC, 0xFD,
+                                 0xA1, 0xB1, 0x2E, 0x41, 0x5C, 0x7E, 0x80, 0x88, 0xEF, 0x00};
+    const cli::Utf8Table& t = cli::Utf8Table::instance();
+    std::mt19937 rng(17);
+    for (int round = 0; round < 20000; ++round) {
+        const int n = static_cast<int>(rng() % 18);
+        std::uint8_t in[32] = {};
+        for (int j = 0; j < 18; ++j)
+            in[j] = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : kBytes[rng() % std::size(kBytes)]);
+        const std::string whole = tableDecode(std::string(reinterpret_cast<const char*>(in), static_cast<std::size_t>(n)));
+        char out[17 * cli::Utf8Table::kMaxGrowth + 8];
+        const char* end = t.decodeShort(in, n, out);
+        ASSERT_EQ(std::string(out, static_cast<std::size_t>(end - out)), whole) << "round " << round << " length " << n;
+    }
 }

@@ -236,7 +236,7 @@ TEST(RowLayout, TakePairsMatchesALeftToRightScanForEveryCandidateSet)
             if ((candidates >> p) & 1u && !trailOfPrevious)
                 want |= 1u << p;
         }
-        ASSERT_EQ(dump::detail::takePairs(candidates), want) << candidates;
+        ASSERT_EQ(dump::takePairs(candidates), want) << candidates;
     }
 }
 
