@@ -237,7 +237,7 @@ void DiffCommands::GoToClick()
         }
         QInputDialog dialog(&form_);
         dialog.setObjectName(QStringLiteral("GoToDialog"));
-        dialog.setWindowTitle(QStringLiteral("アドレス指定"));
+        dialog.setWindowTitle(QStringLiteral("Go to"));
         dialog.setLabelText(QStringLiteral("アドレス (16進: 1A00, $1A00, 0x1A00) または移動量 (+100, -20):"));
         dialog.setInputMode(QInputDialog::TextInput);
         if (!form_.execDialog(dialog))

@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Drives the difference commands and the movement keys in a real window.
+
+Starts Xvfb, runs duoscope with two files that differ in a few places, and
+presses F6, Shift+F6, the arrow and page keys, Home and Ctrl+G as a person
+would; after each, Copy1 through the Copy menu must bring the page at the
+expected offset to the clipboard. Waits poll for their condition.
+
+Exit status 77 means a tool is missing (the test is skipped).
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_window import CAPTION, LIMIT, SKIP, Display, Session, lines_of, wait_for  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--program', required=True)
+    args = parser.parse_args()
+    missing = [t for t in ('Xvfb', 'xdotool', 'xclip', 'xwd') if not shutil.which(t)]
+    if missing:
+        print('skipped, missing: ' + ' '.join(missing))
+        return SKIP
+
+    with tempfile.TemporaryDirectory(prefix='duoscope-keys-') as tmp, Display() as display:
+        s = Session(display, '')
+        first = os.path.join(tmp, 'first.bin')
+        second = os.path.join(tmp, 'second.bin')
+        data = bytes((i * 7) & 0xFF for i in range(0x4000))
+        other = bytearray(data)
+        other[0x123] ^= 0xFF
+        other[0x2345:0x2348] = b'xyz'
+        with open(first, 'wb') as f:
+            f.write(data)
+        with open(second, 'wb') as f:
+            f.write(bytes(other))
+
+        app = subprocess.Popen([args.program, first, second], env=s.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        try:
+            drive(s)
+        except BaseException:
+            if app.poll() is None:
+                app.kill()
+            app.wait(timeout=LIMIT)
+            print('--- the program said:\n' + app.stdout.read().decode(errors='replace'))
+            raise
+        s.key('alt+f')
+        s.key('q')
+        wait_for('the program to end', lambda: app.poll() is not None)
+    print('key session passed')
+    return 0
+
+
+def drive(s):
+    window = s.run('xdotool', 'search', '--sync', '--onlyvisible', '--name',
+                   '^' + CAPTION.replace('.', r'\.') + '$').stdout.decode().split()[0]
+    s.xdotool('windowfocus', '--sync', window)
+    last = {'clip': None}
+
+    def at(offset):
+        """Copy1 and wait until its first row is at offset."""
+        address = ' %07X:' % offset
+        # A marker first, so a copy of the same page as before is seen too.
+        subprocess.run(['xclip', '-selection', 'clipboard'], input=b'marker', env=s.env, check=True,
+                       timeout=LIMIT)
+        last['clip'] = b'marker'
+        s.key('alt+c')
+        s.key('a')
+
+        def arrived():
+            clip = s.clipboard()
+            if clip and clip != last['clip']:
+                lines = lines_of(clip)
+                if len(lines) > 4 and lines[4].startswith(address):
+                    return clip
+            return None
+
+        try:
+            last['clip'] = wait_for('the page at $%X' % offset, arrived)
+        except AssertionError:
+            print('--- the clipboard holds:\n' + (s.clipboard() or b'(nothing)').decode(errors='replace')[:300])
+            raise
+
+    at(0)
+    moves = [
+        ('F6', 0x123), ('F6', 0x2345), ('F6', 0x2345), ('shift+F6', 0x123), ('shift+F6', 0x123),
+        ('Right', 0x124), ('Left', 0x123), ('Down', 0x133), ('Up', 0x123),
+        ('Next', 0x223), ('Prior', 0x123), ('ctrl+Next', 0x923), ('ctrl+Prior', 0x123), ('Home', 0),
+    ]
+    for key, offset in moves:
+        s.key(key)
+        at(offset)
+
+    # Go to: an address, then a relative move.
+    for text, offset in (('$1000', 0x1000), ('-0x10', 0xFF0)):
+        s.key('ctrl+g')
+        wait_for('the go-to dialog', lambda: s.visible('^Go to$'))
+        s.xdotool('type', '--delay', '20', '--', text)
+        s.key('Return')
+        wait_for('the go-to dialog to close', lambda: not s.visible('^Go to$'))
+        # With no window manager here, focus does not return to the window by itself.
+        s.xdotool('windowfocus', '--sync', window)
+        at(offset)
+
+
+if __name__ == '__main__':
+    sys.exit(main())
