@@ -53,6 +53,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Qt has taken its own options out of argv; the rest are paths, as bytes.
     std::vector<std::string> paths(argv + 1, argv + argc);
+    // "--" ends the options, so a file whose name starts with "-" can be named.
+    if (!paths.empty() && paths.front() == "--")
+        paths.erase(paths.begin());
 
     ui::TForm1 form1;
     form1.FormCreate(paths);
