@@ -166,7 +166,7 @@ void DiffCommands::search(bool forward)
             v.FinishDiffSearch({}); // a released slot has nothing to search
             return;
         }
-        viewer::DiffScan scan(a.fd(), st.panel[0].fileLen, b.fd(), st.panel[1].fileLen);
+        viewer::DiffScan scan(a.fd(), st.panel[0].fileLen, b.fd(), st.panel[1].fileLen, searchBlock);
         std::atomic<bool> cancel{false};
         std::atomic<bool> done{false};
         std::atomic<std::int64_t> progressDone{0}, progressTotal{1};
@@ -199,7 +199,7 @@ void DiffCommands::search(bool forward)
                     loop.quit();
                     return;
                 }
-                if (!dialog && clock.elapsed() >= kProgressDelayMs) {
+                if (!dialog && clock.elapsed() >= progressDelayMs) {
                     dialog = std::make_unique<QProgressDialog>(
                         forward ? QStringLiteral("次の相違を探しています...") : QStringLiteral("前の相違を探しています..."),
                         QStringLiteral("Cancel"), 0, 1000, &form_);

@@ -47,8 +47,10 @@ public:
     /// True until a started count has been shown.
     bool counting() const { return countWorker_ != nullptr; }
 
-    /// How long a search runs before its progress dialog shows.
-    static constexpr int kProgressDelayMs = 300;
+    /// How long a search runs before its progress dialog shows, and the
+    /// block size searches read in; tests slow a search down with these.
+    int progressDelayMs = 300;
+    std::size_t searchBlock = viewer::DiffScan::kDefaultBlock;
 
 signals:
     /// The count finished and its text changed.

@@ -8,6 +8,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -72,6 +75,40 @@ private slots:
         action(form.get(), "PrevDiff1")->trigger();
         QCOMPARE(offset(*form), std::int64_t{0x123});
         QVERIFY(form->errors.isEmpty());
+    }
+
+    void cancelledSearchLeavesEverythingAsItWas()
+    {
+        TempDir dir;
+        std::string a(1 << 21, 'c'), b = a;
+        b.back() = 'd';
+        auto form = makeForm({dir.write("a", a), dir.write("b", b)});
+        auto& commands = form->diffCommands();
+        commands.progressDelayMs = 0;
+        commands.searchBlock = 1; // a byte a read: slow enough to see the dialog
+        QTimer canceller;
+        bool sawDialog = false;
+        QObject::connect(&canceller, &QTimer::timeout, [&] {
+            if (auto* d = form->findChild<QProgressDialog*>(QStringLiteral("DiffProgress")); d && d->isVisible()) {
+                sawDialog = true;
+                if (auto* button = d->findChild<QPushButton*>())
+                    button->click(); // as the user does
+
+            }
+        });
+        canceller.start(10);
+        form->viewer().state().slot[0].offset = 5;
+        action(form.get(), "NextDiff1")->trigger();
+        canceller.stop();
+        QVERIFY(sawDialog);
+        QCOMPARE(offset(*form), std::int64_t{5});
+        QVERIFY(form->errors.isEmpty());
+        QVERIFY(!form->findChild<QProgressDialog*>(QStringLiteral("DiffProgress")));
+
+        // The same search left alone finds the last byte.
+        commands.searchBlock = viewer::DiffScan::kDefaultBlock;
+        action(form.get(), "NextDiff1")->trigger();
+        QCOMPARE(offset(*form), std::int64_t{(1 << 21) - 1});
     }
 
     void outsideComparisonModeNothingMoves()
