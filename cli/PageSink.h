@@ -10,9 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace cli {
 
@@ -38,39 +35,6 @@ inline constexpr CellTable kCells{};
 // A pair's second byte is a trail byte, which the piece table holds pairs for.
 static_assert(dump::kTrailRanges[0].first >= Utf8Table::kLowestSecond
               && dump::kTrailRanges[1].first >= Utf8Table::kLowestSecond);
-
-/// For each cell of a full row, where its UTF-8 comes from in the piece
-/// table: the pair it starts, its byte alone, or nothing for a pair's trail.
-inline void pieceIndicesByLoop(const dump::RowLayout& row, std::uint16_t* index)
-{
-    const std::uint8_t* t = row.text;
-    for (int k = 0; k < 16; ++k) {
-        const bool first = (row.pairs >> k) & 1u;
-        const bool trail = (row.trails >> k) & 1u;
-        index[k] = static_cast<std::uint16_t>(trail   ? Utf8Table::kNothing
-                                              : first ? Utf8Table::pieceIndex(t[k], t[k + 1])
-                                                      : Utf8Table::pieceIndex(t[k], 0));
-    }
-}
-
-inline void pieceIndices(const dump::RowLayout& row, std::uint16_t* index)
-{
-#if defined(__SSE2__)
-    // Sixteen at once: the low byte is the cell's byte (0 for a trail), the
-    // high byte the next cell's byte for a pair, 1 for a trail, else 0.
-    static_assert(Utf8Table::kNothing == Utf8Table::pieceIndex(0, 1));
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.text));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.text + 1));
-    const __m128i first = dump::bitsToLanes(row.pairs);
-    const __m128i trail = dump::bitsToLanes(row.trails);
-    const __m128i low = _mm_andnot_si128(trail, here);
-    const __m128i high = _mm_or_si128(_mm_and_si128(first, next), _mm_and_si128(trail, _mm_set1_epi8(1)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(index), _mm_unpacklo_epi8(low, high));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(index + 8), _mm_unpackhi_epi8(low, high));
-#else
-    pieceIndicesByLoop(row, index);
-#endif
-}
 
 } // namespace detail
 
@@ -250,8 +214,8 @@ private:
     /// The text column decoded one character (or byte) at a time as the
     /// layout groups it, each a fixed-size copy from the table's pieces. A
     /// contextual piece (a refused byte that may pair with what follows)
-    /// puts decoding out of step with the layout: then the column is decoded
-    /// afresh, finding its own pairs.
+    /// puts decoding out of step with the layout: from there on the column
+    /// is decoded afresh, finding its own pairs.
     char* utf8Column(char* o, const dump::RowLayout& row) const
     {
         const std::uint8_t* t = row.text;
@@ -269,9 +233,12 @@ private:
         // Indices made for all cells at once, so nothing below branches on
         // how the row pairs up (as unpredictable as its bytes).
         std::uint16_t index[16];
-        detail::pieceIndices(row, index);
+        Utf8Table::pieceIndices(t, row.pairs, Utf8Table::kAloneSlot, index);
         const Utf8Table::Piece* pieces = table_->pieces();
         char* const start = o;
+        // Read the indices back from memory: one load each, where taking
+        // them out of the vector register costs two operations each.
+        asm("" : "+m"(index));
         // A piece read as one word: its byte 6 is the flags, byte 7 the length.
         constexpr bool little = std::endian::native == std::endian::little;
         constexpr int flagsShift = little ? 48 : 8;
@@ -286,8 +253,14 @@ private:
             flags |= word;
             o += (word >> lengthShift) & 0xFF;
         }
-        if ((flags >> flagsShift) & Utf8Table::kContextual) [[unlikely]]
-            return table_->decodeShort(t, length, start);
+        if ((flags >> flagsShift) & Utf8Table::kContextual) [[unlikely]] {
+            // Decoding is in step with the layout up to the first contextual
+            // piece: go on from there.
+            int k = 0;
+            for (o = start; !(pieces[index[k]].flags & Utf8Table::kContextual); ++k)
+                o = Utf8Table::put(o, pieces[index[k]]);
+            return table_->decodeShort(t + k, length - k, o);
+        }
         return o;
     }
 

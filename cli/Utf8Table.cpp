@@ -103,30 +103,27 @@ Utf8Table::Utf8Table()
     for (int b = 0; b < 0x80; ++b)
         asciiIsItself_ = asciiIsItself_ && single_[b].length == 1 && single_[b].bytes[0] == static_cast<char>(b);
     pieces_ = std::make_unique<Piece[]>(256 * 256);
+    takes_ = std::make_unique<std::uint8_t[]>(256 * 256);
+    static_assert(kNothing == pieceIndex(0, 1) && kAloneSlot != 1 && kStepSlot != 1 && kAloneSlot != kStepSlot
+                      && kStepSlot < kLowestSecond && kAloneSlot < kLowestSecond,
+                  "the slots of the bytes and the empty piece lie where no pair could");
     for (int a = 0; a < 256; ++a) {
         const auto first = static_cast<std::uint8_t>(a);
-        pieces_[pieceIndex(first, 0)] = aloneOf(first);
+        pieces_[pieceIndex(first, kAloneSlot)] = aloneOf(first);
+        pieces_[stepIndex(first)] = pieceOf(single_[a].length != 0 ? single_[a] : kReplacement);
         for (int b = kLowestSecond; b < 256; ++b)
             pieces_[pieceIndex(first, static_cast<std::uint8_t>(b))] = togetherOf(first, static_cast<std::uint8_t>(b));
-    }
-    static_assert(kNothing == pieceIndex(0, 1) && stepIndex(0) == pieceIndex(0, 2) && 2 < kLowestSecond,
-                  "no pair or byte uses the slots of the empty piece and the steps");
-    pieces_[kNothing] = Piece{};
-    for (int a = 0; a < 256; ++a) {
-        const auto first = static_cast<std::uint8_t>(a);
-        pieces_[stepIndex(first)] = pieceOf(single_[a].length != 0 ? single_[a] : kReplacement);
         if (single_[a].length != 0 || !pairs_[a])
             continue;
         for (int b = 0; b < 256; ++b) {
             if ((*pairs_[a])[b].length == 0)
                 continue;
-            // The steps and the empty piece live where no pair could.
             if (b < kLowestSecond)
                 throw std::logic_error("CP932 pair with a second byte below $40");
-            const std::size_t i = pieceIndex(first, static_cast<std::uint8_t>(b));
-            takesPair_[i >> 6] |= std::uint64_t{1} << (i & 63);
+            takes_[pieceIndex(first, static_cast<std::uint8_t>(b))] = 1;
         }
     }
+    pieces_[kNothing] = Piece{};
 }
 
 // Both follow decode() step by step.

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cli {
 
@@ -99,21 +102,24 @@ public:
 
     /// All pieces in one table, indexed by pieceIndex(first, second): the
     /// pair first, second where second is kLowestSecond or more (as a
-    /// pair's second byte always is in a text column); the byte first alone
-    /// where second is 0; decode()'s step at the byte first where second is
-    /// 2 (stepIndex); and an empty piece at kNothing. So a caller picks a
-    /// byte, a pair or nothing by index arithmetic instead of a branch.
+    /// pair's second byte always is in a text column); and in the slots
+    /// below that, the byte first alone (kAloneSlot), decode()'s step at
+    /// the byte first (kStepSlot), and an empty piece at kNothing. So a
+    /// caller picks a byte, a pair or nothing by index arithmetic instead of
+    /// a branch.
     static constexpr std::size_t pieceIndex(std::uint8_t first, std::uint8_t second)
     {
         return static_cast<std::size_t>(second) << 8 | first;
     }
     static constexpr std::uint8_t kLowestSecond = 0x40;
+    static constexpr std::uint8_t kAloneSlot = 0;
+    static constexpr std::uint8_t kStepSlot = 2;
     static constexpr std::size_t kNothing = std::size_t{1} << 8; ///< pieceIndex(0, 1)
     /// decode()'s step at a byte it does not pair: its character, or U+FFFD.
-    static constexpr std::size_t stepIndex(std::uint8_t b) { return std::size_t{2} << 8 | b; }
+    static constexpr std::size_t stepIndex(std::uint8_t b) { return std::size_t{kStepSlot} << 8 | b; }
     const Piece* pieces() const { return pieces_.get(); }
 
-    const Piece& alone(std::uint8_t b) const { return pieces_[pieceIndex(b, 0)]; }
+    const Piece& alone(std::uint8_t b) const { return pieces_[pieceIndex(b, kAloneSlot)]; }
     /// second must be kLowestSecond or more.
     const Piece& together(std::uint8_t first, std::uint8_t second) const
     {
@@ -121,38 +127,71 @@ public:
     }
 
     /// decode() takes first and second as one character.
-    bool takesPair(std::uint8_t first, std::uint8_t second) const
+    bool takesPair(std::uint8_t first, std::uint8_t second) const { return takes_[pieceIndex(first, second)] != 0; }
+
+    /// Piece indices of sixteen bytes (in readable up to in[16]) grouped by
+    /// a mask of the bytes that start pairs: byte j takes the pair in[j],
+    /// in[j + 1] where bit j of firsts is set, nothing where bit j - 1 is (it
+    /// is that pair's second byte), else its own piece in slot.
+    static void pieceIndicesByLoop(const std::uint8_t* in, std::uint32_t firsts, std::uint8_t slot,
+                                   std::uint16_t* index)
     {
-        const std::size_t i = pieceIndex(first, second);
-        return (takesPair_[i >> 6] >> (i & 63)) & 1u;
+        for (int j = 0; j < 16; ++j) {
+            const bool first = (firsts >> j) & 1u;
+            const bool second = j > 0 && ((firsts >> (j - 1)) & 1u);
+            index[j] = static_cast<std::uint16_t>(second  ? kNothing
+                                                  : first ? pieceIndex(in[j], in[j + 1])
+                                                          : pieceIndex(in[j], slot));
+        }
+    }
+    static void pieceIndices(const std::uint8_t* in, std::uint32_t firsts, std::uint8_t slot, std::uint16_t* index)
+    {
+#if defined(__SSE2__)
+        // Sixteen at once: the low byte is in[j] (0 for nothing), the high
+        // byte in[j + 1] for a pair, 1 for nothing, else the slot.
+        static_assert(kNothing == pieceIndex(0, 1));
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 1));
+        const __m128i first = dump::bitsToLanes(firsts);
+        const __m128i second = _mm_slli_si128(first, 1);
+        const __m128i low = _mm_andnot_si128(second, here);
+        const __m128i high = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(first, next), _mm_and_si128(second, _mm_set1_epi8(1))),
+            _mm_andnot_si128(_mm_or_si128(first, second), _mm_set1_epi8(static_cast<char>(slot))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(index), _mm_unpacklo_epi8(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(index + 8), _mm_unpackhi_epi8(low, high));
+#else
+        pieceIndicesByLoop(in, firsts, slot, index);
+#endif
     }
 
     /// decode() of n <= 17 bytes without a branch on their values: the
     /// bytes decode() takes in pairs are found all at once (a pair wherever
     /// takesPair holds, taken from left to right), then each byte's piece
     /// (its pair, its step, or nothing for a pair's second byte) is copied
-    /// eight bytes at a time. in must be readable up to in[n], and out have
+    /// eight bytes at a time. in must be readable up to in[16], and out have
     /// room for kMaxGrowth * n + 8 bytes.
     char* decodeShort(const std::uint8_t* in, int n, char* out) const
     {
         std::uint32_t candidates = 0;
         for (int j = 0; j + 1 < n; ++j)
-            candidates |= static_cast<std::uint32_t>(takesPair(in[j], in[j + 1])) << j;
+            candidates |= static_cast<std::uint32_t>(takes_[pieceIndex(in[j], in[j + 1])]) << j;
         const std::uint32_t firsts = dump::takePairs(candidates);
-        const std::uint32_t seconds = firsts << 1;
-        // a where bit j of mask is set, else b; by masks, as a branch on
-        // how bytes pair would be mispredicted often.
-        auto choose = [](std::uint32_t mask, int j, std::size_t a, std::size_t b) {
-            return b ^ ((a ^ b) & (std::size_t{0} - ((mask >> j) & 1u)));
-        };
-        for (int j = 0; j < n; ++j) {
-            const std::size_t index =
-                choose(seconds, j, kNothing, choose(firsts, j, pieceIndex(in[j], in[j + 1]), stepIndex(in[j])));
-            const Piece& p = pieces_[index];
-            std::memcpy(out, &p, sizeof p);
-            out += p.length;
-        }
+        std::uint16_t index[16];
+        pieceIndices(in, firsts, kStepSlot, index);
+        for (int j = 0; j < n && j < 16; ++j)
+            out = put(out, pieces_[index[j]]);
+        if (n == 17 && !((firsts >> 15) & 1u))
+            out = put(out, pieces_[stepIndex(in[16])]);
         return out;
+    }
+
+    /// Copies a whole piece (eight bytes) and keeps its length: the next
+    /// copy covers the rest.
+    static char* put(char* out, const Piece& p)
+    {
+        std::memcpy(out, &p, sizeof p);
+        return out + p.length;
     }
 
     /// Every byte below $80 is a character alone and its own UTF-8, so text
@@ -173,8 +212,9 @@ private:
     std::array<std::unique_ptr<std::array<Unit, 256>>, 256> pairs_;
     /// Indexed by pieceIndex().
     std::unique_ptr<Piece[]> pieces_;
-    /// Bit pieceIndex(first, second): decode() takes the two as one character.
-    std::array<std::uint64_t, 1024> takesPair_{};
+    /// At pieceIndex(first, second): 1 when decode() takes the two as one
+    /// character.
+    std::unique_ptr<std::uint8_t[]> takes_;
     bool asciiIsItself_ = false;
 };
 

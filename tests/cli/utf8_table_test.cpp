@@ -178,3 +178,46 @@ TEST(Utf8Table, ShortDecodingAsTheWholeDecoder)
         ASSERT_EQ(std::string(out, static_cast<std::size_t>(end - out)), whole) << "round " << round << " length " << n;
     }
 }
+
+TEST(Utf8Table, PieceIndicesTakeThePairTheByteInItsSlotOrNothing)
+{
+    // Masks of pair starts as a row layout or decodeShort makes them: never
+    // two adjacent bits (a pair's second byte starts nothing).
+    std::mt19937 rng(16);
+    for (int round = 0; round < 5000; ++round) {
+        std::uint8_t in[17];
+        for (auto& b : in)
+            b = static_cast<std::uint8_t>(rng());
+        std::uint32_t firsts = 0;
+        for (int j = 0; j < 16; ++j)
+            if (rng() % 3 == 0 && !(j > 0 && ((firsts >> (j - 1)) & 1u)))
+                firsts |= 1u << j;
+        for (const std::uint8_t slot : {cli::Utf8Table::kAloneSlot, cli::Utf8Table::kStepSlot}) {
+            std::uint16_t loop[16];
+            std::uint16_t used[16];
+            cli::Utf8Table::pieceIndicesByLoop(in, firsts, slot, loop);
+            cli::Utf8Table::pieceIndices(in, firsts, slot, used);
+            for (int j = 0; j < 16; ++j) {
+                // The documented layout: first byte low, second byte (or slot) high.
+                std::uint16_t want = static_cast<std::uint16_t>(in[j] | slot << 8);
+                if (j > 0 && ((firsts >> (j - 1)) & 1u))
+                    want = 0x0100;
+                else if ((firsts >> j) & 1u)
+                    want = static_cast<std::uint16_t>(in[j] | in[j + 1] << 8);
+                ASSERT_EQ(loop[j], want) << "round " << round << " byte " << j;
+                ASSERT_EQ(used[j], want) << "round " << round << " byte " << j;
+            }
+        }
+    }
+}
+
+TEST(Utf8Table, StepsAreTheCharacterOrTheReplacement)
+{
+    const cli::Utf8Table& t = cli::Utf8Table::instance();
+    for (int b = 0; b < 256; ++b) {
+        const auto& step = t.pieces()[cli::Utf8Table::stepIndex(static_cast<std::uint8_t>(b))];
+        const auto& one = t.single(static_cast<std::uint8_t>(b));
+        EXPECT_EQ(pieceText(step), one.length != 0 ? std::string(one.bytes, one.length) : "\xEF\xBF\xBD") << b;
+        EXPECT_FALSE(contextual(step)) << b;
+    }
+}
