@@ -36,6 +36,20 @@ template <bool Utf8, bool Colour>
     return sink.end();
 }
 
+#if defined(DUOSCOPE_HEX_SHUFFLE)
+/// The same for a page without colours, compiled for SSSE3 as a whole so the
+/// shuffled cells inline into it.
+template <bool Utf8>
+[[gnu::flatten, gnu::target("ssse3")]] char* walkShuffled(char* out, const Utf8Table* table,
+                                                          const std::uint8_t* data, std::int64_t count,
+                                                          std::int64_t offset)
+{
+    PageSink<Utf8, false, true> sink(out, table);
+    dump::walkPage(data, count, offset, PagePrinter::kPageSize, sink);
+    return sink.end();
+}
+#endif
+
 } // namespace
 
 void PagePrinter::page(const std::string& head, const std::uint8_t* data, std::int64_t count,
@@ -47,6 +61,10 @@ void PagePrinter::page(const std::string& head, const std::uint8_t* data, std::i
     if (style_.colour)
         p = t ? walkInto<true, true>(p, t, data, count, offset, other, otherCount)
               : walkInto<false, true>(p, t, data, count, offset, other, otherCount);
+#if defined(DUOSCOPE_HEX_SHUFFLE)
+    else if (hex::shuffleAvailable())
+        p = t ? walkShuffled<true>(p, t, data, count, offset) : walkShuffled<false>(p, t, data, count, offset);
+#endif
     else
         p = t ? walkInto<true, false>(p, t, data, count, offset, nullptr, 0)
               : walkInto<false, false>(p, t, data, count, offset, nullptr, 0);

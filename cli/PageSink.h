@@ -1,12 +1,12 @@
 #pragma once
 
 // --- Project ---------------------------------------------------------------
+#include "cli/HexCells.h"
 #include "cli/Utf8Table.h"
 #include "dump/PageWalker.h"
 #include "dump/RowLayout.h"
 
 // --- System ----------------------------------------------------------------
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,23 +14,6 @@
 namespace cli {
 
 namespace detail {
-
-/// " XY" for each byte, padded to four for a fixed-size copy.
-struct CellTable {
-    char d[256][4];
-    constexpr CellTable() : d()
-    {
-        const char* digits = "0123456789ABCDEF";
-        for (int i = 0; i < 256; ++i) {
-            d[i][0] = ' ';
-            d[i][1] = digits[i >> 4];
-            d[i][2] = digits[i & 15];
-            d[i][3] = ' ';
-        }
-    }
-    constexpr const char* operator[](std::uint8_t b) const { return d[b]; }
-};
-inline constexpr CellTable kCells{};
 
 // A pair's second byte is a trail byte, which the piece table holds pairs for.
 static_assert(dump::kTrailRanges[0].first >= Utf8Table::kLowestSecond
@@ -60,8 +43,9 @@ struct PageStyle {
 /// A row is written through a local cursor with fixed-size copies from
 /// tables; a copy may run a few bytes past the row's end, into room the
 /// next write covers. The caller guarantees room for kMaxBytes at the start
-/// of a page.
-template <bool Utf8, bool Colour>
+/// of a page. Shuffle writes full rows' cells with byte shuffles, which only
+/// a processor with SSSE3 can run (hex::shuffleAvailable()).
+template <bool Utf8, bool Colour, bool Shuffle = false>
 class PageSink {
 public:
     PageSink(char* out, const Utf8Table* table) : out_(out), table_(table) {}
@@ -114,8 +98,10 @@ public:
         out_ = o;
     }
 
-    /// Slack past a page's end for the fixed-size copies.
-    static constexpr std::size_t kSlack = 32;
+    /// Slack past a page's end for the fixed-size copies, and for a text
+    /// column that meets contextual pieces (at most eight, one per pair)
+    /// before it is written again.
+    static constexpr std::size_t kSlack = 8 * Utf8Table::kContextual + 64;
     /// Bytes one page may take at most, whatever its content and style:
     /// 18 lines of address (up to 17), 16 cells with a colour switch each,
     /// gap and padding (up to 50), 17 text bytes as UTF-8, 18 spaces, CR LF.
@@ -158,7 +144,7 @@ private:
     /// when it needs them), a colon.
     static char* writeLabel(char* o, std::uint64_t v)
     {
-        auto digitPair = [](std::uint64_t byte) { return detail::kCells[static_cast<std::uint8_t>(byte)] + 1; };
+        auto digitPair = [](std::uint64_t byte) { return hex::digitPair(static_cast<std::uint8_t>(byte)); };
         if (v < (std::uint64_t{1} << 28)) {
             // Eight digits, the first always 0: the space goes over it.
             for (int k = 0; k < 4; ++k)
@@ -183,23 +169,23 @@ private:
         return o + digits + 1;
     }
 
-    /// " XY" per cell: four bytes copied, three kept, the next covers the fourth.
+    /// " XY" per cell.
     static char* cells(char* o, const std::uint8_t* bytes, int n)
     {
         if (n == 16) {
-            for (int k = 0; k < 16; ++k)
-                std::memcpy(o + 3 * k, detail::kCells[bytes[k]], 4);
-            return o + 48;
+#if defined(DUOSCOPE_HEX_SHUFFLE)
+            if constexpr (Shuffle)
+                return hex::sixteenCellsShuffled(o, bytes);
+#endif
+            return hex::cellsByTable(o, bytes, 16);
         }
-        for (int k = 0; k < n; ++k)
-            std::memcpy(o + 3 * k, detail::kCells[bytes[k]], 4);
-        return o + 3 * n;
+        return hex::cellsByTable(o, bytes, n);
     }
     char* colouredCells(char* o, const std::uint8_t* bytes, int n)
     {
         for (int k = 0; k < n; ++k) {
             o = setColour(o, cellSgr(rowIndex_ + k, bytes[k]));
-            std::memcpy(o, detail::kCells[bytes[k]], 4);
+            std::memcpy(o, hex::kCells[bytes[k]], 4);
             o += 3;
         }
         return o;
@@ -239,25 +225,19 @@ private:
         // Read the indices back from memory: one load each, where taking
         // them out of the vector register costs two operations each.
         asm("" : "+m"(index));
-        // A piece read as one word: its byte 6 is the flags, byte 7 the length.
-        constexpr bool little = std::endian::native == std::endian::little;
-        constexpr int flagsShift = little ? 48 : 8;
-        constexpr int lengthShift = little ? 56 : 0;
-        std::uint64_t flags = 0;
 #pragma GCC unroll 16
         for (int k = 0; k < 16; ++k) {
+            const Utf8Table::Piece& p = pieces[index[k]];
             // The whole piece copied, its length kept: the next covers the rest.
-            std::uint64_t word = 0;
-            std::memcpy(&word, &pieces[index[k]], sizeof word);
-            std::memcpy(o, &word, sizeof word);
-            flags |= word;
-            o += (word >> lengthShift) & 0xFF;
+            std::memcpy(o, &p, sizeof p);
+            o += p.length;
         }
-        if ((flags >> flagsShift) & Utf8Table::kContextual) [[unlikely]] {
+        static_assert(17 * Utf8Table::kMaxGrowth < Utf8Table::kContextual);
+        if (o - start >= Utf8Table::kContextual) [[unlikely]] {
             // Decoding is in step with the layout up to the first contextual
             // piece: go on from there.
             int k = 0;
-            for (o = start; !(pieces[index[k]].flags & Utf8Table::kContextual); ++k)
+            for (o = start; pieces[index[k]].length != Utf8Table::kContextual; ++k)
                 o = Utf8Table::put(o, pieces[index[k]]);
             return table_->decodeShort(t + k, length - k, o);
         }

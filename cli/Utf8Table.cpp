@@ -54,9 +54,9 @@ Utf8Table::Piece pieceOf(const Utf8Table::Unit& u)
 Utf8Table::Piece joined(const Utf8Table::Unit& u, const Utf8Table::Piece& then)
 {
     Utf8Table::Piece p = pieceOf(u);
-    if (then.flags & Utf8Table::kContextual) {
-        p.length = 0;
-        p.flags = Utf8Table::kContextual;
+    if (then.length == Utf8Table::kContextual) {
+        p = Utf8Table::Piece{};
+        p.length = Utf8Table::kContextual;
         return p;
     }
     for (std::uint8_t k = 0; k < then.length; ++k)
@@ -133,7 +133,7 @@ Utf8Table::Piece Utf8Table::aloneOf(std::uint8_t b) const
         return pieceOf(single_[b]);
     if (pairs_[b]) {
         Piece p;
-        p.flags = kContextual;
+        p.length = kContextual;
         return p;
     }
     return pieceOf(kReplacement);

@@ -93,11 +93,13 @@ public:
     /// are the decoding of the whole text, unless one is contextual: a
     /// refused byte that may pair with whatever follows it.
     struct Piece {
-        char bytes[6] = {};
-        std::uint8_t flags = 0;  ///< kContextual, or 0
-        std::uint8_t length = 0; ///< bytes used; 0 for a contextual piece
+        char bytes[7] = {};
+        std::uint8_t length = 0; ///< bytes used, or kContextual
     };
-    static constexpr std::uint8_t kContextual = 1;
+    /// The length of a contextual piece, which has no bytes: more than a
+    /// whole text column takes (17 bytes of at most three UTF-8 bytes each),
+    /// so a column that met one shows by its total length.
+    static constexpr std::uint8_t kContextual = 0x80;
     static_assert(sizeof(Piece) == 8, "one piece is one eight-byte copy");
 
     /// All pieces in one table, indexed by pieceIndex(first, second): the

@@ -91,7 +91,7 @@ std::string pieceText(const cli::Utf8Table::Piece& p)
     return std::string(p.bytes, p.length);
 }
 
-bool contextual(const cli::Utf8Table::Piece& p) { return (p.flags & cli::Utf8Table::kContextual) != 0; }
+bool contextual(const cli::Utf8Table::Piece& p) { return p.length == cli::Utf8Table::kContextual; }
 
 /// The converter's text for f followed by a line feed, for every byte f.
 std::vector<std::string> convertedFollowers()
@@ -122,12 +122,12 @@ TEST(Utf8Table, PiecesAreTheConverterWhateverFollows)
             const cli::Utf8Table::Piece& p =
                 b < 0 ? t.alone(first) : t.together(first, static_cast<std::uint8_t>(b));
             if (contextual(p)) {
-                ASSERT_EQ(p.length, 0) << "a contextual piece writes nothing";
                 ASSERT_TRUE(b < 0 || t.pair(first, static_cast<std::uint8_t>(b)).length == 0)
                     << "a character is never contextual: " << a << " " << b;
                 continue;
             }
             ASSERT_GT(p.length, 0) << a << " " << b;
+            ASSERT_LT(17 * cli::Utf8Table::kMaxGrowth, cli::Utf8Table::kContextual) << "a contextual piece shows";
             ASSERT_LE(p.length, sizeof p.bytes) << a << " " << b;
             for (int f = 0; f < 256; f += 5) {
                 in += static_cast<char>(a);
