@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
@@ -18,7 +17,9 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+#include <chrono>
 #include <exception>
+#include <future>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -48,37 +49,6 @@ public:
 
 private:
     int fd_ = -1;
-};
-
-/// Holds back the user's input while a search runs, except in its dialog.
-class InputHold : public QObject {
-public:
-    InputHold() { qApp->installEventFilter(this); }
-    ~InputHold() override { qApp->removeEventFilter(this); }
-    QWidget* allowed = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::Drop:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Shortcut: {
-            auto* w = qobject_cast<QWidget*>(watched);
-            return !(allowed && w && (w == allowed || allowed->isAncestorOf(w)));
-        }
-        default:
-            return false;
-        }
-    }
 };
 
 QString countTextOf(const viewer::DiffCount& c)
@@ -168,7 +138,6 @@ void DiffCommands::search(bool forward)
         }
         viewer::DiffScan scan(a.fd(), st.panel[0].fileLen, b.fd(), st.panel[1].fileLen, searchBlock);
         std::atomic<bool> cancel{false};
-        std::atomic<bool> done{false};
         std::atomic<std::int64_t> progressDone{0}, progressTotal{1};
         scan.setCancelFlag(&cancel);
         scan.setProgress([&](std::int64_t d, std::int64_t t) {
@@ -178,44 +147,40 @@ void DiffCommands::search(bool forward)
         const std::int64_t from = st.slot[0].offset;
         viewer::RunSearch result;
         std::exception_ptr error;
+        std::promise<void> finished;
+        std::future<void> done = finished.get_future();
         std::thread worker([&] {
             try {
                 result = forward ? scan.nextRunStart(from) : scan.prevRunStart(from);
             } catch (...) {
                 error = std::current_exception();
             }
-            done = true;
+            finished.set_value();
         });
 
-        {
-            InputHold hold;
+        // A short search just runs: keys typed meanwhile wait in the queue and
+        // are not lost. A long one shows its progress in a modal dialog, and
+        // the window repaints while it runs.
+        if (done.wait_for(std::chrono::milliseconds(progressDelayMs)) != std::future_status::ready) {
+            QProgressDialog dialog(forward ? QStringLiteral("次の相違を探しています...")
+                                           : QStringLiteral("前の相違を探しています..."),
+                                   QStringLiteral("Cancel"), 0, 1000, &form_);
+            dialog.setObjectName(QStringLiteral("DiffProgress"));
+            dialog.setWindowTitle(QStringLiteral("Duoscope"));
+            dialog.setWindowModality(Qt::ApplicationModal);
+            dialog.setMinimumDuration(0);
+            dialog.setAutoReset(false);
+            dialog.setAutoClose(false);
             QEventLoop loop;
+            QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] { cancel = true; });
             QTimer tick;
-            QElapsedTimer clock;
-            clock.start();
-            std::unique_ptr<QProgressDialog> dialog;
             QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-                if (done) {
+                if (done.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
                     loop.quit();
-                    return;
-                }
-                if (!dialog && clock.elapsed() >= progressDelayMs) {
-                    dialog = std::make_unique<QProgressDialog>(
-                        forward ? QStringLiteral("次の相違を探しています...") : QStringLiteral("前の相違を探しています..."),
-                        QStringLiteral("Cancel"), 0, 1000, &form_);
-                    dialog->setObjectName(QStringLiteral("DiffProgress"));
-                    dialog->setWindowTitle(QStringLiteral("Duoscope"));
-                    dialog->setWindowModality(Qt::WindowModal);
-                    dialog->setMinimumDuration(0);
-                    dialog->setAutoReset(false);
-                    dialog->setAutoClose(false);
-                    QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&] { cancel = true; });
-                    hold.allowed = dialog.get();
-                    dialog->show();
-                }
-                if (dialog)
-                    dialog->setValue(static_cast<int>(progressDone.load() * 1000 / progressTotal.load()));
+                else if (!cancel)
+                    dialog.setValue(static_cast<int>(progressDone.load() * 1000 / progressTotal.load()));
             });
+            dialog.show();
             tick.start(20);
             loop.exec();
         }

@@ -26,9 +26,9 @@ class TForm1;
 /// differing bytes shown at the right end of the menu bar.
 ///
 /// Searches run on a worker thread over descriptors of their own (reopened
-/// from the slots' files), so the window keeps repainting; input is held
-/// back while one runs, and one that takes longer than a moment shows a
-/// progress dialog whose Cancel leaves everything as it was.
+/// from the slots' files); one that takes longer than a moment shows a modal
+/// progress dialog, the window repainting behind it, whose Cancel leaves
+/// everything as it was.
 class DiffCommands : public QObject {
     Q_OBJECT
 public:
