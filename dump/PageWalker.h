@@ -20,20 +20,35 @@ template <class Sink>
 void walkPage(const std::uint8_t* data, std::int64_t count, std::int64_t offset, std::int32_t pageSize,
               Sink& sink)
 {
-    // Each row is laid out one row ahead of handing it over, so the next
-    // row's layout can overlap the sink's work on this one.
-    RowLayout layouts[2];
-    if (count > 0)
-        layoutRow(data, 0, count, layouts[0]);
-    std::int64_t address = offset;
     // A row always starts sixteen bytes after the one before: a character
     // that spans two rows is shown whole at the end of the first and its
-    // trail again as the first cell of the second.
-    for (std::int64_t i = 0, r = 0; i < count; i += 16, r ^= 1) {
-        if (i + 16 < count)
-            layoutRow(data, i + 16, count, layouts[r ^ 1]);
-        sink.row(address, data + i, layouts[r]);
-        address += 16;
+    // trail again as the first cell of the second. Each full row is laid
+    // out while the sink still works on the row before, and the two layouts
+    // take turns, so none is copied.
+    const std::int64_t fullRows = count > 0 ? count / 16 : 0;
+    RowLayout layouts[2];
+    auto layOut = [&](std::int64_t r, RowLayout& row) {
+        // layoutRow for a row known to be full.
+        const std::int64_t i = 16 * r;
+        if (r < fullRows)
+            detail::layoutBytes(data + i, 16, i + 16 < count ? data[i + 16] : 0, row);
+    };
+    auto handOver = [&](std::int64_t r, RowLayout& now, RowLayout& ahead) {
+        layOut(r + 1, ahead);
+        sink.row(offset + 16 * r, data + 16 * r, now);
+    };
+    layOut(0, layouts[0]);
+    std::int64_t r = 0;
+    for (; r + 1 < fullRows; r += 2) {
+        handOver(r, layouts[0], layouts[1]);
+        handOver(r + 1, layouts[1], layouts[0]);
+    }
+    if (r < fullRows)
+        handOver(r, layouts[0], layouts[1]);
+    // The partial row that ends the data, if any.
+    if (16 * fullRows < count) {
+        layoutRow(data, 16 * fullRows, count, layouts[0]);
+        sink.row(offset + 16 * fullRows, data + 16 * fullRows, layouts[0]);
     }
     // Truncates toward zero, so a failed read (-1) counts as no data.
     const std::int64_t k = pageSize / 16 - count / 16;

@@ -143,6 +143,30 @@ constexpr std::uint32_t takePairs(std::uint32_t candidates)
     return (evenRuns & 0x5555u) | (oddRuns & 0xAAAAu);
 }
 
+namespace detail {
+
+/// The layout of a row whose first cells bytes are b[0..cells) (b readable
+/// for sixteen, zero past the cells), next the byte after the row (0 when
+/// the data ends with the row).
+inline void layoutBytes(const std::uint8_t* b, int cells, std::uint8_t next, RowLayout& row)
+{
+    const ClassMasks m = classMasks(b);
+    // Bit p: byte p + 1 is a trail byte (byte 16 is the next row's first).
+    const std::uint32_t trailAfter =
+        (m.trail >> 1) | ((kByteClasses.bits[next] & ByteClassTable::kTrail) != 0 ? 1u << 15 : 0u);
+    const std::uint32_t firstDot = m.trail & (m.lead >> 1) & 1u;
+    const std::uint32_t pairs = takePairs(m.lead & trailAfter & ~firstDot);
+
+    row.cells = cells;
+    row.pairs = pairs;
+    row.trails = (pairs << 1) & ((1u << cells) - 1);
+    row.textLength = cells + static_cast<int>(pairs >> 15);
+    showBytes(b, pairs | (pairs << 1) | (m.print & ~firstDot), row.text);
+    row.text[16] = next;
+}
+
+} // namespace detail
+
 /// Lays out the row that starts at data[i] (i < count) of count bytes: its
 /// cells (the rest of the data, at most 16), which cells pair up into
 /// double-byte characters, and its text column. The rules:
@@ -156,30 +180,14 @@ constexpr std::uint32_t takePairs(std::uint32_t candidates)
 inline void layoutRow(const std::uint8_t* data, std::int64_t i, std::int64_t count, RowLayout& row)
 {
     const std::int64_t left = count - i;
-    const std::uint8_t* b = data + i;
-    alignas(16) std::uint8_t padded[16];
-    if (left < 16) {
-        // Zero is no lead, trail or print byte: the padding pairs with nothing.
-        std::memset(padded, 0, sizeof padded);
-        std::memcpy(padded, b, static_cast<std::size_t>(left));
-        b = padded;
+    if (left >= 16) {
+        detail::layoutBytes(data + i, 16, left > 16 ? data[i + 16] : 0, row);
+        return;
     }
-    const int cells = left < 16 ? static_cast<int>(left) : 16;
-    const std::uint8_t next = left > 16 ? data[i + 16] : 0;
-
-    const ClassMasks m = detail::classMasks(b);
-    // Bit p: byte p + 1 is a trail byte (byte 16 is the next row's first).
-    const std::uint32_t trailAfter =
-        (m.trail >> 1) | ((kByteClasses.bits[next] & ByteClassTable::kTrail) != 0 ? 1u << 15 : 0u);
-    const std::uint32_t firstDot = m.trail & (m.lead >> 1) & 1u;
-    const std::uint32_t pairs = takePairs(m.lead & trailAfter & ~firstDot);
-
-    row.cells = cells;
-    row.pairs = pairs;
-    row.trails = (pairs << 1) & ((1u << cells) - 1);
-    row.textLength = cells + static_cast<int>(pairs >> 15);
-    detail::showBytes(b, pairs | (pairs << 1) | (m.print & ~firstDot), row.text);
-    row.text[16] = next;
+    // Zero is no lead, trail or print byte: the padding pairs with nothing.
+    alignas(16) std::uint8_t padded[16] = {};
+    std::memcpy(padded, data + i, static_cast<std::size_t>(left));
+    detail::layoutBytes(padded, static_cast<int>(left), 0, row);
 }
 
 } // namespace dump
