@@ -117,15 +117,17 @@ bool Viewer::OpenCommandLine(const std::vector<std::string>& paths)
 
 void Viewer::Timer1Timer()
 {
+    // At the stored offsets: 0 after the start-up opens, unless the user has
+    // already moved, and then the panels must not jump back to 0.
     switch (state_.fileFlags) {
     case 1:
-        display_.DispDump(0, 0);
+        display_.DispDump(0, state_.slot[0].offset);
         break;
     case 2:
-        display_.DispDump(1, 0);
+        display_.DispDump(1, state_.slot[1].offset);
         break;
     case 3:
-        display_.DispDump3(0);
+        display_.DispDump3(state_.slot[0].offset);
         break;
     default:
         break;

@@ -310,11 +310,23 @@ TEST(CommandLine, StartupRedrawShowsBothPanelsCompared)
 {
     Fixture f;
     f.v.OpenCommandLine({f.file("a", "abc"), f.file("b", "abd")});
-    f.v.state().slot[0].offset = 2;
     f.ui.clearDrawing();
     f.v.Timer1Timer();
-    EXPECT_EQ(f.shownAddress(0), " 0000000:") << "always from offset 0";
+    EXPECT_EQ(f.shownAddress(0), " 0000000:");
     EXPECT_EQ(f.ui.canvas[1].textAt(160, 38)->font, dump::Colour::Red);
+}
+
+TEST(CommandLine, StartupRedrawKeepsAMoveMadeBeforeIt)
+{
+    // A key pressed before the redraw must not leave the panels showing a
+    // page other than the current offset.
+    Fixture f;
+    f.v.OpenCommandLine({f.file("a", std::string(600, 'a')), f.file("b", std::string(600, 'b'))});
+    f.v.P100Click();
+    f.ui.clearDrawing();
+    f.v.Timer1Timer();
+    EXPECT_EQ(f.shownAddress(0), " 0000100:");
+    EXPECT_EQ(f.shownAddress(1), " 0000100:");
 }
 
 TEST(Quit, ClosesBothFiles)
