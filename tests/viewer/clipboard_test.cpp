@@ -1,5 +1,6 @@
 #include "FakeFrontend.h"
 #include "TempDir.h"
+#include "ViewerFixture.h"
 #include "platform/Cp932.h"
 #include "viewer/Viewer.h"
 
@@ -17,15 +18,7 @@ const std::string kHead = "\r\n\r\n"
                           " ADDRESS: +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  0123456789ABCDEF  \r\n"
                           "---------------------------------------------------------------------------- \r\n";
 
-struct Copy {
-    TempDir dir;
-    FakeFrontend ui;
-    viewer::Viewer v{ui};
-    Copy()
-    {
-        v.state().lineHeight = 20;
-        v.state().panelHeight = 360;
-    }
+struct Copy : testing_support::ViewerFixture {
 };
 
 std::string emptyLines(int n)

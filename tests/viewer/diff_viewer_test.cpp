@@ -1,5 +1,6 @@
 #include "FakeFrontend.h"
 #include "TempDir.h"
+#include "ViewerFixture.h"
 #include "viewer/Viewer.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,7 @@ using viewer::Viewer;
 namespace {
 
 /// A viewer over a fake window; load() puts two files in (comparison mode).
-struct Compare {
-    TempDir dir;
-    FakeFrontend ui;
-    Viewer v{ui};
-
-    Compare()
-    {
-        v.state().lineHeight = 20;
-        v.state().panelHeight = 360;
-    }
+struct Compare : testing_support::ViewerFixture {
     /// File b is file a with the bytes of each range [s, e) changed.
     void load(std::size_t lenA, std::size_t lenB, const std::vector<std::pair<std::size_t, std::size_t>>& flips)
     {

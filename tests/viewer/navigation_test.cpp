@@ -1,5 +1,6 @@
 #include "FakeFrontend.h"
 #include "TempDir.h"
+#include "ViewerFixture.h"
 #include "platform/Errors.h"
 #include "viewer/Viewer.h"
 
@@ -15,16 +16,7 @@ using viewer::WheelModifiers;
 
 namespace {
 
-struct Nav {
-    TempDir dir;
-    FakeFrontend ui;
-    Viewer v{ui};
-
-    Nav()
-    {
-        v.state().lineHeight = 20;
-        v.state().panelHeight = 360;
-    }
+struct Nav : testing_support::ViewerFixture {
     void load(int slot, std::int64_t size)
     {
         const auto path = dir.sparse("f" + std::to_string(slot), size, 0, "");

@@ -1,5 +1,6 @@
 #include "FakeFrontend.h"
 #include "TempDir.h"
+#include "ViewerFixture.h"
 #include "platform/Cp932.h"
 #include "platform/Errors.h"
 #include "viewer/ClipboardText.h"
@@ -20,16 +21,7 @@ using viewer::Viewer;
 namespace {
 
 /// A viewer over a fake window, with files made for the test.
-struct Fixture {
-    TempDir dir;
-    FakeFrontend ui;
-    Viewer v{ui};
-
-    Fixture()
-    {
-        v.state().lineHeight = 20;
-        v.state().panelHeight = 360;
-    }
+struct Fixture : testing_support::ViewerFixture {
     std::string file(const std::string& name, const std::string& content) { return dir.write(name, content); }
     std::string file(const std::string& name, std::size_t size, char fill = 'a')
     {
