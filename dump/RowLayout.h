@@ -57,6 +57,20 @@ inline __m128i bitsToLanes(std::uint32_t bits)
 }
 #endif
 
+/// Pairing from left to right: bit p of candidates (p < 16) says byte p may
+/// pair with byte p + 1; a pair is taken at every candidate whose byte the
+/// pair before has not taken as its second. So in every run of consecutive
+/// candidates the first, third, fifth ... are taken.
+constexpr std::uint32_t takePairs(std::uint32_t candidates)
+{
+    const std::uint32_t runStarts = candidates & ~(candidates << 1);
+    // Adding a run's first bit carries through the whole run and clears it:
+    // this removes the runs that start on an even cell and keeps the others.
+    const std::uint32_t oddRuns = (candidates + (runStarts & 0x5555u)) & candidates;
+    const std::uint32_t evenRuns = candidates & ~oddRuns;
+    return (evenRuns & 0x5555u) | (oddRuns & 0xAAAAu);
+}
+
 namespace detail {
 
 /// Class masks of sixteen bytes through the class table, one byte at a time.
@@ -127,24 +141,6 @@ inline void showBytes(const std::uint8_t* b, std::uint32_t shown, std::uint8_t* 
 #endif
 }
 
-} // namespace detail
-
-/// Pairing from left to right: bit p of candidates (p < 16) says byte p may
-/// pair with byte p + 1; a pair is taken at every candidate whose byte the
-/// pair before has not taken as its second. So in every run of consecutive
-/// candidates the first, third, fifth ... are taken.
-constexpr std::uint32_t takePairs(std::uint32_t candidates)
-{
-    const std::uint32_t runStarts = candidates & ~(candidates << 1);
-    // Adding a run's first bit carries through the whole run and clears it:
-    // this removes the runs that start on an even cell and keeps the others.
-    const std::uint32_t oddRuns = (candidates + (runStarts & 0x5555u)) & candidates;
-    const std::uint32_t evenRuns = candidates & ~oddRuns;
-    return (evenRuns & 0x5555u) | (oddRuns & 0xAAAAu);
-}
-
-namespace detail {
-
 /// The layout of a row whose first cells bytes are b[0..cells) (b readable
 /// for sixteen, zero past the cells), next the byte after the row (0 when
 /// the data ends with the row).
@@ -185,6 +181,7 @@ inline void layoutRow(const std::uint8_t* data, std::int64_t i, std::int64_t cou
         return;
     }
     // Zero is no lead, trail or print byte: the padding pairs with nothing.
+    static_assert(!IsLeadByte(0) && !IsTrailByte(0) && !IsPrintByte(0));
     alignas(16) std::uint8_t padded[16] = {};
     std::memcpy(padded, data + i, static_cast<std::size_t>(left));
     detail::layoutBytes(padded, static_cast<int>(left), 0, row);
