@@ -68,20 +68,7 @@ public:
         if constexpr (Colour)
             o = setColour(o, kBlue);
         o = writeLabel(o, static_cast<std::uint64_t>(address));
-        o = Colour ? colouredCells(o, bytes, row.cells) : cells(o, bytes, row.cells);
-        if constexpr (Colour)
-            o = setColour(o, kPlain);
-        if (row.full()) {
-            o[0] = ' ';
-            o[1] = ' ';
-            o += 2;
-        } else {
-            // A partial row is padded so its text column lines up.
-            o = spaces(o, static_cast<std::size_t>((16 - row.cells) * 3 + 2));
-        }
-        o = Utf8 ? utf8Column(o, row) : cp932Column(o, row);
-        if (!row.full())
-            o = spaces(o, 18);
+        o = row.full() ? fullRow(o, bytes, row) : partialRow(o, bytes, row);
         o[0] = '\r';
         o[1] = '\n';
         out_ = o + 2;
@@ -191,40 +178,30 @@ private:
         return o;
     }
 
-    static char* cp932Column(char* o, const dump::RowLayout& row)
+    /// Cells, gap and text column of a row of sixteen cells.
+    char* fullRow(char* o, const std::uint8_t* bytes, const dump::RowLayout& row)
     {
-        std::memcpy(o, row.text, 17);
-        return o + row.textLength;
-    }
-
-    /// The text column decoded one character (or byte) at a time as the
-    /// layout groups it, each a fixed-size copy from the table's pieces. A
-    /// contextual piece (a refused byte that may pair with what follows)
-    /// puts decoding out of step with the layout: from there on the column
-    /// is decoded afresh, finding its own pairs.
-    char* utf8Column(char* o, const dump::RowLayout& row) const
-    {
-        const std::uint8_t* t = row.text;
-        const int length = row.textLength;
-        std::uint64_t lo = 0;
-        std::uint64_t hi = 0;
-        std::memcpy(&lo, t, 8);
-        std::memcpy(&hi, t + 8, 8);
-        if (row.pairs == 0 && ((lo | hi) & 0x8080808080808080u) == 0 && table_->asciiIsItself()) {
-            std::memcpy(o, t, 16);
-            return o + length;
+        o = Colour ? colouredCells(o, bytes, 16) : cells(o, bytes, 16);
+        if constexpr (Colour)
+            o = setColour(o, kPlain);
+        o[0] = ' ';
+        o[1] = ' ';
+        o += 2;
+        if constexpr (!Utf8) {
+            std::memcpy(o, row.text, 17);
+            return o + row.textLength;
         }
-        if (!row.full())
-            return table_->decodeShort(t, length, o);
+        const std::uint8_t* t = row.text;
+        if (plainAscii(row)) {
+            std::memcpy(o, t, 16);
+            return o + 16;
+        }
         // Indices made for all cells at once, so nothing below branches on
         // how the row pairs up (as unpredictable as its bytes).
         std::uint16_t index[16];
         Utf8Table::pieceIndices(t, row.pairs, Utf8Table::kAloneSlot, index);
         const Utf8Table::Piece* pieces = table_->pieces();
         char* const start = o;
-        // Read the indices back from memory: one load each, where taking
-        // them out of the vector register costs two operations each.
-        asm("" : "+m"(index));
 #pragma GCC unroll 16
         for (int k = 0; k < 16; ++k) {
             const Utf8Table::Piece& p = pieces[index[k]];
@@ -234,14 +211,48 @@ private:
         }
         static_assert(17 * Utf8Table::kMaxGrowth < Utf8Table::kContextual);
         if (o - start >= Utf8Table::kContextual) [[unlikely]] {
-            // Decoding is in step with the layout up to the first contextual
-            // piece: go on from there.
+            // A contextual piece (a refused byte that may pair with what
+            // follows) puts decoding out of step with the layout. Up to the
+            // first one the pieces stand; from there the column is decoded
+            // afresh, finding its own pairs.
             int k = 0;
             for (o = start; pieces[index[k]].length != Utf8Table::kContextual; ++k)
                 o = Utf8Table::put(o, pieces[index[k]]);
-            return table_->decodeShort(t + k, length - k, o);
+            return table_->decodeShort(t + k, row.textLength - k, o);
         }
         return o;
+    }
+
+    /// Cells, padding and text column of the data's last row, when it holds
+    /// fewer than sixteen cells: padded so its text column lines up.
+    char* partialRow(char* o, const std::uint8_t* bytes, const dump::RowLayout& row)
+    {
+        o = Colour ? colouredCells(o, bytes, row.cells) : cells(o, bytes, row.cells);
+        if constexpr (Colour)
+            o = setColour(o, kPlain);
+        o = spaces(o, static_cast<std::size_t>((16 - row.cells) * 3 + 2));
+        if constexpr (Utf8) {
+            o = plainAscii(row) ? copyText(o, row) : table_->decodeShort(row.text, row.textLength, o);
+        } else {
+            o = copyText(o, row);
+        }
+        return spaces(o, 18);
+    }
+
+    static char* copyText(char* o, const dump::RowLayout& row)
+    {
+        std::memcpy(o, row.text, 17);
+        return o + row.textLength;
+    }
+
+    /// The text column is its own UTF-8: no pairs, every byte below $80.
+    bool plainAscii(const dump::RowLayout& row) const
+    {
+        std::uint64_t lo = 0;
+        std::uint64_t hi = 0;
+        std::memcpy(&lo, row.text, 8);
+        std::memcpy(&hi, row.text + 8, 8);
+        return row.pairs == 0 && ((lo | hi) & 0x8080808080808080u) == 0 && table_->asciiIsItself();
     }
 
     char* out_;
