@@ -86,9 +86,9 @@ public:
     }
 
     /// Slack past a page's end for the fixed-size copies, and for a text
-    /// column that meets contextual pieces (at most eight, one per pair)
-    /// before it is written again.
-    static constexpr std::size_t kSlack = 8 * Utf8Table::kContextual + 64;
+    /// column that meets contextual pieces (each moves the cursor on by
+    /// kContextual) before it is written again.
+    static constexpr std::size_t kSlack = 16 * Utf8Table::kContextual + 64;
     /// Bytes one page may take at most, whatever its content and style:
     /// 18 lines of address (up to 17), 16 cells with a colour switch each,
     /// gap and padding (up to 50), 17 text bytes as UTF-8, 18 spaces, CR LF.
