@@ -218,16 +218,16 @@ void DiffCommands::slotsChanged()
     stopCount();
     const viewer::DumpState& st = form_.viewer().state();
     if (!st.comparing()) {
-        countLabel_->clear();
+        showCount(QString());
         return;
     }
     auto a = std::make_shared<ScanFile>(st.panel[0].handle.fd());
     auto b = std::make_shared<ScanFile>(st.panel[1].handle.fd());
     if (a->fd() < 0 || b->fd() < 0) {
-        countLabel_->clear();
+        showCount(QString());
         return;
     }
-    countLabel_->setText(QStringLiteral("相違を数えています..."));
+    showCount(QStringLiteral("相違を数えています..."));
     countCancel_ = std::make_shared<std::atomic<bool>>(false);
     countDone_ = std::make_shared<std::atomic<bool>>(false);
     countResult_ = std::make_shared<viewer::DiffCount>();
@@ -265,13 +265,23 @@ void DiffCommands::pollCount()
     countWorker_.reset();
     countPoll_->stop();
     if (!countError_->isEmpty())
-        countLabel_->setText(QStringLiteral("相違を数えられません"));
+        showCount(QStringLiteral("相違を数えられません"));
     else if (countResult_->status == viewer::ScanStatus::Cancelled)
-        countLabel_->clear();
+        showCount(QString());
     else
-        countLabel_->setText(countTextOf(*countResult_));
+        showCount(countTextOf(*countResult_));
     countLabel_->setToolTip(*countError_);
     emit countShown(countLabel_->text());
+}
+
+void DiffCommands::showCount(const QString& text)
+{
+    countLabel_->setText(text);
+    countLabel_->adjustSize();
+    // The menu bar places its corner widget only when it is set, so a longer
+    // text would run past the window's edge without this.
+    form_.menuBar()->setCornerWidget(countLabel_, Qt::TopRightCorner);
+    countLabel_->show();
 }
 
 QString DiffCommands::countText() const

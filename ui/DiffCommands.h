@@ -60,6 +60,7 @@ private:
     void search(bool forward);
     void addKey(const char* name, const QKeySequence& keys, std::function<void()> command);
     void stopCount();
+    void showCount(const QString& text);
     void pollCount();
 
     TForm1& form_;
