@@ -293,9 +293,21 @@ def run_session(s, app, first, second, tmp, drag_source, converter):
     s.key('b')
     dialog = wait_for('the open dialog', lambda: s.visible('^File-2 Open$'))
     s.xdotool('windowfocus', '--sync', dialog[0])
-    s.xdotool('type', '--delay', '5', third)
+    s.xdotool('type', '--delay', '20', third)
     s.key('Return')
-    wait_for('the open dialog to close', lambda: not s.visible('^File-2 Open$'))
+
+    def closed():
+        # Under a slow (sanitizer) build the name's completion list may still
+        # be taking the first Return; a later one accepts the dialog.
+        if not s.visible('^File-2 Open$'):
+            return True
+        if time.monotonic() - closed.pressed > 3:
+            s.xdotool('windowfocus', '--sync', dialog[0])
+            s.key('Return')
+            closed.pressed = time.monotonic()
+        return False
+    closed.pressed = time.monotonic()
+    wait_for('the open dialog to close', closed)
     s.xdotool('windowfocus', '--sync', window)
     lines = copy('b', lambda lines: lines[0] == third)
     # An open into slot 2 shows both files from 0 again.
