@@ -159,9 +159,9 @@ void TForm1::createToolBar(QWidget* controlBar)
     toolBar1_->setGeometry(11, 2, 278, 29);
 
     int left = 0;
-    for (const auto& spec : kToolButtons) {
-        const QString name = QStringLiteral("ToolButton%1").arg(spec.number);
-        if (!spec.handler) {
+    for (const auto& entry : kToolButtons) {
+        const QString name = QStringLiteral("ToolButton%1").arg(entry.number);
+        if (!entry.handler) {
             auto* separator = new QFrame(toolBar1_);
             separator->setObjectName(name);
             separator->setFrameShape(QFrame::VLine);
@@ -174,12 +174,12 @@ void TForm1::createToolBar(QWidget* controlBar)
         button->setObjectName(name);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(spec.picture))));
+        button->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(entry.picture))));
         button->setIconSize(QSize(16, 16));
         button->setGeometry(left, 3, 23, 22);
-        const auto handler = spec.handler;
+        const auto handler = entry.handler;
         connect(button, &QToolButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
-        toolButton_[static_cast<std::size_t>(spec.number)] = button;
+        toolButton_[static_cast<std::size_t>(entry.number)] = button;
         left += 23;
     }
 }
@@ -247,9 +247,9 @@ void TForm1::FormCreate(const std::vector<std::string>& paths)
         st.panelWidth = plan_.panelWidth;
         placeControls();
 
-        for (const auto& spec : kToolButtons)
-            if (spec.hint)
-                toolButton_[static_cast<std::size_t>(spec.number)]->setToolTip(QString::fromUtf8(spec.hint));
+        for (const auto& entry : kToolButtons)
+            if (entry.hint)
+                toolButton_[static_cast<std::size_t>(entry.number)]->setToolTip(QString::fromUtf8(entry.hint));
         copyItem_[0]->setEnabled(false);
         copyItem_[1]->setEnabled(false);
 
