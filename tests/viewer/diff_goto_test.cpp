@@ -1,5 +1,6 @@
 #include "FakeFrontend.h"
 #include "TempDir.h"
+#include "ViewerFixture.h"
 #include "viewer/OffsetInput.h"
 #include "viewer/Viewer.h"
 
@@ -120,16 +121,7 @@ TEST(GoToParse, MessagesAreWholeSentences)
 // --- The viewer's go-to ---------------------------------------------------
 
 /// A viewer over a fake window; files are opened by each test.
-struct Window {
-    TempDir dir;
-    FakeFrontend ui;
-    viewer::Viewer v{ui};
-
-    Window()
-    {
-        v.state().lineHeight = 20;
-        v.state().panelHeight = 360;
-    }
+struct Window : testing_support::ViewerFixture {
     void open(int slot, std::size_t size)
     {
         v.F_Open(slot, dir.write(slot == 0 ? "one.bin" : "two.bin", std::string(size, 'a')));
