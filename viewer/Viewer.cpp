@@ -51,9 +51,13 @@ void Viewer::FileOpen(int slot)
     auto chosen = frontend_.runOpenDialog(slot, kDialogTitle[slot], dialogFilter());
     if (!chosen)
         return; // the slot keeps its file open, as if nothing had happened
+    replaceFile(slot, *chosen);
+}
+
+void Viewer::replaceFile(int slot, const std::string& path)
+{
     state_.panel[slot].handle.close();
-    state_.slot[slot].fileName = *chosen;
-    F_Open(slot, *chosen);
+    F_Open(slot, path);
     if (slot == 0)
         frontend_.enableSlot2Button();
 }
@@ -92,12 +96,7 @@ void Viewer::F_Open(int slot, const std::string& path)
 void Viewer::DropFile(const std::string& path)
 {
     state_.dropToggle ^= 1;
-    const int slot = state_.dropToggle == 1 ? 0 : 1;
-    state_.panel[slot].handle.close();
-    state_.slot[slot].fileName = path;
-    F_Open(slot, path);
-    if (slot == 0)
-        frontend_.enableSlot2Button();
+    replaceFile(state_.dropToggle == 1 ? 0 : 1, path);
 }
 
 bool Viewer::OpenCommandLine(const std::vector<std::string>& paths)

@@ -100,6 +100,8 @@ public:
     std::string ExportText(int slot) const;
 
 private:
+    /// Releases the slot's file and opens path in its place (dialog, drop).
+    void replaceFile(int slot, const std::string& path);
     /// Redraws whatever the current mode shows at the stored offsets.
     void redraw(int slot);
 
