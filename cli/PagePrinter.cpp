@@ -16,8 +16,11 @@ namespace cli {
 std::string PagePrinter::head(const std::string& path) const
 {
     // The export with an empty image is exactly its head.
-    const std::string cp932 = viewer::exportText(path, std::string());
-    return style_.utf8 ? platform::cp932ToUtf8(cp932) : cp932;
+    // The export with an empty image is exactly its head. The name may hold
+    // characters code page 932 lacks: "?" in that output.
+    const std::string name = platform::pathDisplayText(path);
+    const std::string body = viewer::exportBody(std::string());
+    return style_.utf8 ? name + platform::cp932ToUtf8(body) : platform::utf8ToCp932(name) + body;
 }
 
 namespace {

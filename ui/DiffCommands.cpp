@@ -95,6 +95,8 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
     addKey("KeyDown", QKeySequence(Qt::Key_Down), [&v] { v.StepForward(0x10); });
     addKey("KeyUp", QKeySequence(Qt::Key_Up), [&v] { v.StepBack(0x10); });
     addKey("KeyHome", QKeySequence(Qt::Key_Home), [&v] { v.MoveTo(0); });
+    addKey("KeyEnd", QKeySequence(Qt::Key_End), [&v] { v.MoveToEnd(); });
+    addKey("KeyCtrlEnd", QKeySequence(Qt::CTRL | Qt::Key_End), [&v] { v.MoveToEnd(); });
 
     countLabel_ = new QLabel(form_.menuBar());
     countLabel_->setObjectName(QStringLiteral("DiffCount"));

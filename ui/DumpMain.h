@@ -68,11 +68,11 @@ public:
     void showError(const std::string& cp932) override;
     void enableCopy(int panel) override;
     void setBanner(dump::Colour colour, const std::string& cp932) override;
-    void setStatus(int slot, const std::string& cp932) override;
+    void setStatus(int slot, const std::string& utf8) override;
     void enableSlot2Button() override;
     void beep() override;
     std::optional<std::string> runOpenDialog(int slot, const std::string& title, const std::string& filter) override;
-    void setClipboard(const std::string& cp932) override;
+    void setClipboard(const std::string& utf8) override;
     void slotOpened(int slot) override;
 
     /// Next / previous difference, go-to, keys and the running count.
@@ -108,6 +108,8 @@ private:
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
     void placeControls();
     QFileDialog& openDialog(int slot);
+    /// Shows the slot's status line fitted to its bar, whole in its tool tip.
+    void showStatus(int slot);
 
     // Handlers, each run inside the guard.
     void File1Open() { viewer_.FileOpen(0); }
@@ -135,6 +137,7 @@ private:
     QLineEdit* edit1_ = nullptr;
     std::array<DumpPanel*, 2> paintBox_{};
     std::array<QStatusBar*, 2> statusBar_{};
+    std::array<QString, 2> statusText_{}; // whole, as the viewer wrote it
     QPlainTextEdit* memo1_ = nullptr;
     std::array<QFileDialog*, 2> openDialog_{};
     QTimer* timer1_ = nullptr;

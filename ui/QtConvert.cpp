@@ -33,6 +33,18 @@ QColor colourOf(dump::Colour c)
     return QColor(0, 0, 0);
 }
 
+QString elidedStatus(const QString& line, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(line) <= width)
+        return line;
+    // The length part holds no " (", so the last one starts it.
+    const qsizetype cut = line.lastIndexOf(QStringLiteral(" ("));
+    const QString path = cut < 0 ? line : line.left(cut);
+    const QString length = cut < 0 ? QString() : line.mid(cut);
+    const int room = width - metrics.horizontalAdvance(length);
+    return metrics.elidedText(path, Qt::ElideMiddle, room > 0 ? room : 0) + length;
+}
+
 QStringList qtNameFilters(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,11 @@ QString fromCp932(std::string_view cp932);
 /// The text of an exception or error for a message box: well-formed UTF-8 as
 /// it is (system messages, UTF-8 paths), anything else read as code page 932.
 QString errorText(std::string_view bytes);
+
+/// A status line fitted into width pixels: the path, which ends at the last
+/// " (", is shortened in its middle with "…" so that the length after it
+/// stays whole and visible; a line that fits is returned as it is.
+QString elidedStatus(const QString& line, const QFontMetrics& metrics, int width);
 
 /// The colour of a drawing role.
 QColor colourOf(dump::Colour c);

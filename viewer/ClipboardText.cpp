@@ -9,16 +9,20 @@ const char* const kExportHeading =
 const char* const kExportRule =
     "---------------------------------------------------------------------------- ";
 
-std::string exportText(const std::string& path, const std::string& textImage)
+std::string exportBody(const std::string& textImage)
 {
-    std::string out = platform::pathToCp932(path);
-    out += "\r\n\r\n";
+    std::string out = "\r\n\r\n";
     out += kExportHeading;
     out += "\r\n";
     out += kExportRule;
     out += "\r\n";
     out += textImage;
     return out;
+}
+
+std::string exportText(const std::string& path, const std::string& textImage)
+{
+    return platform::pathDisplayText(path) + platform::cp932ToUtf8(exportBody(textImage));
 }
 
 } // namespace viewer

@@ -9,9 +9,14 @@ extern const char* const kExportHeading;
 /// The rule under it: 76 hyphens and a space.
 extern const char* const kExportRule;
 
-/// A page as plain text for the clipboard: the path, an empty line, the
-/// heading, the rule and the page's text image, every line ended by CR LF.
-/// path is native bytes and shown in code page 932 like everything else.
+/// What follows the name line of an exported page, in code page 932: an
+/// empty line, the heading, the rule and the page's text image, every line
+/// ended by CR LF.
+std::string exportBody(const std::string& textImage);
+
+/// A page as plain text for the clipboard, in UTF-8: the path, then the
+/// export body. path is native bytes, shown with every character of the
+/// name, which code page 932 need not hold.
 std::string exportText(const std::string& path, const std::string& textImage);
 
 } // namespace viewer

@@ -9,11 +9,13 @@
 namespace viewer {
 
 /// Everything the viewer does to the window besides drawing the panels.
-/// Texts are code page 932; paths are native bytes.
+/// Texts are code page 932, except those that carry a file name (the status
+/// line, the clipboard), which are UTF-8 so that every character of the name
+/// survives; paths are native bytes.
 class Frontend : public dump::DisplayPort {
 public:
-    /// The status line under panel slot.
-    virtual void setStatus(int slot, const std::string& cp932) = 0;
+    /// The status line under panel slot (UTF-8).
+    virtual void setStatus(int slot, const std::string& utf8) = 0;
     /// Enables the "Select File-2" tool button.
     virtual void enableSlot2Button() = 0;
     /// The system beep.
@@ -21,8 +23,8 @@ public:
     /// Runs the slot's open dialog; the chosen path, or nothing on Cancel.
     virtual std::optional<std::string> runOpenDialog(int slot, const std::string& title,
                                                      const std::string& filter) = 0;
-    /// Puts plain text on the system clipboard.
-    virtual void setClipboard(const std::string& cp932) = 0;
+    /// Puts plain text (UTF-8) on the system clipboard.
+    virtual void setClipboard(const std::string& utf8) = 0;
     /// A file has been opened into slot (or an open of it has failed after
     /// releasing its old file): what depends on both files starts anew.
     virtual void slotOpened(int slot) { (void)slot; }

@@ -4,6 +4,7 @@
 #include "FakeFrontend.h"
 #include "TempDir.h"
 #include "platform/Cp932.h"
+#include "viewer/ClipboardText.h"
 #include "viewer/Viewer.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,10 @@ using testing_support::TempDir;
 namespace {
 
 /// The window's clipboard text for each open file's page at offset: the
-/// files go into the slots in order (two files: comparison mode).
-std::vector<std::string> windowExports(const std::vector<std::string>& paths, std::int64_t offset)
+/// files go into the slots in order (two files: comparison mode). In code
+/// page 932 the page's bytes are taken as the window keeps them, and the
+/// name is given "?" for what that code page lacks.
+std::vector<std::string> windowExports(const std::vector<std::string>& paths, std::int64_t offset, bool utf8)
 {
     FakeFrontend ui;
     viewer::Viewer v{ui};
@@ -33,7 +36,9 @@ std::vector<std::string> windowExports(const std::vector<std::string>& paths, st
     v.MoveTo(offset);
     std::vector<std::string> out;
     for (std::size_t s = 0; s < paths.size(); ++s)
-        out.push_back(v.ExportText(static_cast<int>(s)));
+        out.push_back(utf8 ? v.ExportText(static_cast<int>(s))
+                           : platform::utf8ToCp932(platform::pathDisplayText(paths[s]))
+                                 + viewer::exportBody(v.state().panel[s].copyText));
     v.CloseClick(); // the slots hold their files locked; let the printer in
     return out;
 }
@@ -44,8 +49,8 @@ std::string windowPages(const std::vector<std::string>& paths, std::int64_t offs
 {
     std::string all;
     for (int k = 0; k < pages; ++k)
-        for (const std::string& e : windowExports(paths, offset + 256 * k))
-            all += utf8 ? platform::cp932ToUtf8(e) : e;
+        for (const std::string& e : windowExports(paths, offset + 256 * k, utf8))
+            all += e;
     return all;
 }
 

@@ -392,15 +392,15 @@ void MainWindowTest::startWithOnePathRedrawsAfterTheTimer()
     QVERIFY(form->errors.isEmpty());
 }
 
-// Slot 1 holds the file unshared, so slot 2 cannot measure it: one box with
-// the reason, and start-up goes on.
+// Slot 1 holds the file, so slot 2 refuses it: one box with the reason, and
+// start-up goes on.
 void MainWindowTest::startWithTheSamePathTwice()
 {
     TempDir dir;
     const auto p = dir.write("same.bin", counting(50));
     auto form = makeForm({p, p});
     QCOMPARE(form->errors.size(), 1);
-    QVERIFY2(form->errors[0].contains(QStringLiteral("in use")), qPrintable(form->errors[0]));
+    QVERIFY2(form->errors[0].contains(QStringLiteral("already open in the other panel")), qPrintable(form->errors[0]));
     QCOMPARE(form->viewer().state().fileFlags, 1);
     QVERIFY(!child<QStatusBar>(form.get(), "StatusBar1")->currentMessage().isEmpty());
     QVERIFY(child<QStatusBar>(form.get(), "StatusBar2")->currentMessage().isEmpty());
@@ -650,7 +650,7 @@ void MainWindowTest::copyPutsTheExportOnTheClipboard()
              u(" 0000000: 82 A0 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F  あ.............."));
     QCOMPARE(lines.size(), 4 + 18 + 1); // 18 lines of the image, then the end after the last CR LF
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
-    QCOMPARE(text, ui::fromCp932(form->viewer().ExportText(0)));
+    QCOMPARE(text, QString::fromStdString(form->viewer().ExportText(0)));
 }
 
 // A panel shows what was drawn on it whenever it is painted.
