@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -18,15 +16,10 @@
 using cli_test::quoted;
 using testing_support::TempDir;
 
+using testing_support::contentOf;
+
 namespace {
 
-std::string contentOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 /// The exit status of cmp on the two paths. (Not cmp -s: it trusts the
 /// sizes the system states, and a pseudo-file states 0.)

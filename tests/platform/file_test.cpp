@@ -154,28 +154,11 @@ TEST(FileHandle, KnowsTheFilesIdentityThroughLinks)
     EXPECT_EQ(platform::fileIdOf(dir.path() + "/missing"), std::nullopt);
 }
 
-namespace {
-
-/// The content of a pseudo-file as a plain reader sees it.
-std::string readAllPlainly(const std::string& path)
-{
-    std::string s;
-    int fd = ::open(path.c_str(), O_RDONLY);
-    char buf[4096];
-    ssize_t n;
-    while (fd >= 0 && (n = ::read(fd, buf, sizeof buf)) > 0)
-        s.append(buf, static_cast<std::size_t>(n));
-    ::close(fd);
-    return s;
-}
-
-} // namespace
-
 TEST(PseudoFile, IsMeasuredAndReadAsOneCopyOfItsContent)
 {
     // /proc/version says 0 bytes and does not change while we run.
     const std::string path = "/proc/version";
-    const std::string content = readAllPlainly(path);
+    const std::string content = testing_support::contentOf(path);
     ASSERT_FALSE(content.empty());
     EXPECT_EQ(probeFileSize(path), static_cast<std::int64_t>(content.size()));
     FileHandle h;

@@ -15,11 +15,12 @@
 
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <unistd.h>
 
 using testing_support::TempDir;
 using testing_support::TestForm;
+
+using testing_support::contentOf;
 
 namespace {
 
@@ -52,13 +53,6 @@ QString copiedName(TestForm& form, int slot)
     return QGuiApplication::clipboard()->text().section(QStringLiteral("\r\n"), 0, 0);
 }
 
-std::string contentOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 } // namespace
 

@@ -7,22 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 using testing_support::ViewerFixture;
 
+using testing_support::contentOf;
+
 namespace {
 
-std::string contentOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 /// The first offset at which a and b differ, counting a length difference;
 /// -1 when they are the same.
