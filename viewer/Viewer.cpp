@@ -89,7 +89,8 @@ void Viewer::F_Open(int slot, const std::string& path)
         } else {
             // What the handle holds: a pseudo-file's copy may differ from
             // what the probe counted a moment before.
-            panel.fileLen = panel.handle.length();
+            if (const std::int64_t held = panel.handle.length(); held >= 0)
+                panel.fileLen = held;
             frontend_.setStatus(slot, statusText(path, panel.fileLen));
             state_.fileFlags |= 1 << slot;
             state_.slot[slot].offset = 0;
