@@ -36,6 +36,7 @@ std::string counted(std::int64_t n, const char* noun)
 DiffPrinter::DiffPrinter(Output& out, const InputFile& file1, const InputFile& file2)
     : out_(out), file1_(file1), file2_(file2), scan_(file1.fd(), file1.size(), file2.fd(), file2.size())
 {
+    scan_.nameFiles(file1.path(), file2.path());
 }
 
 std::string DiffPrinter::runLine(const viewer::DiffRun& run, const std::uint8_t* a, int countA,

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace viewer {
 
@@ -132,6 +133,7 @@ struct DiffScan::Impl {
         bool hole = false;
     };
     Extent known[2];
+    std::string name[2]; ///< paths for read errors, or empty
     const std::atomic<bool>* cancel = nullptr;
     Progress progress;
     std::atomic<std::int64_t> done{0};
@@ -225,6 +227,13 @@ struct DiffScan::Impl {
         return Extent{p, hole > p ? hole : len[f], false};
     }
 
+    std::string readError(int f, const char* reason) const
+    {
+        if (name[f].empty())
+            return "File-" + std::to_string(f + 1) + " read error: " + reason;
+        return "Cannot read file \"" + name[f] + "\": " + reason + ".";
+    }
+
     void readFully(int f, std::int64_t pos, std::int64_t n)
     {
         unsigned char* out = buf[f].get();
@@ -234,9 +243,9 @@ struct DiffScan::Impl {
             if (r < 0 && errno == EINTR)
                 continue;
             if (r < 0)
-                throw platform::IoError("File-" + std::to_string(f + 1) + " read error: " + std::strerror(errno));
+                throw platform::IoError(readError(f, std::strerror(errno)));
             if (r == 0) // the file shrank under us; its old length no longer holds
-                throw platform::IoError("File-" + std::to_string(f + 1) + " read error: unexpected end of file");
+                throw platform::IoError(readError(f, "unexpected end of file"));
             got += r;
         }
     }
@@ -325,6 +334,12 @@ DiffScan::DiffScan(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::
 DiffScan::~DiffScan() = default;
 DiffScan::DiffScan(DiffScan&&) noexcept = default;
 DiffScan& DiffScan::operator=(DiffScan&&) noexcept = default;
+
+void DiffScan::nameFiles(std::string first, std::string second)
+{
+    impl_->name[0] = std::move(first);
+    impl_->name[1] = std::move(second);
+}
 
 void DiffScan::setCancelFlag(const std::atomic<bool>* cancel)
 {

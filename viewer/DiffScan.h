@@ -76,6 +76,9 @@ public:
     DiffScan(const DiffScan&) = delete;
     DiffScan& operator=(const DiffScan&) = delete;
 
+    /// The paths read errors name; without them a file is "File-1" or
+    /// "File-2".
+    void nameFiles(std::string first, std::string second);
     /// Checked once per block; nullptr (the default) never cancels.
     void setCancelFlag(const std::atomic<bool>* cancel);
     /// Called from the scanning thread once per block.

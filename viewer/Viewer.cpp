@@ -264,7 +264,9 @@ std::optional<DiffScan> Viewer::diffScan(std::size_t blockSize) const
         return std::nullopt;
     const dump::Panel& a = state_.panel[0];
     const dump::Panel& b = state_.panel[1];
-    return DiffScan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
+    DiffScan scan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
+    scan.nameFiles(state_.slot[0].fileName, state_.slot[1].fileName);
+    return scan;
 }
 
 void Viewer::FinishDiffSearch(const RunSearch& found)

@@ -4,11 +4,14 @@
 // standard output closed or full.
 #include "CliRun.h"
 #include "TempDir.h"
+#include "cli/DiffPrinter.h"
+#include "platform/Errors.h"
 #include "platform/FileHandle.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -169,5 +172,26 @@ TEST(OddInputs, StandardOutputClosedOrFull)
             EXPECT_EQ(s.out, "2\n") << c.name << ": " << args;
             EXPECT_EQ(contentOf(dir.path() + "/err"), std::string(c.message) + "\n") << c.name << ": " << args;
         }
+    }
+}
+
+// A file that shrinks after it was measured: the message names it by path
+// and says why, whichever of the two it is.
+TEST(OddInputs, AReadErrorNamesThePathAndTheReason)
+{
+    for (int shrinking : {0, 1}) {
+        TempDir dir;
+        const std::string path[2] = {dir.write("first.bin", std::string(100, 'a')),
+                                     dir.write("second.bin", std::string(100, 'b'))};
+        const cli::InputFile a(path[0]), b(path[1]);
+        ASSERT_EQ(::truncate(path[shrinking].c_str(), 10), 0);
+        cli::Output out(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+        try {
+            cli::DiffPrinter(out, a, b).report(cli::DiffReport::Count);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::IoError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + path[shrinking] + "\": unexpected end of file.");
+        }
+        ::close(out.fd());
     }
 }
