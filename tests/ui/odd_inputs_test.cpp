@@ -101,6 +101,14 @@ void OddInputsTest::pseudoFilesShowTheirRealLength()
     QCOMPARE(form->viewer().state().panel[1].fileLen, static_cast<std::int64_t>(version.size()));
     // The same page from the pseudo-file and from its copy.
     QCOMPARE(form->viewer().ExportText(0).substr(13), form->viewer().ExportText(1).substr(copy.size()));
+
+    // Two pseudo-files that differ: F6 finds the differences. (/proc/filesystems
+    // and /proc/version both begin to differ at 0, and again later.)
+    auto two = makeForm({"/proc/filesystems", "/proc/version"});
+    QVERIFY(two->errors.isEmpty());
+    action(*two, "NextDiff1")->trigger();
+    QTRY_VERIFY(two->viewer().state().slot[0].offset > 0);
+    QVERIFY(two->errors.isEmpty());
 }
 
 void OddInputsTest::theSameFileTwiceIsAlreadyOpen_data()
