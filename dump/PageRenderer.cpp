@@ -1,5 +1,7 @@
 #include "dump/PageRenderer.h"
 
+#include "dump/HexCells.h"
+#include "dump/ShiftJisCodec.h"
 #include "dump/TextImage.h"
 #include "platform/HexText.h"
 
@@ -14,30 +16,24 @@ const char* const kCaption =
 
 namespace {
 
-// A pair's trail cell needs no colour of its own: every trail byte is black.
-static_assert([] {
-    for (int b = 0; b < 256; ++b)
-        if (IsTrailByte(b) && CellColour(static_cast<std::uint8_t>(b)) != Colour::Black)
-            return false;
-    return true;
-}());
-
 /// Draws what the page walk decides on the panel's grid, and builds the text
 /// image on the way.
 class DrawSink {
 public:
-    DrawSink(Canvas& canvas, int w, int h, std::string& copyText)
-        : canvas_(canvas), w_(w), h_(h), y_(28 + h / 2), image_(copyText)
+    DrawSink(Canvas& canvas, const TextCodec& codec, int w, int h)
+        : canvas_(canvas), w_(w), h_(h), y_(28 + h / 2), image_(codec)
     {
     }
+
+    std::string image() const { return image_.text(); }
 
     void row(std::int64_t address, const std::uint8_t* bytes, const RowLayout& row)
     {
         image_.row(address, bytes, row);
-        std::string label;
-        TextImage::appendAddress(label, address);
+        char label[20];
+        const char* end = hex::writeLabel(label, static_cast<std::uint64_t>(address));
         canvas_.setFontColour(Colour::Blue);
-        canvas_.textOut(0, y_, label);
+        canvas_.textOut(0, y_, std::string(static_cast<const char*>(label), end));
         for (int k = 0; k < row.cells; ++k) {
             canvas_.setFontColour(CellColour(bytes[k]));
             canvas_.textOut(10 * w_ + 3 * w_ * k, y_, platform::byteHex(bytes[k]));
@@ -84,6 +80,7 @@ bool DumpBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::
     const int h = canvas.textHeight(kSample);
     const int w = canvas.textWidth(kSample) / 10;
 
+    canvas.setTextCodec(*panel.codec);
     canvas.setBrushColour(Colour::White);
     canvas.fillRect(0, 32, 80 * w, panelHeight + 40);
     canvas.setFontColour(Colour::Black);
@@ -93,11 +90,9 @@ bool DumpBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::
     const std::int64_t got = panel.handle.read(panel.pageBuf.data(), panel.pageSize);
     panel.readLen = got;
 
-    std::string image;
-    image.reserve(18 * 80);
-    DrawSink sink(canvas, w, h, image);
-    walkPage(panel.pageBuf.data(), got, offset, panel.pageSize, sink);
-    panel.copyText = std::move(image);
+    DrawSink sink(canvas, *panel.codec, w, h);
+    walkPage(*panel.codec, panel.pageBuf.data(), got, offset, panel.pageSize, sink);
+    panel.copyText = sink.image();
 
     port.enableCopy(index);
     return true;

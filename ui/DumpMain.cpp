@@ -396,7 +396,7 @@ std::optional<std::string> TForm1::runOpenDialog(int slot, const std::string& ti
 
 void TForm1::setClipboard(const std::string& cp932)
 {
-    const QString text = fromCp932(cp932);
+    const QString text = fromExport(cp932);
     memo1_->setPlainText(text);
     QGuiApplication::clipboard()->setText(text); // CR LF kept, unlike the memo
 }

@@ -6,7 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/FileProbe.h"
 #include "platform/HexText.h"
-#include "viewer/ClipboardText.h"
+#include "dump/PageFormatter.h"
 #include "viewer/OffsetInput.h"
 
 namespace viewer {
@@ -271,7 +271,7 @@ void Viewer::CopyClick(int slot)
 
 std::string Viewer::ExportText(int slot) const
 {
-    return exportText(state_.slot[slot].fileName, state_.panel[slot].copyText);
+    return dump::exportText(state_.slot[slot].fileName, state_.panel[slot].copyText);
 }
 
 } // namespace viewer
