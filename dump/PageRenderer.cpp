@@ -1,8 +1,8 @@
 #include "dump/PageRenderer.h"
 
 #include "dump/HexCells.h"
+#include "dump/PageWalker.h"
 #include "dump/PanelGrid.h"
-#include "dump/ShiftJisCodec.h"
 #include "dump/TextImage.h"
 #include "platform/HexText.h"
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "dump/PageFormatter.h"
-#include "dump/PageWalker.h"
-#include "dump/ShiftJisCodec.h"
 
 #include <cstdint>
 #include <string>
@@ -30,15 +28,5 @@ private:
     std::vector<char> buf_;
     Formatter out_;
 };
-
-/// The text image of count bytes of data read at offset, for a page of
-/// pageSize bytes (count may be 0, or -1 for a failed read).
-inline std::string pageTextImage(const std::uint8_t* data, std::int64_t count, std::int64_t offset,
-                                 std::int32_t pageSize = 256, const TextCodec& codec = shiftJis())
-{
-    TextImage sink(codec);
-    walkPage(codec, data, count, offset, pageSize, sink);
-    return sink.text();
-}
 
 } // namespace dump

@@ -1,9 +1,9 @@
 #include "FakeFrontend.h"
+#include "PageTextImage.h"
 #include "TempDir.h"
 #include "dump/Display.h"
 #include "dump/PageRenderer.h"
 #include "dump/PanelGrid.h"
-#include "dump/TextImage.h"
 #include "platform/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +141,7 @@ TEST(PageRenderer, WorkedExampleIsDrawnCellByCell)
 TEST(TextImage, LineShapesForFullPartialAndEmptyPages)
 {
     std::string full(256, 'a');
-    const std::string fullImage = dump::pageTextImage(reinterpret_cast<const std::uint8_t*>(full.data()), 256, 0);
+    const std::string fullImage = testing_support::pageTextImage(reinterpret_cast<const std::uint8_t*>(full.data()), 256, 0);
     std::string cells;
     for (int i = 0; i < 16; ++i)
         cells += " 61";
@@ -153,14 +153,14 @@ TEST(TextImage, LineShapesForFullPartialAndEmptyPages)
     std::string seventeenEmpty;
     for (int i = 0; i < 17; ++i)
         seventeenEmpty += "\r\n";
-    EXPECT_EQ(dump::pageTextImage(nullptr, 0, 0), seventeenEmpty);
+    EXPECT_EQ(testing_support::pageTextImage(nullptr, 0, 0), seventeenEmpty);
 
     // A failed read (-1) draws the same as an empty page.
-    EXPECT_EQ(dump::pageTextImage(nullptr, -1, 0), dump::pageTextImage(nullptr, 0, 0));
+    EXPECT_EQ(testing_support::pageTextImage(nullptr, -1, 0), testing_support::pageTextImage(nullptr, 0, 0));
 
     // 32 bytes: two data lines, then 15 empty lines.
     std::string two(32, 'b');
-    const auto img = dump::pageTextImage(reinterpret_cast<const std::uint8_t*>(two.data()), 32, 0x40);
+    const auto img = testing_support::pageTextImage(reinterpret_cast<const std::uint8_t*>(two.data()), 32, 0x40);
     EXPECT_EQ(img.substr(0, 10), " 0000040: ");
     EXPECT_EQ(img.substr(77, 10), " 0000050: ");
     EXPECT_EQ(img.size(), 2 * 77u + 15 * 2);
@@ -168,7 +168,7 @@ TEST(TextImage, LineShapesForFullPartialAndEmptyPages)
     // 16q + r bytes: the partial line is 77 + r bytes before its CR LF.
     for (int r = 1; r < 16; ++r) {
         std::string d(16 + r, 'c');
-        const auto im = dump::pageTextImage(reinterpret_cast<const std::uint8_t*>(d.data()), 16 + r, 0);
+        const auto im = testing_support::pageTextImage(reinterpret_cast<const std::uint8_t*>(d.data()), 16 + r, 0);
         const auto second = im.substr(77);
         EXPECT_EQ(second.find("\r\n"), static_cast<std::size_t>(77 + r)) << r;
         EXPECT_EQ(second.substr(59, r), std::string(r, 'c')) << "text column lines up, r=" << r;
@@ -200,7 +200,7 @@ TEST(TextImage, DoubleByteRulesAtRowEdges)
         {"lead then control", std::string(16, 'q') + "1\x82\x0A" "1", std::string(16, 'q'), "1..1"},
     };
     for (const auto& c : cases) {
-        const auto img = dump::pageTextImage(reinterpret_cast<const std::uint8_t*>(c.data.data()),
+        const auto img = testing_support::pageTextImage(reinterpret_cast<const std::uint8_t*>(c.data.data()),
                                              static_cast<std::int64_t>(c.data.size()), 0);
         const auto nl = img.find("\r\n");
         EXPECT_EQ(img.substr(59, nl - 59), c.firstText) << c.name;
@@ -216,7 +216,7 @@ TEST(TextImage, DoubleByteRulesAtRowEdges)
 TEST(TextImage, EightDigitAddressesShiftTheTextColumnByOne)
 {
     const std::string d(20, 'k');
-    const auto img = dump::pageTextImage(reinterpret_cast<const std::uint8_t*>(d.data()), 20, 0x10000000);
+    const auto img = testing_support::pageTextImage(reinterpret_cast<const std::uint8_t*>(d.data()), 20, 0x10000000);
     EXPECT_EQ(img.substr(0, 11), " 10000000: ");
     EXPECT_EQ(img.find("\r\n"), 76u);
     EXPECT_EQ(img.substr(60, 16), std::string(16, 'k'));

@@ -2,8 +2,8 @@
 // a byte-at-a-time page walk written here from the rules alone: every row of
 // many random pages, biased toward the bytes where the double-byte rules
 // change their minds.
+#include "PageTextImage.h"
 #include "dump/ShiftJisCodec.h"
-#include "dump/TextImage.h"
 
 #include <gtest/gtest.h>
 
@@ -289,7 +289,7 @@ TYPED_TEST(ShiftJisPaths, TextImagesOfRandomPagesAsTheReference)
         const std::int64_t count = round % 3 == 0 ? 256 : static_cast<std::int64_t>(rng() % 257);
         const std::size_t at = rng() % (buffer.size() - 256);
         const std::int64_t offset = static_cast<std::int64_t>(rng() % 0x20000000);
-        ASSERT_EQ(dump::pageTextImage(buffer.data() + at, count, offset, 256, this->codec),
+        ASSERT_EQ(testing_support::pageTextImage(buffer.data() + at, count, offset, 256, this->codec),
                   referenceImage(buffer.data() + at, count, offset))
             << "count " << count << " at " << at;
     }
