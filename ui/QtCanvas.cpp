@@ -35,9 +35,9 @@ std::vector<TextCell> layoutCells(const std::string& text, const dump::TextCodec
         TextCell cell;
         cell.column = c.column;
         cell.span = c.span;
-        const auto bytes = std::string_view(text).substr(static_cast<std::size_t>(c.first), static_cast<std::size_t>(c.length));
-        const auto b = static_cast<unsigned char>(bytes[0]);
-        cell.text = c.length == 1 && b >= 0x20 && b < 0x7F ? QString(QChar(b)) : drawnText(codec.unicode(bytes));
+        const auto bytes =
+            std::string_view(text).substr(static_cast<std::size_t>(c.first), static_cast<std::size_t>(c.length));
+        cell.text = drawnText(codec.unicode(bytes));
         cells.push_back(std::move(cell));
     }
     return cells;

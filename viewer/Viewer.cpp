@@ -266,7 +266,7 @@ std::optional<std::string> Viewer::GoTo(const std::string& text)
 
 void Viewer::CopyClick(int slot)
 {
-    frontend_.setClipboard(ExportText(slot));
+    frontend_.setClipboard(ExportText(slot), *state_.panel[slot].codec);
 }
 
 std::string Viewer::ExportText(int slot) const
