@@ -30,10 +30,12 @@ inline std::string exportText(const std::string& path, const std::string& textIm
     return exportHead(path) + textImage;
 }
 
-/// A page walk's sink that writes the page's text image straight into an
-/// output buffer: the same lines as dump::TextImage (row address, hex cells,
-/// two spaces, text column; a partial row padded to line up; an empty line
-/// per blank row), optionally decoded to UTF-8 (Utf8) and coloured (Colour).
+/// The one writer of a page's text: a page walk's sink that writes the
+/// lines straight into an output buffer (row address, hex cells, two
+/// spaces, text column; a partial row padded to line up; an empty line per
+/// blank row). Plain, it is the text image that the panel keeps and the
+/// clipboard exports (TextImage); printed pages may have the text column
+/// as UTF-8 (Utf8) and the cells coloured (Colour).
 ///
 /// Colours follow the window: row addresses blue; a hex cell by its byte's
 /// class (NUL gray, CR and LF magenta, other control bytes red) except where
