@@ -57,16 +57,17 @@ void QtCanvas::setFontColour(dump::Colour c) { pen_ = colourOf(c); }
 
 void QtCanvas::setBrushColour(dump::Colour c) { brush_ = colourOf(c); }
 
-void QtCanvas::textOut(int x, int y, const std::string& cp932)
+void QtCanvas::textOut(int x, int y, const std::string& text)
 {
-    if (cp932.empty())
+    if (text.empty())
         return;
-    const QRect area(x, y, w_ * static_cast<int>(cp932.size()), h_);
+    const std::vector<TextCell> cells = layoutCells(text, *codec_);
+    const QRect area(x, y, w_ * (cells.back().column + cells.back().span), h_);
     QPainter p(&image_);
     p.fillRect(area, brush_);
     p.setFont(font_);
     p.setPen(pen_);
-    for (const TextCell& cell : layoutCells(cp932, *codec_)) {
+    for (const TextCell& cell : cells) {
         if (cell.text.isEmpty() || cell.text == QLatin1String(" "))
             continue;
         p.drawText(x + cell.column * w_, y + ascent_, cell.text);

@@ -40,7 +40,7 @@ public:
     void setTextCodec(const dump::TextCodec& codec) override;
     void setFontColour(dump::Colour c) override;
     void setBrushColour(dump::Colour c) override;
-    void textOut(int x, int y, const std::string& cp932) override;
+    void textOut(int x, int y, const std::string& text) override;
     int textWidth(const std::string& cp932) override;
     int textHeight(const std::string& cp932) override;
     void fillRect(int left, int top, int right, int bottom) override;
