@@ -423,9 +423,9 @@ std::optional<std::string> TForm1::runOpenDialog(int slot, const std::string& ti
     return path.toStdString();
 }
 
-void TForm1::setClipboard(const std::string& utf8)
+void TForm1::setClipboard(const std::string& exported, const dump::TextCodec& codec)
 {
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QString text = fromExport(exported, codec);
     memo1_->setPlainText(text);
     QGuiApplication::clipboard()->setText(text); // CR LF kept, unlike the memo
 }

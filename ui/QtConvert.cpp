@@ -11,6 +11,16 @@ QString fromCp932(std::string_view cp932)
     return QString::fromStdString(platform::cp932ToUtf8(cp932));
 }
 
+QString fromExport(std::string_view text, const dump::TextCodec& codec)
+{
+    const std::size_t end = text.find("\r\n");
+    const std::string_view path = text.substr(0, end);
+    const QString line = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+    if (end == std::string_view::npos)
+        return line;
+    return line + QString::fromStdString(codec.toUtf8(text.substr(end)));
+}
+
 QString errorText(std::string_view bytes)
 {
     if (platform::isValidUtf8(bytes))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dump/Panel.h"
+#include "dump/TextCodec.h"
 #include "platform/DateText.h"
 
 #include <optional>
@@ -10,8 +11,8 @@ namespace viewer {
 
 /// Everything the viewer does to the window besides drawing the panels.
 /// Texts are code page 932, except those that carry a file name (the status
-/// line, the clipboard), which are UTF-8 so that every character of the name
-/// survives; paths are native bytes.
+/// line, the clipboard's path line), which are UTF-8 so that every character
+/// of the name survives; paths are native bytes.
 class Frontend : public dump::DisplayPort {
 public:
     /// The status line under panel slot (UTF-8).
@@ -23,8 +24,9 @@ public:
     /// Runs the slot's open dialog; the chosen path, or nothing on Cancel.
     virtual std::optional<std::string> runOpenDialog(int slot, const std::string& title,
                                                      const std::string& filter) = 0;
-    /// Puts plain text (UTF-8) on the system clipboard.
-    virtual void setClipboard(const std::string& utf8) = 0;
+    /// Puts an exported page on the system clipboard: a path line in UTF-8,
+    /// then lines whose text columns are in codec's bytes.
+    virtual void setClipboard(const std::string& text, const dump::TextCodec& codec) = 0;
     /// A file has been opened into slot (or an open of it has failed after
     /// releasing its old file): what depends on both files starts anew.
     virtual void slotOpened(int slot) { (void)slot; }

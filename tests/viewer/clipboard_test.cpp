@@ -71,7 +71,7 @@ TEST(Clipboard, ShiftJisTextDecodesAsJapanese)
     const auto path = c.dir.write("sj", bytes({0x82, 0xA0, 0x82, 0xA2, 0xB1, 0x41}));
     c.v.F_Open(0, path);
     c.v.N1A1Click();
-    const auto& utf8 = c.ui.clipboard;
+    const auto utf8 = platform::cp932ToUtf8(c.ui.clipboard);
     EXPECT_NE(utf8.find(" 0000000: 82 A0 82 A2 B1 41" + std::string(10 * 3 + 2, ' ') + "あいｱA"), std::string::npos);
 }
 

@@ -1,28 +1,24 @@
-#include "viewer/ClipboardText.h"
+#include "dump/PageFormatter.h"
 
 #include "platform/Cp932.h"
 
-namespace viewer {
+namespace dump {
 
 const char* const kExportHeading =
     " ADDRESS: +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  0123456789ABCDEF  ";
 const char* const kExportRule =
     "---------------------------------------------------------------------------- ";
 
-std::string exportBody(const std::string& textImage)
+std::string exportHead(const std::string& path)
 {
-    std::string out = "\r\n\r\n";
+    // UTF-8, so that every character of the name survives; the rest is ASCII.
+    std::string out = platform::pathDisplayText(path);
+    out += "\r\n\r\n";
     out += kExportHeading;
     out += "\r\n";
     out += kExportRule;
     out += "\r\n";
-    out += textImage;
     return out;
 }
 
-std::string exportText(const std::string& path, const std::string& textImage)
-{
-    return platform::pathDisplayText(path) + platform::cp932ToUtf8(exportBody(textImage));
-}
-
-} // namespace viewer
+} // namespace dump
