@@ -28,8 +28,6 @@ public:
     char* reserve(std::size_t n);
     /// Marks n bytes written at the last reserve() as output.
     void commit(std::size_t n) { used_ += n; }
-    /// The end of committed output; pass the new end to commitTo().
-    char* cursor() { return buf_.get() + used_; }
     void commitTo(const char* end) { used_ = static_cast<std::size_t>(end - buf_.get()); }
 
     void append(std::string_view text);

@@ -51,7 +51,7 @@ private:
     int fd_ = -1;
 };
 
-QString countTextOf(const viewer::DiffCount& c)
+QString countTextOf(const compare::DiffCount& c)
 {
     if (!c.first)
         return QStringLiteral("相違なし (同一)");
@@ -136,7 +136,7 @@ void DiffCommands::search(bool forward)
             v.FinishDiffSearch({}); // a released slot has nothing to search
             return;
         }
-        viewer::DiffScan scan(a.fd(), st.panel[0].fileLen, b.fd(), st.panel[1].fileLen, searchBlock);
+        compare::DiffScan scan(a.fd(), st.panel[0].fileLen, b.fd(), st.panel[1].fileLen, searchBlock);
         std::atomic<bool> cancel{false};
         std::atomic<std::int64_t> progressDone{0}, progressTotal{1};
         scan.setCancelFlag(&cancel);
@@ -145,7 +145,7 @@ void DiffCommands::search(bool forward)
             progressTotal = t > 0 ? t : 1;
         });
         const std::int64_t from = st.slot[0].offset;
-        viewer::RunSearch result;
+        compare::RunSearch result;
         std::exception_ptr error;
         std::promise<void> finished;
         std::future<void> done = finished.get_future();
@@ -230,13 +230,13 @@ void DiffCommands::slotsChanged()
     showCount(QStringLiteral("相違を数えています..."));
     countCancel_ = std::make_shared<std::atomic<bool>>(false);
     countDone_ = std::make_shared<std::atomic<bool>>(false);
-    countResult_ = std::make_shared<viewer::DiffCount>();
+    countResult_ = std::make_shared<compare::DiffCount>();
     countError_ = std::make_shared<QString>();
     const std::int64_t len1 = st.panel[0].fileLen, len2 = st.panel[1].fileLen;
     countWorker_ = std::make_unique<std::thread>(
         [a, b, len1, len2, cancel = countCancel_, done = countDone_, result = countResult_, err = countError_] {
             try {
-                viewer::DiffScan scan(a->fd(), len1, b->fd(), len2);
+                compare::DiffScan scan(a->fd(), len1, b->fd(), len2);
                 scan.setCancelFlag(cancel.get());
                 *result = scan.count();
             } catch (const std::exception& e) {
@@ -266,7 +266,7 @@ void DiffCommands::pollCount()
     countPoll_->stop();
     if (!countError_->isEmpty())
         showCount(QStringLiteral("相違を数えられません"));
-    else if (countResult_->status == viewer::ScanStatus::Cancelled)
+    else if (countResult_->status == compare::ScanStatus::Cancelled)
         showCount(QString());
     else
         showCount(countTextOf(*countResult_));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/DiffScan.h"
+#include "compare/DiffScan.h"
 
 #include <QKeySequence>
 #include <QObject>
@@ -50,7 +50,7 @@ public:
     /// How long a search runs before its progress dialog shows, and the
     /// block size searches read in; tests slow a search down with these.
     int progressDelayMs = 300;
-    std::size_t searchBlock = viewer::DiffScan::kDefaultBlock;
+    std::size_t searchBlock = compare::DiffScan::kDefaultBlock;
 
 signals:
     /// The count finished and its text changed.
@@ -70,7 +70,7 @@ private:
     std::unique_ptr<std::thread> countWorker_;
     std::shared_ptr<std::atomic<bool>> countCancel_;
     std::shared_ptr<std::atomic<bool>> countDone_;
-    std::shared_ptr<viewer::DiffCount> countResult_;
+    std::shared_ptr<compare::DiffCount> countResult_;
     std::shared_ptr<QString> countError_;
     QTimer* countPoll_ = nullptr;
 };

@@ -106,7 +106,7 @@ private slots:
         QVERIFY(!form->findChild<QProgressDialog*>(QStringLiteral("DiffProgress")));
 
         // The same search left alone finds the last byte.
-        commands.searchBlock = viewer::DiffScan::kDefaultBlock;
+        commands.searchBlock = compare::DiffScan::kDefaultBlock;
         action(form.get(), "NextDiff1")->trigger();
         QCOMPARE(offset(*form), std::int64_t{(1 << 21) - 1});
     }

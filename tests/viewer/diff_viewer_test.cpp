@@ -12,8 +12,8 @@
 
 using testing_support::FakeFrontend;
 using testing_support::TempDir;
-using viewer::RunSearch;
-using viewer::ScanStatus;
+using compare::RunSearch;
+using compare::ScanStatus;
 using viewer::Viewer;
 
 namespace {
