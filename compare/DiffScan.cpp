@@ -130,7 +130,7 @@ struct DiffScan::Impl {
     BlockReader reader;
     const std::atomic<bool>* cancel = nullptr;
     Progress progress;
-    std::atomic<std::int64_t> done{0};
+    std::int64_t done = 0; ///< bytes of each file examined by the operation
     std::int64_t opTotal = 0;
     /// While a run's first bytes are gathered: where they go and the stretch
     /// [from, to) of the common part still wanted.
@@ -165,7 +165,7 @@ struct DiffScan::Impl {
     /// clipped to the common part): progress counts towards their size.
     void begin(std::int64_t from, std::int64_t to)
     {
-        done.store(0, std::memory_order_relaxed);
+        done = 0;
         // The files may have changed since the last operation.
         reader.forget();
         held = Block{};
@@ -194,10 +194,9 @@ struct DiffScan::Impl {
                 throw platform::IoError(readError(f, "unexpected end of file"));
         held = k;
         takeHead(k);
-        const std::int64_t now = std::min(done.load(std::memory_order_relaxed) + (k.end - k.start), opTotal);
-        done.store(now, std::memory_order_relaxed);
+        done = std::min(done + (k.end - k.start), opTotal);
         if (progress)
-            progress(now, opTotal);
+            progress(done, opTotal);
         return held;
     }
 
@@ -346,11 +345,6 @@ void DiffScan::setCancelFlag(const std::atomic<bool>* cancel)
 void DiffScan::setProgress(Progress progress)
 {
     impl_->progress = std::move(progress);
-}
-
-std::int64_t DiffScan::bytesDone() const
-{
-    return impl_->done.load(std::memory_order_relaxed);
 }
 
 RunSearch DiffScan::nextRunStart(std::int64_t after)

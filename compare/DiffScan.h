@@ -89,9 +89,6 @@ public:
     void setCancelFlag(const std::atomic<bool>* cancel);
     /// Called from the scanning thread once per block.
     void setProgress(Progress progress);
-    /// Bytes examined so far by the running (or last) operation, per file;
-    /// safe to read from any thread.
-    std::int64_t bytesDone() const;
 
     /// The start of the first run that starts after `after` (any value; -1
     /// includes a run at 0). A run that contains `after` is skipped.

@@ -397,7 +397,6 @@ TEST(DiffScanProgress, ReportedOncePerBlockUpToTheTotal)
     ASSERT_EQ(calls.size(), 10u);
     EXPECT_EQ(calls.front(), (std::pair<std::int64_t, std::int64_t>{100, 1000}));
     EXPECT_EQ(calls.back(), (std::pair<std::int64_t, std::int64_t>{1000, 1000}));
-    EXPECT_EQ(scan.bytesDone(), 1000);
 }
 
 TEST(DiffScanProgress, CountsTheBlocksTheSearchMayTouch)
