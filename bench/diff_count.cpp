@@ -129,12 +129,16 @@ int main(int argc, char** argv)
     bench_support::MedianReporter reporter;
     bench_support::runSideBySide(argc, argv, reporter);
     if (const double ns = reporter.time("BM_CountOnePercent"); ns > 0)
-        std::printf("\ncount, 1 %% differing: %.2f GB/s of each file (median; target >= 2 GB/s)\n",
+        std::printf("\ncount, 1 %% differing: %.2f GB/s of each file (median; target >= 4 GB/s)\n",
                     static_cast<double>(kSize) / ns);
     if (const double ns = reporter.time("BM_CountIdentical"); ns > 0)
         std::printf("count, identical:     %.2f GB/s\n", static_cast<double>(kSize) / ns);
     if (const double ns = reporter.time("BM_ForEachRunOnePercent"); ns > 0)
         std::printf("every run, 1 %% differing: %.2f GB/s\n", static_cast<double>(kSize) / ns);
+    // Reading alone bounds the count; on a busy machine this shows how close it comes.
+    const double plain = reporter.time("BM_PlainPreadBoth");
+    if (const double ns = reporter.time("BM_CountIdentical"); ns > 0 && plain > 0)
+        std::printf("speed of the count (identical) / plain read of both files: %.2f\n", plain / ns);
     files = nullptr;
     return 0;
 }

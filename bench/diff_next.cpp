@@ -146,7 +146,7 @@ int main(int argc, char** argv)
     const double next = reporter.time("BM_NextDiff");
     const double viewer = reporter.time("BM_ViewerNextDiff");
     if (plain > 0 && next > 0)
-        std::printf("\nspeed of next difference / plain pread+memcmp loop (medians): %.3f (target >= 0.8)\n",
+        std::printf("\nspeed of next difference / plain pread+memcmp loop (medians): %.3f (target >= 0.9)\n",
                     plain / next);
     if (plain > 0 && viewer > 0)
         std::printf("speed of Viewer::NextDiff / plain pread+memcmp loop (medians): %.3f\n", plain / viewer);

@@ -166,6 +166,7 @@ struct DiffScan::Impl {
     void begin(std::int64_t from, std::int64_t to)
     {
         done = 0;
+        head = nullptr; // left set by an operation that ended in an exception
         // The files may have changed since the last operation.
         reader.forget();
         held = Block{};
@@ -226,13 +227,7 @@ struct DiffScan::Impl {
         headTo = std::min(want, common);
         if (start < common)
             takeHead(held); // the block that showed the run's start
-        std::int64_t end;
-        try {
-            end = firstFrom(start, false);
-        } catch (...) {
-            head = nullptr;
-            throw;
-        }
+        const std::int64_t end = firstFrom(start, false);
         head = nullptr;
         const std::int64_t stop = std::min(want, end);
         for (int f = 0; f < 2; ++f)

@@ -70,8 +70,9 @@ struct DiffCount {
 /// file that ends before its length, throws platform::IoError.
 class DiffScan {
 public:
-    /// Default bytes read per file per block.
-    static constexpr std::size_t kDefaultBlock = std::size_t{1} << 20;
+    /// Default bytes read per file per block: the blocks of both files fit
+    /// in a core's L2 cache, so the comparison after the read finds them there.
+    static constexpr std::size_t kDefaultBlock = std::size_t{1} << 18;
 
     /// Called once per block made ready with the bytes of each file examined
     /// so far in this operation and the most it may examine (done <= total).

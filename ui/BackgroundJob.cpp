@@ -11,12 +11,16 @@ namespace ui {
 namespace {
 
 /// The threads jobs run on. Enough of them that a cancelled job still
-/// finishing its last block never holds up a new one.
+/// finishing its last block never holds up a new one; never destroyed, so
+/// leaving the program does not wait for such a job either.
 QThreadPool& jobPool()
 {
-    static QThreadPool pool;
-    pool.setMaxThreadCount(8);
-    return pool;
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(8);
+        return p;
+    }();
+    return *pool;
 }
 
 } // namespace

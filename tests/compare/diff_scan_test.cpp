@@ -28,7 +28,7 @@ constexpr std::int64_t GiB = 1024 * MiB;
 
 /// Block sizes every table runs with: a byte at a time, odd sizes that cut
 /// runs anywhere, a page, and the sizes the program really uses.
-const std::vector<std::size_t> kBlocks = {1, 3, 16, 255, 256, 4096, 256 * KiB, DiffScan::kDefaultBlock};
+const std::vector<std::size_t> kBlocks = {1, 3, 16, 255, 256, 4096, 256 * KiB, MiB, DiffScan::kDefaultBlock};
 
 /// Bytes that vary from one offset to the next, so a misplaced read shows.
 std::string pattern(std::int64_t n)
@@ -269,7 +269,7 @@ TEST(DiffScanRealBlock, RunsAcrossMegabyteBoundaries)
     auto [a, b] = filesWith(3 * MiB, 3 * MiB,
                             {{MiB - 5, MiB + 5}, {2 * MiB, 2 * MiB + 1}, {3 * 256 * KiB - 1, 3 * 256 * KiB + 1}});
     FilePair files(a, b);
-    for (std::size_t block : {std::size_t(256 * KiB), DiffScan::kDefaultBlock}) {
+    for (std::size_t block : {std::size_t(256 * KiB), std::size_t(MiB), DiffScan::kDefaultBlock}) {
         SCOPED_TRACE("block " + std::to_string(block));
         DiffScan scan = files.scan(block);
         EXPECT_EQ(asOptional(scan.nextRunStart(0)), 786431);
