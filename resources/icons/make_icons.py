@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Draws Duoscope's tool bar pictures and window icon as 16-colour PNGs.
+"""Draws Duoscope's tool bar pictures and application icon as 16-colour PNGs.
 
 The pictures are pixel maps written out below, one character per pixel, so
-they can be read and changed here; run this script to write the PNG files
-next to it. Only the standard library is used.
+they can be read and changed here; run this script to write the files next to
+it. The application icon's one map gives every size the desktop asks for (each
+pixel an exact square of pixels) and the scalable SVG (each pixel a square).
+The files are checked in, so building needs no Python; `--check` only
+compares them with what the maps give. Only the standard library is used.
 """
 import os
 import struct
+import sys
 import zlib
 
 # The classic 16-colour palette; '.' is transparent.
@@ -170,15 +174,38 @@ def flip_horizontal(rows):
     return [r[::-1] for r in rows]
 
 
-def scale2(rows):
+# The sizes of the application icon in the hicolor theme.
+APP_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def scale(rows, factor):
     out = []
     for r in rows:
-        wide = ''.join(ch * 2 for ch in r)
-        out += [wide, wide]
+        wide = ''.join(ch * factor for ch in r)
+        out += [wide] * factor
     return out
 
 
-def write_png(path, rows):
+def svg(rows):
+    """The pixel map as an SVG: one rectangle per run of a colour in a row."""
+    height, width = len(rows), len(rows[0])
+    rects = []
+    for y, r in enumerate(rows):
+        x = 0
+        while x < width:
+            end = x
+            while end < width and r[end] == r[x]:
+                end += 1
+            if PALETTE[r[x]] is not None:
+                fill = '#%02x%02x%02x' % PALETTE[r[x]]
+                rects.append(f'  <rect x="{x}" y="{y}" width="{end - x}" height="1" fill="{fill}"/>\n')
+            x = end
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" '
+            f'viewBox="0 0 {width} {height}" shape-rendering="crispEdges">\n'
+            + ''.join(rects) + '</svg>\n').encode()
+
+
+def png(rows):
     """Writes rows of palette characters as an indexed PNG with transparency."""
     keys = sorted({ch for r in rows for ch in r}, key=lambda ch: (ch != '.', ch))
     index = {ch: i for i, ch in enumerate(keys)}
@@ -191,19 +218,18 @@ def write_png(path, rows):
         body = kind + data
         return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
 
-    png = b'\x89PNG\r\n\x1a\n'
-    png += chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 3, 0, 0, 0))
-    png += chunk(b'PLTE', plte)
+    data = b'\x89PNG\r\n\x1a\n'
+    data += chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 3, 0, 0, 0))
+    data += chunk(b'PLTE', plte)
     if '.' in index:
-        png += chunk(b'tRNS', trns)
-    png += chunk(b'IDAT', zlib.compress(raw, 9))
-    png += chunk(b'IEND', b'')
-    with open(path, 'wb') as f:
-        f.write(png)
+        data += chunk(b'tRNS', trns)
+    data += chunk(b'IDAT', zlib.compress(raw, 9))
+    data += chunk(b'IEND', b'')
+    return data
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
+def files():
+    """Every file this script writes, by name, as bytes."""
     pictures = {
         'file1.png': parse(DOC_1),
         'file2.png': parse(DOC_2),
@@ -214,12 +240,36 @@ def main():
         'minus800.png': flip_vertical(parse(EIGHT_DOWN)),
         'minus1.png': flip_horizontal(parse(BYTE_RIGHT)),
         'plus1.png': parse(BYTE_RIGHT),
-        'duoscope16.png': parse(APP_16),
-        'duoscope32.png': scale2(parse(APP_16)),
     }
-    for name, rows in pictures.items():
-        write_png(os.path.join(here, name), rows)
+    for size in APP_SIZES:
+        pictures[f'duoscope{size}.png'] = scale(parse(APP_16), size // 16)
+    out = {name: png(rows) for name, rows in pictures.items()}
+    out['duoscope.svg'] = svg(parse(APP_16))
+    return out
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    check = sys.argv[1:] == ['--check']
+    stale = []
+    for name, data in files().items():
+        path = os.path.join(here, name)
+        if check:
+            try:
+                with open(path, 'rb') as f:
+                    same = f.read() == data
+            except FileNotFoundError:
+                same = False
+            if not same:
+                stale.append(name)
+        else:
+            with open(path, 'wb') as f:
+                f.write(data)
+    if stale:
+        print('out of date (run resources/icons/make_icons.py): ' + ', '.join(stale), file=sys.stderr)
+        return 1
+    return 0
 
 
 if __name__ == '__main__':
-    main()
+    sys.exit(main())
