@@ -6,8 +6,8 @@
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <unistd.h>
@@ -16,19 +16,23 @@
 namespace compare {
 
 BlockReader::BlockReader(File first, File second, std::size_t capacity, bool skipHoles)
-    : file_{std::move(first), std::move(second)}, capacity_(std::max<std::size_t>(capacity, 1)), skipHoles_(skipHoles)
+    : BlockReader(2, std::move(first), std::move(second), capacity, skipHoles)
 {
-    for (int f = 0; f < 2; ++f) {
+}
+
+BlockReader::BlockReader(File only, std::size_t capacity) : BlockReader(1, std::move(only), File{}, capacity, false)
+{
+}
+
+BlockReader::BlockReader(int files, File first, File second, std::size_t capacity, bool skipHoles)
+    : file_{std::move(first), std::move(second)}, files_(files), capacity_(std::max<std::size_t>(capacity, 1)),
+      skipHoles_(skipHoles)
+{
+    for (int f = 0; f < files_; ++f) {
         if (file_[f].length < 0)
             throw std::invalid_argument("BlockReader: negative file length");
         buf_[f].reset(new std::uint8_t[capacity_]);
     }
-}
-
-BlockReader::BlockReader(File only, std::size_t capacity) : BlockReader(std::move(only), File{}, capacity)
-{
-    files_ = 1;
-    buf_[1].reset();
 }
 
 BlockReader::~BlockReader() = default;

@@ -75,6 +75,7 @@ private:
         bool hole = false;
     };
 
+    BlockReader(int files, File first, File second, std::size_t capacity, bool skipHoles);
     bool isHole(int f, std::int64_t start, std::int64_t end);
     Extent probe(int f, std::int64_t p) const;
     std::int64_t readInto(int f, std::int64_t start, std::int64_t end);
