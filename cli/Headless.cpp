@@ -7,7 +7,6 @@
 #include "cli/Output.h"
 #include "cli/PagePrinter.h"
 #include "cli/Run.h"
-#include "cli/Utf8Table.h"
 #include "platform/Errors.h"
 
 // --- System ----------------------------------------------------------------
@@ -69,7 +68,7 @@ int perform(const Options& o, Output& out)
     case Mode::Print: {
         const std::vector<InputFile> files = openAll(o.files);
         PageStyle style;
-        style.utf8 = o.encoding == Encoding::Utf8 ? &Utf8Table::instance() : nullptr;
+        style.utf8 = o.encoding == Encoding::Utf8;
         style.colour = wantColour(o, out.fd());
         PagePrinter(out, style).print(files, o.offset, o.pages);
         return kSame;

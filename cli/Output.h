@@ -28,6 +28,7 @@ public:
     char* reserve(std::size_t n);
     /// Marks n bytes written at the last reserve() as output.
     void commit(std::size_t n) { used_ += n; }
+    /// Marks everything written from the last reserve() up to end as output.
     void commitTo(const char* end) { used_ = static_cast<std::size_t>(end - buf_.get()); }
 
     void append(std::string_view text);

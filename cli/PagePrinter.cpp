@@ -4,7 +4,6 @@
 #include "compare/BlockReader.h"
 #include "dump/PageWalker.h"
 #include "platform/Cp932.h"
-#include "viewer/ClipboardText.h"
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
@@ -15,40 +14,37 @@ namespace cli {
 
 std::string PagePrinter::head(const std::string& path) const
 {
-    // The export with an empty image is exactly its head.
-    const std::string cp932 = viewer::exportText(path, std::string());
+    const std::string cp932 = dump::exportHead(path);
     return style_.utf8 ? platform::cp932ToUtf8(cp932) : cp932;
 }
 
 namespace {
 
-/// The page walk inlined together with its sink, so the sink's cursor and
-/// counters live in registers instead of being reloaded after every byte
-/// stored (a char store may alias anything the sink keeps in memory).
-template <bool Utf8, bool Colour>
-[[gnu::flatten]] char* walkInto(char* out, const Utf8Table* table, const std::uint8_t* data, std::int64_t count,
+/// The page walk inlined together with the formatter and the codec, so the
+/// formatter's cursor and counters live in registers instead of being
+/// reloaded after every byte stored (a char store may alias anything the
+/// formatter keeps in memory).
+template <class Codec, bool Utf8, bool Colour>
+[[gnu::flatten]] char* walkInto(char* out, const Codec& codec, const std::uint8_t* data, std::int64_t count,
                                 std::int64_t offset, const std::uint8_t* other, std::int64_t otherCount)
 {
-    PageSink<Utf8, Colour> sink(out, table);
+    dump::PageFormatter<Codec, Utf8, Colour> sink(out, codec);
     if (other)
         sink.compareWith(data, other, std::min(count, otherCount));
-    dump::walkPage(data, count, offset, PagePrinter::kPageSize, sink);
+    dump::walkPage(codec, data, count, offset, PagePrinter::kPageSize, sink);
     return sink.end();
 }
 
-#if defined(DUOSCOPE_HEX_SHUFFLE)
-/// The same for a page without colours, compiled for SSSE3 as a whole so the
-/// shuffled cells inline into it.
-template <bool Utf8>
-[[gnu::flatten, gnu::target("ssse3")]] char* walkShuffled(char* out, const Utf8Table* table,
-                                                          const std::uint8_t* data, std::int64_t count,
-                                                          std::int64_t offset)
+template <class Codec>
+char* walkStyled(char* out, const Codec& codec, PageStyle style, const std::uint8_t* data, std::int64_t count,
+                 std::int64_t offset, const std::uint8_t* other, std::int64_t otherCount)
 {
-    PageSink<Utf8, false, true> sink(out, table);
-    dump::walkPage(data, count, offset, PagePrinter::kPageSize, sink);
-    return sink.end();
+    if (style.colour)
+        return style.utf8 ? walkInto<Codec, true, true>(out, codec, data, count, offset, other, otherCount)
+                          : walkInto<Codec, false, true>(out, codec, data, count, offset, other, otherCount);
+    return style.utf8 ? walkInto<Codec, true, false>(out, codec, data, count, offset, nullptr, 0)
+                      : walkInto<Codec, false, false>(out, codec, data, count, offset, nullptr, 0);
 }
-#endif
 
 } // namespace
 
@@ -57,17 +53,11 @@ void PagePrinter::page(const std::string& head, const std::uint8_t* data, std::i
 {
     out_.append(head);
     char* p = out_.reserve(kMaxPageBytes);
-    const Utf8Table* t = style_.utf8;
-    if (style_.colour)
-        p = t ? walkInto<true, true>(p, t, data, count, offset, other, otherCount)
-              : walkInto<false, true>(p, t, data, count, offset, other, otherCount);
-#if defined(DUOSCOPE_HEX_SHUFFLE)
-    else if (hex::shuffleAvailable())
-        p = t ? walkShuffled<true>(p, t, data, count, offset) : walkShuffled<false>(p, t, data, count, offset);
-#endif
+    // The Shift_JIS codec's own class, so its fast path inlines into the walk.
+    if (const auto* sj = dynamic_cast<const dump::ShiftJisCodec*>(style_.codec))
+        p = walkStyled(p, *sj, style_, data, count, offset, other, otherCount);
     else
-        p = t ? walkInto<true, false>(p, t, data, count, offset, nullptr, 0)
-              : walkInto<false, false>(p, t, data, count, offset, nullptr, 0);
+        p = walkStyled(p, *style_.codec, style_, data, count, offset, other, otherCount);
     out_.commitTo(p);
 }
 

@@ -3,7 +3,9 @@
 // --- Project ---------------------------------------------------------------
 #include "cli/InputFile.h"
 #include "cli/Output.h"
-#include "cli/PageSink.h"
+#include "dump/PageFormatter.h"
+#include "dump/ShiftJisCodec.h"
+#include "dump/TextCodec.h"
 
 // --- System ----------------------------------------------------------------
 #include <cstdint>
@@ -13,13 +15,23 @@
 
 namespace cli {
 
+/// How a printed page is encoded and coloured.
+struct PageStyle {
+    /// Decode the text column to UTF-8; false keeps the codec's bytes.
+    bool utf8 = false;
+    /// Mark the hex cells and row addresses with ANSI colours.
+    bool colour = false;
+    /// How the text column reads the bytes.
+    const dump::TextCodec* codec = &dump::shiftJis();
+};
+
 /// Every page a printed page is made of: the clipboard export's head (path,
 /// empty line, heading, rule) for the file, then the page's text image.
 class PagePrinter {
 public:
     static constexpr std::int32_t kPageSize = 256;
     /// The most one page's text image takes in any style.
-    static constexpr std::size_t kMaxPageBytes = PageSink<true, true>::kMaxBytes;
+    static constexpr std::size_t kMaxPageBytes = dump::PageFormatter<dump::TextCodec, true, true>::kMaxBytes;
 
     PagePrinter(Output& out, PageStyle style) : out_(out), style_(style) {}
 

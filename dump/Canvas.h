@@ -1,18 +1,23 @@
 #pragma once
 
 #include "dump/ByteClass.h"
+#include "dump/TextCodec.h"
 
 #include <string>
 
 namespace dump {
 
-/// The drawing surface of one dump panel. Text is code page 932 bytes; every
-/// text is drawn on an opaque ground of the brush colour, its top-left corner
-/// at (x, y) in pixels.
+/// The drawing surface of one dump panel. Text is in the bytes of the text
+/// codec set (code page 932 unless another is set); every text is drawn on
+/// an opaque ground of the brush colour, its top-left corner at (x, y) in
+/// pixels.
 class Canvas {
 public:
     virtual ~Canvas() = default;
 
+    /// The codec of the texts drawn from now on, which splits them into
+    /// characters on cells; Shift_JIS until set.
+    virtual void setTextCodec(const TextCodec& codec) { (void)codec; }
     virtual void setFontColour(Colour c) = 0;
     virtual void setBrushColour(Colour c) = 0;
     virtual void textOut(int x, int y, const std::string& cp932) = 0;

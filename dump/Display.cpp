@@ -28,8 +28,7 @@ bool Display::DispDump3(std::int64_t offset)
     Canvas& lower = port_.panelCanvas(1);
     Finit(upper, state_.lineHeight);
     Finit(lower, state_.lineHeight);
-    const int h = upper.textHeight(kSample);
-    const int w = upper.textWidth(kSample) / 10;
+    const PanelGrid grid = measureGrid(upper);
 
     for (int p = 0; p < 2; ++p) {
         if (!DumpBody(state_.panel[p], p, port_, state_.panelHeight, offset)) {
@@ -42,8 +41,8 @@ bool Display::DispDump3(std::int64_t offset)
     const Panel& b = state_.panel[1];
     state_.compareLen = std::min(a.readLen, b.readLen);
     for (std::int64_t i = 0; i < state_.compareLen; ++i) {
-        const int x = 10 * w + 3 * w * static_cast<int>(i % 16);
-        const int y = 28 + h / 2 + h * static_cast<int>(i / 16);
+        const int x = grid.byteX(i);
+        const int y = grid.byteY(i);
         const auto idx = static_cast<std::size_t>(i);
         const Colour c = a.pageBuf.at(idx) == b.pageBuf.at(idx) ? Colour::Black : Colour::Red;
         upper.setFontColour(c);

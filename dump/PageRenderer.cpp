@@ -1,5 +1,8 @@
 #include "dump/PageRenderer.h"
 
+#include "dump/HexCells.h"
+#include "dump/PageWalker.h"
+#include "dump/PanelGrid.h"
 #include "dump/TextImage.h"
 #include "platform/HexText.h"
 
@@ -14,65 +17,65 @@ const char* const kCaption =
 
 namespace {
 
-// A pair's trail cell needs no colour of its own: every trail byte is black.
-static_assert([] {
-    for (int b = 0; b < 256; ++b)
-        if (IsTrailByte(b) && CellColour(static_cast<std::uint8_t>(b)) != Colour::Black)
-            return false;
-    return true;
-}());
-
 /// Draws what the page walk decides on the panel's grid, and builds the text
 /// image on the way.
 class DrawSink {
 public:
-    DrawSink(Canvas& canvas, int w, int h, std::string& copyText)
-        : canvas_(canvas), w_(w), h_(h), y_(28 + h / 2), image_(copyText)
+    DrawSink(Canvas& canvas, const TextCodec& codec, const PanelGrid& grid)
+        : canvas_(canvas), grid_(grid), image_(codec)
     {
     }
+
+    std::string image() const { return image_.text(); }
 
     void row(std::int64_t address, const std::uint8_t* bytes, const RowLayout& row)
     {
         image_.row(address, bytes, row);
-        std::string label;
-        TextImage::appendAddress(label, address);
+        char label[20];
+        const char* end = hex::writeLabel(label, static_cast<std::uint64_t>(address));
         canvas_.setFontColour(Colour::Blue);
-        canvas_.textOut(0, y_, label);
+        const int y = grid_.rowY(row_);
+        canvas_.textOut(PanelGrid::addressX(), y, std::string(static_cast<const char*>(label), end));
         for (int k = 0; k < row.cells; ++k) {
             canvas_.setFontColour(CellColour(bytes[k]));
-            canvas_.textOut(10 * w_ + 3 * w_ * k, y_, platform::byteHex(bytes[k]));
+            canvas_.textOut(grid_.cellX(k), y, platform::byteHex(bytes[k]));
         }
         canvas_.setFontColour(Colour::Black);
         std::string text(reinterpret_cast<const char*>(row.text), static_cast<std::size_t>(row.textLength));
         if (row.full()) {
             text.append("   ");
-            canvas_.textOut(59 * w_, y_, text);
-            y_ += h_;
+            canvas_.textOut(grid_.textX(), y, text);
+            ++row_;
         } else {
             // The spaces wipe whatever an earlier page left in the rest of the row.
-            canvas_.textOut(10 * w_ + 3 * w_ * row.cells, y_, std::string(64, ' '));
+            canvas_.textOut(grid_.cellX(row.cells), y, std::string(64, ' '));
             text.append(18, ' ');
-            canvas_.textOut(59 * w_, y_, text);
+            canvas_.textOut(grid_.textX(), y, text);
         }
     }
     void blankRows(int count)
     {
-        for (int r = 0; r < count; ++r) {
-            y_ += h_;
-            canvas_.textOut(0, y_, std::string(80, ' '));
-        }
+        for (int r = 0; r < count; ++r)
+            canvas_.textOut(0, grid_.rowY(++row_), std::string(80, ' '));
         image_.blankRows(count);
     }
 
 private:
     Canvas& canvas_;
-    int w_;
-    int h_;
-    int y_;
+    PanelGrid grid_;
+    /// The row being drawn: it moves on after a full row, not after a
+    /// partial one, so the blank rows after a partial row start below it.
+    std::int64_t row_ = 0;
     TextImage image_;
 };
 
 } // namespace
+
+PanelGrid measureGrid(Canvas& canvas)
+{
+    const int h = canvas.textHeight(kSample);
+    return PanelGrid(canvas.textWidth(kSample) / 10, h);
+}
 
 bool DumpBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::int64_t offset)
 {
@@ -81,11 +84,12 @@ bool DumpBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::
         return false;
     }
     Canvas& canvas = port.panelCanvas(index);
-    const int h = canvas.textHeight(kSample);
-    const int w = canvas.textWidth(kSample) / 10;
+    const PanelGrid grid = measureGrid(canvas);
 
+    canvas.setTextCodec(*panel.codec);
     canvas.setBrushColour(Colour::White);
-    canvas.fillRect(0, 32, 80 * w, panelHeight + 40);
+    const PixelRect body = grid.body(panelHeight);
+    canvas.fillRect(body.left, body.top, body.right, body.bottom);
     canvas.setFontColour(Colour::Black);
 
     if (panel.pageSize < 0 || panel.pageSize > static_cast<std::int32_t>(panel.pageBuf.size()))
@@ -93,11 +97,9 @@ bool DumpBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::
     const std::int64_t got = panel.handle.read(panel.pageBuf.data(), panel.pageSize);
     panel.readLen = got;
 
-    std::string image;
-    image.reserve(18 * 80);
-    DrawSink sink(canvas, w, h, image);
-    walkPage(panel.pageBuf.data(), got, offset, panel.pageSize, sink);
-    panel.copyText = std::move(image);
+    DrawSink sink(canvas, *panel.codec, grid);
+    walkPage(*panel.codec, panel.pageBuf.data(), got, offset, panel.pageSize, sink);
+    panel.copyText = sink.image();
 
     port.enableCopy(index);
     return true;

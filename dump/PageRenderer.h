@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dump/Panel.h"
+#include "dump/PanelGrid.h"
 
 #include <cstdint>
 
@@ -9,6 +10,10 @@ namespace dump {
 /// Texts of the panel display.
 extern const char* const kSample;      ///< "0123456789": measures the unit w and pitch h
 extern const char* const kCaption;     ///< the caption row over a page (76 characters)
+
+/// The panel's grid from the sample measured on its canvas: the height
+/// first, then the width.
+PanelGrid measureGrid(Canvas& canvas);
 
 /// Reads one page of panel's file at offset and draws it below the caption
 /// row: blue row addresses, hex cells coloured by byte class and the

@@ -6,32 +6,31 @@
 
 namespace dump {
 
-/// Walks the bytes of one page row by row, lays out each row (layoutRow
-/// decides its cells and text column) and hands the layout to a sink. The
-/// panel renderer, the text image and the headless printer share this walk,
-/// so what is drawn, copied and printed can never disagree.
+/// Walks the bytes of one page row by row, has the codec lay out each row
+/// and hands the layout to a sink. The panel renderer, the text image and
+/// the headless printer share this walk, so what is drawn, copied and
+/// printed can never disagree. Codec is a TextCodec, or one of its final
+/// classes, whose calls then inline.
 ///
 /// A sink provides:
 ///   row(address, bytes, layout)   a data row: its address, its first byte
 ///                                 (layout.cells bytes are its cells) and
 ///                                 its layout; every row but the last is full
 ///   blankRows(count)              empty rows after the data
-template <class Sink>
-void walkPage(const std::uint8_t* data, std::int64_t count, std::int64_t offset, std::int32_t pageSize,
-              Sink& sink)
+template <class Codec, class Sink>
+void walkPage(const Codec& codec, const std::uint8_t* data, std::int64_t count, std::int64_t offset,
+              std::int32_t pageSize, Sink& sink)
 {
     // A row always starts sixteen bytes after the one before: a character
     // that spans two rows is shown whole at the end of the first and its
-    // trail again as the first cell of the second. Each full row is laid
+    // later bytes again as the first cells of the second. Each row is laid
     // out while the sink still works on the row before, and the two layouts
     // take turns, so none is copied.
-    const std::int64_t fullRows = count > 0 ? count / 16 : 0;
+    const std::int64_t rows = count > 0 ? (count + 15) / 16 : 0;
     RowLayout layouts[2];
     auto layOut = [&](std::int64_t r, RowLayout& row) {
-        // layoutRow for a row known to be full.
-        const std::int64_t i = 16 * r;
-        if (r < fullRows)
-            detail::layoutBytes(data + i, 16, i + 16 < count ? data[i + 16] : 0, row);
+        if (r < rows)
+            codec.layoutRow(data, 16 * r, count, row);
     };
     auto handOver = [&](std::int64_t r, RowLayout& now, RowLayout& ahead) {
         layOut(r + 1, ahead);
@@ -39,17 +38,12 @@ void walkPage(const std::uint8_t* data, std::int64_t count, std::int64_t offset,
     };
     layOut(0, layouts[0]);
     std::int64_t r = 0;
-    for (; r + 1 < fullRows; r += 2) {
+    for (; r + 1 < rows; r += 2) {
         handOver(r, layouts[0], layouts[1]);
         handOver(r + 1, layouts[1], layouts[0]);
     }
-    if (r < fullRows)
+    if (r < rows)
         handOver(r, layouts[0], layouts[1]);
-    // The partial row that ends the data, if any.
-    if (16 * fullRows < count) {
-        layoutRow(data, 16 * fullRows, count, layouts[0]);
-        sink.row(offset + 16 * fullRows, data + 16 * fullRows, layouts[0]);
-    }
     // Truncates toward zero, so a failed read (-1) counts as no data.
     const std::int64_t k = pageSize / 16 - count / 16;
     if (k > 0)

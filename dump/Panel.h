@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dump/Canvas.h"
+#include "dump/ShiftJisCodec.h"
+#include "dump/TextCodec.h"
 #include "platform/FileHandle.h"
 
 #include <array>
@@ -20,6 +22,7 @@ struct Panel {
     std::array<std::uint8_t, kPageSize + 1> pageBuf{};
     std::int64_t readLen = 0;                 ///< bytes of the last read, -1 when it failed
     std::string copyText;                     ///< text image of the page last drawn (CP932)
+    const TextCodec* codec = &shiftJis();     ///< how the text column reads the bytes
 };
 
 /// What the dump display needs from the window besides drawing.

@@ -37,7 +37,7 @@ public:
         dialogAnswers.pop_front();
         return a;
     }
-    void setClipboard(const std::string& t) override { clipboard = t; }
+    void setClipboard(const std::string& t, const dump::TextCodec&) override { clipboard = t; }
     platform::Date today() override { return date; }
 
     /// Text operations drawn on a panel since the last clear.

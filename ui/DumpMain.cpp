@@ -468,9 +468,9 @@ std::optional<std::string> TForm1::runOpenDialog(int slot, const std::string& ti
     return path.toStdString();
 }
 
-void TForm1::setClipboard(const std::string& cp932)
+void TForm1::setClipboard(const std::string& exported, const dump::TextCodec& codec)
 {
-    const QString text = fromCp932(cp932);
+    const QString text = fromExport(exported, codec);
     memo1_->setPlainText(text);
     QGuiApplication::clipboard()->setText(text); // CR LF kept, unlike the memo
 }

@@ -94,7 +94,7 @@ public:
     void enableSlot2Button() override;
     void beep() override;
     std::optional<std::string> runOpenDialog(int slot, const std::string& title, const std::string& filter) override;
-    void setClipboard(const std::string& cp932) override;
+    void setClipboard(const std::string& text, const dump::TextCodec& codec) override;
     void slotOpened(int slot) override;
 
     /// Next / previous difference, go-to, keys and the running count.

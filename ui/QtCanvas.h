@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dump/Canvas.h"
+#include "dump/ShiftJisCodec.h"
+#include "dump/TextCodec.h"
 
 #include <QColor>
 #include <QFont>
@@ -14,17 +16,17 @@
 
 namespace ui {
 
-/// One character of a code page 932 text and the cells it stands on.
+/// One character of a text and the cells it stands on.
 struct TextCell {
     int column = 0;  ///< first cell, counted from the text's start
     int span = 1;    ///< 1 for a single-byte character, 2 for a double-byte one
-    QString text;    ///< empty when the bytes name no character
+    QString text;    ///< what is drawn: U+FFFD where the bytes name no character
 };
 
-/// Splits code page 932 text into characters on cells: every byte is one
-/// cell, so a double-byte character takes two and columns line up whatever
-/// the font's own advances are.
-std::vector<TextCell> layoutCells(const std::string& cp932);
+/// Splits text in a codec's bytes into characters on cells, each decoded on
+/// its own: a narrow character takes one cell, a wide one two, so columns
+/// line up whatever the font's own advances are.
+std::vector<TextCell> layoutCells(const std::string& text, const dump::TextCodec& codec = dump::shiftJis());
 
 /// A dump panel's canvas on its backing image. Each text's cells are filled
 /// with the brush colour, then each character is drawn at its own cell, so
@@ -35,9 +37,10 @@ class QtCanvas : public dump::Canvas {
 public:
     QtCanvas(QImage& image, const QFont& font);
 
+    void setTextCodec(const dump::TextCodec& codec) override;
     void setFontColour(dump::Colour c) override;
     void setBrushColour(dump::Colour c) override;
-    void textOut(int x, int y, const std::string& cp932) override;
+    void textOut(int x, int y, const std::string& text) override;
     int textWidth(const std::string& cp932) override;
     int textHeight(const std::string& cp932) override;
     void fillRect(int left, int top, int right, int bottom) override;
@@ -53,6 +56,7 @@ private:
 
     QImage& image_;
     QFont font_;
+    const dump::TextCodec* codec_ = &dump::shiftJis();
     int w_ = 0;
     int h_ = 0;
     int ascent_ = 0;

@@ -11,6 +11,14 @@ QString fromCp932(std::string_view cp932)
     return QString::fromStdString(platform::cp932ToUtf8(cp932));
 }
 
+QString fromExport(std::string_view text, const dump::TextCodec& codec)
+{
+    const std::size_t end = text.find("\r\n");
+    if (end == std::string_view::npos)
+        return fromCp932(text);
+    return fromCp932(text.substr(0, end)) + QString::fromStdString(codec.toUtf8(text.substr(end)));
+}
+
 QString errorText(std::string_view bytes)
 {
     if (platform::isValidUtf8(bytes))

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dump/ByteClass.h"
+#include "dump/ShiftJisCodec.h"
+#include "dump/TextCodec.h"
 #include "viewer/Viewer.h"
 
 #include <QByteArray>
@@ -17,6 +19,12 @@ namespace ui {
 
 /// Code page 932 text as Unicode, for showing.
 QString fromCp932(std::string_view cp932);
+
+/// An exported page as Unicode: its first line, the path, as fromCp932
+/// shows it; the heading, rule and text image below it character by
+/// character through the codec, so a character without a mapping is one
+/// replacement mark and never takes its neighbour with it.
+QString fromExport(std::string_view text, const dump::TextCodec& codec = dump::shiftJis());
 
 /// The text of an exception or error for a message box: well-formed UTF-8 as
 /// it is (system messages, UTF-8 paths), anything else read as code page 932.

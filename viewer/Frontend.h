@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dump/Panel.h"
+#include "dump/TextCodec.h"
 #include "platform/DateText.h"
 
 #include <optional>
@@ -21,8 +22,9 @@ public:
     /// Runs the slot's open dialog; the chosen path, or nothing on Cancel.
     virtual std::optional<std::string> runOpenDialog(int slot, const std::string& title,
                                                      const std::string& filter) = 0;
-    /// Puts plain text on the system clipboard.
-    virtual void setClipboard(const std::string& cp932) = 0;
+    /// Puts an exported page on the system clipboard: a path line in code
+    /// page 932, then lines whose text columns are in codec's bytes.
+    virtual void setClipboard(const std::string& text, const dump::TextCodec& codec) = 0;
     /// A file has been opened into slot (or an open of it has failed after
     /// releasing its old file): what depends on both files starts anew.
     virtual void slotOpened(int slot) { (void)slot; }

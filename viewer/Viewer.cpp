@@ -6,7 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/FileProbe.h"
 #include "platform/HexText.h"
-#include "viewer/ClipboardText.h"
+#include "dump/PageFormatter.h"
 #include "viewer/OffsetInput.h"
 
 namespace viewer {
@@ -266,12 +266,12 @@ std::optional<std::string> Viewer::GoTo(const std::string& text)
 
 void Viewer::CopyClick(int slot)
 {
-    frontend_.setClipboard(ExportText(slot));
+    frontend_.setClipboard(ExportText(slot), *state_.panel[slot].codec);
 }
 
 std::string Viewer::ExportText(int slot) const
 {
-    return exportText(state_.slot[slot].fileName, state_.panel[slot].copyText);
+    return dump::exportText(state_.slot[slot].fileName, state_.panel[slot].copyText);
 }
 
 } // namespace viewer

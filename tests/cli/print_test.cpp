@@ -1,6 +1,7 @@
 // --print against the window: the same files opened in the viewer, moved to
 // the same offset, give the clipboard text the printed pages must equal.
 #include "CliRun.h"
+#include "Cp932Reference.h"
 #include "FakeFrontend.h"
 #include "TempDir.h"
 #include "platform/Cp932.h"
@@ -45,7 +46,7 @@ std::string windowPages(const std::vector<std::string>& paths, std::int64_t offs
     std::string all;
     for (int k = 0; k < pages; ++k)
         for (const std::string& e : windowExports(paths, offset + 256 * k))
-            all += utf8 ? platform::cp932ToUtf8(e) : e;
+            all += utf8 ? testing_support::exportUtf8(e) : e;
     return all;
 }
 
@@ -104,8 +105,8 @@ std::vector<PrintCase> printCases()
                                           std::string(12, 'b') + bytes({0xE0, 0x40, 0x82}),
          {}, 0, 1},
         {"Shift_JIS and katakana, 40 pages", mixedBytes(10000, 5), {"--pages", "all"}, 0, 40},
-        // Pairs the converter refuses: after U+FFFD the second byte starts
-        // afresh and may pair with the byte after it, or stand alone.
+        // Pairs the converter refuses: each is one U+FFFD, and the byte
+        // after it is read as the page shows it.
         {"refused pairs regroup", bytes({0x85, 0x82, 0xA0, 0x41, 0xEB, 0x40, 0x42, 0x85, 0xB1, 0xA0, 0x82, 0xA0,
                                          0x86, 0x9F, 0x82, 0x86, 0x81}),
          {}, 0, 1},
@@ -135,20 +136,35 @@ TEST_P(PrintMatchesWindow, InBothEncodings)
 INSTANTIATE_TEST_SUITE_P(Cases, PrintMatchesWindow, ::testing::ValuesIn(printCases()),
                          [](const auto& info) { return cli_test::testName(info.param.name); });
 
-TEST(PrintText, ARefusedPairsSecondByteCanStartTheNextCharacter)
+TEST(PrintText, EachCharacterIsDecodedOnItsOwn)
 {
+    // A pair that code page 932 does not map is one replacement mark and
+    // never takes the next character with it; a print byte without a
+    // character ($A0) is one mark too. (The space keeps the pair out of the
+    // row's first cell.)
+    const std::string kMark = "\xEF\xBF\xBD";
+    struct Case {
+        const char* name;
+        std::string data;
+        std::string text;
+    } const cases[] = {
+        {"unmapped pair, then a character", bytes({0x20, 0x85, 0xFA, 0x82, 0xA0}), " " + kMark + "あ"},
+        {"unmapped pair whose second byte is a lead byte", bytes({0x20, 0x85, 0x82, 0xA0, 0x41}),
+         " " + kMark + kMark + "A"},
+        {"lone $A0 among katakana", bytes({0xB1, 0xA0, 0xB2}), "ｱ" + kMark + "ｲ"},
+    };
     TempDir dir;
-    // $85 $82 is no character: U+FFFD, then $82 $A0 is "あ" in the decoded
-    // text although the page pairs $85 with $82 and shows $A0 alone. (The
-    // space keeps the pair out of the row's first cell.)
-    const std::string path = dir.write("x.bin", bytes({0x20, 0x85, 0x82, 0xA0, 0x41}));
-    const cli_test::Result r = cli_test::run({"--print", path});
-    EXPECT_NE(r.out.find("   \xEF\xBF\xBD" "あA"), std::string::npos) << r.out;
+    for (const Case& c : cases) {
+        const std::string path = dir.write("x.bin", c.data);
+        const cli_test::Result r = cli_test::run({"--print", path});
+        const std::string line = r.out.substr(r.out.find(" 0000000:"));
+        EXPECT_EQ(line.substr(59, c.text.size() + 1), c.text + " ") << c.name;
+    }
 }
 
-TEST(PrintText, Utf8IsTheConverterAppliedToTheCp932Print)
+TEST(PrintText, Utf8IsEachCharacterOfTheCp932PrintDecodedByTheConverter)
 {
-    // Pages crowded with what makes the text column hard to decode in steps:
+    // Pages crowded with what makes the text column hard to decode:
     // refused pairs whose second byte starts pairs of its own ($85 $82, $EB
     // $E0), valid pairs, half-width katakana, $A0 (refused alone), rows that
     // end on lead bytes; every row position meets each of them.
@@ -169,7 +185,7 @@ TEST(PrintText, Utf8IsTheConverterAppliedToTheCp932Print)
         ASSERT_EQ(raw.status, 0) << raw.err;
         ASSERT_EQ(utf8.status, 0) << utf8.err;
         EXPECT_GT(raw.out.size(), content.size() * 4) << "every page printed";
-        EXPECT_TRUE(utf8.out == platform::cp932ToUtf8(raw.out)) << "offset " << offset;
+        EXPECT_TRUE(utf8.out == testing_support::characterwiseUtf8(raw.out)) << "offset " << offset;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "FakeFrontend.h"
 #include "TempDir.h"
 #include "dump/Display.h"
+#include "dump/PanelGrid.h"
 #include "platform/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,8 @@ using testing_support::TempDir;
 
 namespace {
 
-constexpr int W = 10;
-constexpr int H = 20;
-constexpr int Y0 = 28 + H / 2;
+// The recording canvas's unit and pitch (the grid's own test pins its pixels).
+constexpr dump::PanelGrid kGrid(10, 20);
 
 /// Two panels over two files written for the test.
 struct Pair {
@@ -41,7 +41,7 @@ struct Pair {
     /// Colour of the last text drawn in the hex cell of byte i on panel p.
     const testing_support::RecordingCanvas::Op* cell(int p, int i) const
     {
-        return port.canvas[p].textAt(10 * W + 3 * W * (i % 16), Y0 + H * (i / 16));
+        return port.canvas[p].textAt(kGrid.byteX(i), kGrid.byteY(i));
     }
 };
 
@@ -106,7 +106,7 @@ TEST(Comparison, OnlyDifferingCellsAreRedInBothPanels)
     }
     EXPECT_EQ(p.cell(0, 33)->text, "61");
     EXPECT_EQ(p.cell(1, 33)->text, "42");
-    EXPECT_EQ(p.port.canvas[0].textAt(10 * W + 3 * W * 1, Y0 + 2 * H)->font, Colour::Red) << "row 2, column 1";
+    EXPECT_EQ(p.port.canvas[0].textAt(kGrid.cellX(1), kGrid.rowY(2))->font, Colour::Red) << "row 2, column 1";
 }
 
 TEST(Comparison, ShorterPageLeavesTheRestInByteClassColours)

@@ -1,8 +1,9 @@
 #include "FakeFrontend.h"
+#include "PageTextImage.h"
 #include "TempDir.h"
 #include "dump/Display.h"
 #include "dump/PageRenderer.h"
-#include "dump/TextImage.h"
+#include "dump/PanelGrid.h"
 #include "platform/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,10 @@ using testing_support::TempDir;
 namespace {
 
 // The recording canvas: every character 10 px wide, every text 20 px high,
-// so the unit w is 10 and the pitch h 20; the first row's top is 28 + 10.
+// so the unit w is 10 and the pitch h 20 (the grid's own test pins its
+// pixels).
 constexpr int W = 10;
-constexpr int H = 20;
-constexpr int Y0 = 28 + H / 2;
+constexpr dump::PanelGrid kGrid(W, 20);
 
 std::string crlf(const std::string& line) { return line + "\r\n"; }
 
@@ -102,32 +103,32 @@ TEST(PageRenderer, WorkedExampleIsDrawnCellByCell)
         {1, 2, "A2", Colour::Black},  {1, 3, "78", Colour::Black},   {1, 5, "7A", Colour::Black},
     };
     for (const auto& cell : cells) {
-        const auto* op = c.textAt(10 * W + 3 * W * cell.col, Y0 + cell.row * H);
+        const auto* op = c.textAt(kGrid.cellX(cell.col), kGrid.rowY(cell.row));
         ASSERT_NE(op, nullptr) << cell.row << "," << cell.col;
         EXPECT_EQ(op->text, cell.hex) << cell.row << "," << cell.col;
         EXPECT_EQ(op->font, cell.colour) << cell.row << "," << cell.col;
         EXPECT_EQ(op->brush, Colour::White);
     }
-    EXPECT_EQ(c.textAt(10 * W + 3 * W * 6, Y0 + H)->text, std::string(64, ' ')) << "the rest of the partial row";
+    EXPECT_EQ(c.textAt(kGrid.cellX(6), kGrid.rowY(1))->text, std::string(64, ' ')) << "the rest of the partial row";
 
-    const auto* addr0 = c.textAt(0, Y0);
+    const auto* addr0 = c.textAt(0, kGrid.rowY(0));
     EXPECT_EQ(addr0->text, " 0000120:");
     EXPECT_EQ(addr0->font, Colour::Blue);
-    EXPECT_EQ(c.textAt(0, Y0 + H)->text, " 0000130:");
+    EXPECT_EQ(c.textAt(0, kGrid.rowY(1))->text, " 0000130:");
 
     const std::string text0 = "Hello..." "\x82\xA0" "A." "\xB1" ".." "\x82\xA0";
-    const auto* col0 = c.textAt(59 * W, Y0);
+    const auto* col0 = c.textAt(kGrid.textX(), kGrid.rowY(0));
     EXPECT_EQ(col0->text, text0 + "   ");
     EXPECT_EQ(col0->font, Colour::Black);
-    EXPECT_EQ(c.textAt(59 * W, Y0 + H)->text, ".\x82\xA2xyz" + std::string(18, ' '));
+    EXPECT_EQ(c.textAt(kGrid.textX(), kGrid.rowY(1))->text, ".\x82\xA2xyz" + std::string(18, ' '));
 
     // Rows 2 to 17 are blank.
     for (int row = 2; row <= 17; ++row) {
-        const auto* blank = c.textAt(0, Y0 + row * H);
+        const auto* blank = c.textAt(0, kGrid.rowY(row));
         ASSERT_NE(blank, nullptr) << row;
         EXPECT_EQ(blank->text, std::string(80, ' '));
     }
-    EXPECT_EQ(c.textAt(0, Y0 + 18 * H), nullptr);
+    EXPECT_EQ(c.textAt(0, kGrid.rowY(18)), nullptr);
 
     std::string image = crlf(" 0000120: 48 65 6C 6C 6F 0D 0A 00 82 A0 41 09 B1 FF 7F 82  " + text0)
         + crlf(" 0000130: A0 82 A2 78 79 7A" + std::string(32, ' ') + ".\x82\xA2xyz" + std::string(18, ' '));
@@ -140,7 +141,7 @@ TEST(PageRenderer, WorkedExampleIsDrawnCellByCell)
 TEST(TextImage, LineShapesForFullPartialAndEmptyPages)
 {
     std::string full(256, 'a');
-    const std::string fullImage = dump::pageTextImage(reinterpret_cast<const std::uint8_t*>(full.data()), 256, 0);
+    const std::string fullImage = testing_support::pageTextImage(reinterpret_cast<const std::uint8_t*>(full.data()), 256, 0);
     std::string cells;
     for (int i = 0; i < 16; ++i)
         cells += " 61";
@@ -152,14 +153,14 @@ TEST(TextImage, LineShapesForFullPartialAndEmptyPages)
     std::string seventeenEmpty;
     for (int i = 0; i < 17; ++i)
         seventeenEmpty += "\r\n";
-    EXPECT_EQ(dump::pageTextImage(nullptr, 0, 0), seventeenEmpty);
+    EXPECT_EQ(testing_support::pageTextImage(nullptr, 0, 0), seventeenEmpty);
 
     // A failed read (-1) draws the same as an empty page.
-    EXPECT_EQ(dump::pageTextImage(nullptr, -1, 0), dump::pageTextImage(nullptr, 0, 0));
+    EXPECT_EQ(testing_support::pageTextImage(nullptr, -1, 0), testing_support::pageTextImage(nullptr, 0, 0));
 
     // 32 bytes: two data lines, then 15 empty lines.
     std::string two(32, 'b');
-    const auto img = dump::pageTextImage(reinterpret_cast<const std::uint8_t*>(two.data()), 32, 0x40);
+    const auto img = testing_support::pageTextImage(reinterpret_cast<const std::uint8_t*>(two.data()), 32, 0x40);
     EXPECT_EQ(img.substr(0, 10), " 0000040: ");
     EXPECT_EQ(img.substr(77, 10), " 0000050: ");
     EXPECT_EQ(img.size(), 2 * 77u + 15 * 2);
@@ -167,7 +168,7 @@ TEST(TextImage, LineShapesForFullPartialAndEmptyPages)
     // 16q + r bytes: the partial line is 77 + r bytes before its CR LF.
     for (int r = 1; r < 16; ++r) {
         std::string d(16 + r, 'c');
-        const auto im = dump::pageTextImage(reinterpret_cast<const std::uint8_t*>(d.data()), 16 + r, 0);
+        const auto im = testing_support::pageTextImage(reinterpret_cast<const std::uint8_t*>(d.data()), 16 + r, 0);
         const auto second = im.substr(77);
         EXPECT_EQ(second.find("\r\n"), static_cast<std::size_t>(77 + r)) << r;
         EXPECT_EQ(second.substr(59, r), std::string(r, 'c')) << "text column lines up, r=" << r;
@@ -199,7 +200,7 @@ TEST(TextImage, DoubleByteRulesAtRowEdges)
         {"lead then control", std::string(16, 'q') + "1\x82\x0A" "1", std::string(16, 'q'), "1..1"},
     };
     for (const auto& c : cases) {
-        const auto img = dump::pageTextImage(reinterpret_cast<const std::uint8_t*>(c.data.data()),
+        const auto img = testing_support::pageTextImage(reinterpret_cast<const std::uint8_t*>(c.data.data()),
                                              static_cast<std::int64_t>(c.data.size()), 0);
         const auto nl = img.find("\r\n");
         EXPECT_EQ(img.substr(59, nl - 59), c.firstText) << c.name;
@@ -215,7 +216,7 @@ TEST(TextImage, DoubleByteRulesAtRowEdges)
 TEST(TextImage, EightDigitAddressesShiftTheTextColumnByOne)
 {
     const std::string d(20, 'k');
-    const auto img = dump::pageTextImage(reinterpret_cast<const std::uint8_t*>(d.data()), 20, 0x10000000);
+    const auto img = testing_support::pageTextImage(reinterpret_cast<const std::uint8_t*>(d.data()), 20, 0x10000000);
     EXPECT_EQ(img.substr(0, 11), " 10000000: ");
     EXPECT_EQ(img.find("\r\n"), 76u);
     EXPECT_EQ(img.substr(60, 16), std::string(16, 'k'));
@@ -231,8 +232,8 @@ TEST(PageRenderer, EightDigitAddressInAFileBeyondThreeGiB)
     FakeFrontend port;
     ASSERT_TRUE(dump::DumpBody(panel, 0, port, 360, at));
     EXPECT_EQ(panel.readLen, 4);
-    EXPECT_EQ(port.canvas[0].textAt(0, Y0)->text, " C0000010:");
-    EXPECT_EQ(port.canvas[0].textAt(100, Y0)->text, "41") << "cells keep their places";
+    EXPECT_EQ(port.canvas[0].textAt(0, kGrid.rowY(0))->text, " C0000010:");
+    EXPECT_EQ(port.canvas[0].textAt(100, kGrid.rowY(0))->text, "41") << "cells keep their places";
     EXPECT_EQ(panel.copyText.substr(0, 24), " C0000010: 41 42 43 44  ");
 }
 
@@ -246,8 +247,8 @@ TEST(PageRenderer, OffsetPastTheEndDrawsAnEmptyPage)
         seventeen += "\r\n";
     EXPECT_EQ(f.panel.copyText, seventeen);
     EXPECT_TRUE(f.port.copyEnabled[0]);
-    EXPECT_NE(f.port.canvas[0].textAt(0, Y0 + 17 * H), nullptr);
-    EXPECT_EQ(f.port.canvas[0].textAt(0, Y0), nullptr);
+    EXPECT_NE(f.port.canvas[0].textAt(0, kGrid.rowY(17)), nullptr);
+    EXPECT_EQ(f.port.canvas[0].textAt(0, kGrid.rowY(0)), nullptr);
 }
 
 TEST(PageRenderer, FailedSeekReportsOnceAndKeepsTheLastPage)

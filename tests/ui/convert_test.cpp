@@ -16,6 +16,7 @@ private slots:
     void firstLocalPath_data();
     void firstLocalPath();
     void errorTexts();
+    void exportTexts();
     void colours();
     void wheelModifierSets_data();
     void wheelModifierSets();
@@ -69,6 +70,17 @@ void ConvertTest::errorTexts()
     QCOMPARE(ui::errorText("\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB"), QString::fromUtf8("ファイル"));
     QCOMPARE(ui::errorText("\"\x83t\x83@\x83""C\x83\x8B\" missing"), QString::fromUtf8("\"ファイル\" missing"));
     QCOMPARE(ui::fromCp932("\x82\xA0\xB1 \\~"), QString::fromUtf8("あｱ \\~"));
+}
+
+// The clipboard's text: the path line as the status line reads it, the page
+// below it one character at a time, so an unmapped pair is one mark.
+void ConvertTest::exportTexts()
+{
+    const QString mark(QChar::ReplacementCharacter);
+    QCOMPARE(ui::fromExport("/tmp/\x83\x65.bin\r\n\r\n 0000000: 20 85 FA 82 A0 A0  \x20\x85\xFA\x82\xA0\xA0\r\n"),
+             QString::fromUtf8("/tmp/テ.bin\r\n\r\n 0000000: 20 85 FA 82 A0 A0   ") + mark + QString::fromUtf8("あ") + mark
+                 + QStringLiteral("\r\n"));
+    QCOMPARE(ui::fromExport("no line end \x82\xA0"), QString::fromUtf8("no line end あ"));
 }
 
 void ConvertTest::colours()

@@ -650,7 +650,7 @@ void MainWindowTest::copyPutsTheExportOnTheClipboard()
              u(" 0000000: 82 A0 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F  あ.............."));
     QCOMPARE(lines.size(), 4 + 18 + 1); // 18 lines of the image, then the end after the last CR LF
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
-    QCOMPARE(text, ui::fromCp932(form->viewer().ExportText(0)));
+    QCOMPARE(text, ui::fromExport(form->viewer().ExportText(0)));
 }
 
 // A panel shows what was drawn on it whenever it is painted.

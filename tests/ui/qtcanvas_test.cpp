@@ -91,9 +91,17 @@ void QtCanvasTest::layoutCells_data()
     QTest::newRow("backslash and tilde stay ASCII")
         << QByteArray("\\~") << QList<int>{0, 1} << QList<int>{1, 1} << QStringList{"\\", "~"};
     QTest::newRow("lead byte at the end stands alone")
-        << QByteArray("x\x82") << QList<int>{0, 1} << QList<int>{1, 1} << QStringList{"x", ""};
-    QTest::newRow("undefined pair shows the unknown mark")
-        << QByteArray("\x85\x40") << QList<int>{0} << QList<int>{2} << QStringList{QString::fromUtf8("・")};
+        << QByteArray("x\x82") << QList<int>{0, 1} << QList<int>{1, 1} << QStringList{"x", QString(QChar::ReplacementCharacter)};
+    // A character without a mapping is one replacement mark, as on the
+    // clipboard and in a printed page, and takes nothing after it.
+    QTest::newRow("undefined pair shows the replacement mark")
+        << QByteArray("\x85\x40") << QList<int>{0} << QList<int>{2} << QStringList{QString(QChar::ReplacementCharacter)};
+    QTest::newRow("undefined pair, then a character")
+        << QByteArray(" \x85\xFA\x82\xA0") << QList<int>{0, 1, 3} << QList<int>{1, 2, 2}
+        << QStringList{" ", QString(QChar::ReplacementCharacter), QString::fromUtf8("あ")};
+    QTest::newRow("print byte without a character")
+        << QByteArray("\xB1\xA0") << QList<int>{0, 1} << QList<int>{1, 1}
+        << QStringList{QString::fromUtf8("ｱ"), QString(QChar::ReplacementCharacter)};
     QTest::newRow("user-defined character shows the unknown mark")
         << QByteArray("\xF0\x40" ".") << QList<int>{0, 2} << QList<int>{2, 1}
         << QStringList{QString::fromUtf8("・"), "."};

@@ -3,7 +3,7 @@
 #include "ViewerFixture.h"
 #include "platform/Cp932.h"
 #include "platform/Errors.h"
-#include "viewer/ClipboardText.h"
+#include "dump/PageFormatter.h"
 #include "viewer/Viewer.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
-// The row layout against a byte-at-a-time page walk written here from the
-// rules alone: every row of many random pages, biased toward the bytes where
-// the double-byte rules change their minds.
-#include "dump/RowLayout.h"
-#include "dump/TextImage.h"
+// The Shift_JIS codec's row layout, on its vector and its plain path, against
+// a byte-at-a-time page walk written here from the rules alone: every row of
+// many random pages, biased toward the bytes where the double-byte rules
+// change their minds.
+#include "PageTextImage.h"
+#include "dump/ShiftJisCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,8 @@ bool refPrint(int b) { return (b >= 0x20 && b <= 0x7E) || (b >= 0xA0 && b <= 0xD
 struct RefRow {
     std::int64_t start = 0; ///< index of the row's first byte
     int cells = 0;
-    std::uint32_t pairs = 0;
-    std::uint32_t trails = 0;
+    std::uint32_t starts = 0;
+    std::uint32_t follows = 0;
     std::string text;
 };
 
@@ -46,7 +47,7 @@ std::vector<RefRow> referenceRows(const std::uint8_t* data, std::int64_t count)
                 ++i;
                 ++j;
             } else if (refLead(c) && hasNext && refTrail(next)) {
-                r.pairs |= 1u << j;
+                r.starts |= 1u << j;
                 r.text += static_cast<char>(c);
                 r.text += static_cast<char>(next);
                 if (j == 15) {
@@ -54,7 +55,7 @@ std::vector<RefRow> referenceRows(const std::uint8_t* data, std::int64_t count)
                     ++i;
                     ++j;
                 } else {
-                    r.trails |= 1u << (j + 1);
+                    r.follows |= 1u << (j + 1);
                     i += 2;
                     j += 2;
                 }
@@ -96,23 +97,32 @@ std::string textOf(const dump::RowLayout& row)
     return std::string(reinterpret_cast<const char*>(row.text), static_cast<std::size_t>(row.textLength));
 }
 
-void expectSameRows(const std::uint8_t* data, std::int64_t count, const std::string& what)
+void expectSameRows(const dump::TextCodec& codec, const std::uint8_t* data, std::int64_t count, const std::string& what)
 {
     const std::vector<RefRow> ref = referenceRows(data, count);
     ASSERT_EQ(static_cast<std::int64_t>(ref.size()), (count + 15) / 16) << what;
     for (std::size_t r = 0; r < ref.size(); ++r) {
         ASSERT_EQ(ref[r].start, static_cast<std::int64_t>(16 * r)) << what << " row " << r;
         dump::RowLayout row;
-        dump::layoutRow(data, ref[r].start, count, row);
+        codec.layoutRow(data, ref[r].start, count, row);
         ASSERT_EQ(row.cells, ref[r].cells) << what << " row " << r;
         ASSERT_EQ(row.full(), ref[r].cells == 16) << what << " row " << r;
-        ASSERT_EQ(row.pairs, ref[r].pairs) << what << " row " << r;
-        ASSERT_EQ(row.trails, ref[r].trails) << what << " row " << r;
+        ASSERT_EQ(row.starts, ref[r].starts) << what << " row " << r;
+        ASSERT_EQ(row.follows, ref[r].follows) << what << " row " << r;
         ASSERT_EQ(textOf(row), ref[r].text) << what << " row " << r;
     }
 }
 
-TEST(RowLayout, EveryRowOfRandomPagesAsAByteAtATimeWalk)
+/// Both paths of the Shift_JIS codec.
+template <class Codec>
+class ShiftJisPaths : public ::testing::Test {
+protected:
+    Codec codec;
+};
+using Paths = ::testing::Types<dump::BasicShiftJisCodec<true>, dump::BasicShiftJisCodec<false>>;
+TYPED_TEST_SUITE(ShiftJisPaths, Paths);
+
+TYPED_TEST(ShiftJisPaths, EveryRowOfRandomPagesAsAByteAtATimeWalk)
 {
     std::mt19937 rng(20240617);
     const std::vector<std::uint8_t> buffer = biasedBytes(1 << 16, rng);
@@ -124,13 +134,13 @@ TEST(RowLayout, EveryRowOfRandomPagesAsAByteAtATimeWalk)
     for (const std::int64_t count : counts) {
         for (int round = 0; round < 40; ++round) {
             const std::size_t at = rng() % (buffer.size() - static_cast<std::size_t>(count));
-            expectSameRows(buffer.data() + at, count,
+            expectSameRows(this->codec, buffer.data() + at, count,
                            "count " + std::to_string(count) + " at " + std::to_string(at));
         }
     }
 }
 
-TEST(RowLayout, RowsThatAreAllLeadAndTrailBytes)
+TYPED_TEST(ShiftJisPaths, RowsThatAreAllLeadAndTrailBytes)
 {
     // Long runs of bytes that are lead and trail at once pair every other
     // byte; the run's parity at the row start decides everything after it.
@@ -141,18 +151,18 @@ TEST(RowLayout, RowsThatAreAllLeadAndTrailBytes)
             const unsigned r = rng() % 8;
             b = r < 5 ? static_cast<std::uint8_t>(0x81 + rng() % 31) : r < 7 ? 0x40 : 0x20;
         }
-        expectSameRows(v.data(), static_cast<std::int64_t>(v.size()), "round " + std::to_string(round));
+        expectSameRows(this->codec, v.data(), static_cast<std::int64_t>(v.size()), "round " + std::to_string(round));
     }
 }
 
-TEST(RowLayout, WorkedCases)
+TYPED_TEST(ShiftJisPaths, WorkedCases)
 {
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
         int cells;
-        std::uint32_t pairs;
-        std::uint32_t trails;
+        std::uint32_t starts;
+        std::uint32_t follows;
         std::string text;
     };
     const std::vector<std::uint8_t> q15(15, 'q');
@@ -175,10 +185,10 @@ TEST(RowLayout, WorkedCases)
     };
     for (const auto& c : cases) {
         dump::RowLayout row;
-        dump::layoutRow(c.bytes.data(), 0, static_cast<std::int64_t>(c.bytes.size()), row);
+        this->codec.layoutRow(c.bytes.data(), 0, static_cast<std::int64_t>(c.bytes.size()), row);
         EXPECT_EQ(row.cells, c.cells) << c.name;
-        EXPECT_EQ(row.pairs, c.pairs) << c.name;
-        EXPECT_EQ(row.trails, c.trails) << c.name;
+        EXPECT_EQ(row.starts, c.starts) << c.name;
+        EXPECT_EQ(row.follows, c.follows) << c.name;
         EXPECT_EQ(textOf(row), c.text) << c.name;
     }
 }
@@ -196,8 +206,8 @@ TEST(RowLayout, ClassMasksOfEveryByteInEveryLane)
                 trail |= (refTrail(v[k]) ? 1u : 0u) << k;
                 print |= (refPrint(v[k]) ? 1u : 0u) << k;
             }
-            const dump::ClassMasks used = dump::detail::classMasks(v);
-            const dump::ClassMasks table = dump::detail::classMasksByTable(v);
+            const dump::ClassMasks used = dump::ShiftJisCodec::classMasks(v);
+            const dump::ClassMasks table = dump::sjis::classMasksByTable(v);
             for (const dump::ClassMasks& m : {used, table}) {
                 ASSERT_EQ(m.lead, lead) << b << " lane " << lane;
                 ASSERT_EQ(m.trail, trail) << b << " lane " << lane;
@@ -218,12 +228,14 @@ TEST(RowLayout, ShownBytesKeepTheMarkedOnesAndDotTheRest)
         std::string want;
         for (int k = 0; k < 16; ++k)
             want += (shown >> k) & 1 ? static_cast<char>(v[k]) : '.';
-        std::uint8_t used[16];
         std::uint8_t table[16];
-        dump::detail::showBytes(v, shown, used);
-        dump::detail::showBytesByTable(v, shown, table);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(used), 16), want) << shown;
+        dump::sjis::showBytesByTable(v, shown, table);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(table), 16), want) << shown;
+#if defined(__SSE2__)
+        std::uint8_t vector[16];
+        dump::sjis::showBytesByVector(v, shown, vector);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(vector), 16), want) << shown;
+#endif
     }
 }
 
@@ -269,7 +281,7 @@ std::string referenceImage(const std::uint8_t* data, std::int64_t count, std::in
     return out;
 }
 
-TEST(PageWalk, TextImagesOfRandomPagesAsTheReference)
+TYPED_TEST(ShiftJisPaths, TextImagesOfRandomPagesAsTheReference)
 {
     std::mt19937 rng(4242);
     const std::vector<std::uint8_t> buffer = biasedBytes(1 << 14, rng);
@@ -277,7 +289,7 @@ TEST(PageWalk, TextImagesOfRandomPagesAsTheReference)
         const std::int64_t count = round % 3 == 0 ? 256 : static_cast<std::int64_t>(rng() % 257);
         const std::size_t at = rng() % (buffer.size() - 256);
         const std::int64_t offset = static_cast<std::int64_t>(rng() % 0x20000000);
-        ASSERT_EQ(dump::pageTextImage(buffer.data() + at, count, offset),
+        ASSERT_EQ(testing_support::pageTextImage(buffer.data() + at, count, offset, 256, this->codec),
                   referenceImage(buffer.data() + at, count, offset))
             << "count " << count << " at " << at;
     }

@@ -1,15 +1,15 @@
-#include "viewer/ClipboardText.h"
+#include "dump/PageFormatter.h"
 
 #include "platform/Cp932.h"
 
-namespace viewer {
+namespace dump {
 
 const char* const kExportHeading =
     " ADDRESS: +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  0123456789ABCDEF  ";
 const char* const kExportRule =
     "---------------------------------------------------------------------------- ";
 
-std::string exportText(const std::string& path, const std::string& textImage)
+std::string exportHead(const std::string& path)
 {
     std::string out = platform::pathToCp932(path);
     out += "\r\n\r\n";
@@ -17,8 +17,7 @@ std::string exportText(const std::string& path, const std::string& textImage)
     out += "\r\n";
     out += kExportRule;
     out += "\r\n";
-    out += textImage;
     return out;
 }
 
-} // namespace viewer
+} // namespace dump

@@ -1,6 +1,5 @@
-// The two writers of a full row's hex cells must agree byte for byte: the
-// printer picks the shuffled one at run time where the processor allows.
-#include "cli/HexCells.h"
+// The hex cell writer and the row label against printf.
+#include "dump/HexCells.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +21,7 @@ std::string reference(const std::uint8_t* bytes, int n)
     return s;
 }
 
-TEST(HexCells, TableAndShufflesWriteEveryByteInEveryCell)
+TEST(HexCells, TableWritesEveryByteInEveryCell)
 {
     for (int start = 0; start < 256; start += 16) {
         for (int step : {1, 7, 13}) {
@@ -30,14 +29,8 @@ TEST(HexCells, TableAndShufflesWriteEveryByteInEveryCell)
             for (int k = 0; k < 16; ++k)
                 bytes[k] = static_cast<std::uint8_t>(start + step * k);
             char table[64] = {};
-            EXPECT_EQ(cli::hex::cellsByTable(table, bytes, 16), table + 48);
+            EXPECT_EQ(dump::hex::cellsByTable(table, bytes, 16), table + 48);
             EXPECT_EQ(std::string(table, 48), reference(bytes, 16)) << start << " " << step;
-#if defined(DUOSCOPE_HEX_SHUFFLE)
-            char shuffled[64] = {};
-            EXPECT_EQ(cli::hex::sixteenCellsShuffled(shuffled, bytes), shuffled + 48);
-            EXPECT_EQ(std::string(shuffled, 48), reference(bytes, 16)) << start << " " << step;
-            EXPECT_EQ(shuffled[48], 0) << "nothing past the cells";
-#endif
         }
     }
 }
@@ -47,7 +40,7 @@ TEST(HexCells, FewerCellsByTable)
     const std::uint8_t bytes[5] = {0x00, 0x0A, 0x7F, 0x80, 0xFF};
     for (int n = 0; n <= 5; ++n) {
         char out[24] = {};
-        EXPECT_EQ(cli::hex::cellsByTable(out, bytes, n), out + 3 * n);
+        EXPECT_EQ(dump::hex::cellsByTable(out, bytes, n), out + 3 * n);
         EXPECT_EQ(std::string(out, static_cast<std::size_t>(3 * n)), reference(bytes, n)) << n;
     }
 }
