@@ -24,12 +24,10 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     const std::string& path() const { return path_; }
+    /// What read errors call it: File "path".
+    std::string label() const { return "File \"" + path_ + "\""; }
     std::int64_t size() const { return size_; }
     int fd() const { return fd_; }
-
-    /// Reads up to n bytes at offset into buf, fewer only at the end of the
-    /// file; throws platform::IoError when the system refuses.
-    std::size_t readAt(std::int64_t offset, void* buf, std::size_t n) const;
 
 private:
     std::string path_;

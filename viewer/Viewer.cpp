@@ -258,18 +258,18 @@ void Viewer::MoveToEnd()
     MoveTo(len > 0 ? (len - 1) / page * page : 0);
 }
 
-std::optional<DiffScan> Viewer::diffScan(std::size_t blockSize) const
+std::optional<compare::DiffScan> Viewer::diffScan(std::size_t blockSize) const
 {
     if (!state_.comparing())
         return std::nullopt;
     const dump::Panel& a = state_.panel[0];
     const dump::Panel& b = state_.panel[1];
-    DiffScan scan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
-    scan.nameFiles(state_.slot[0].fileName, state_.slot[1].fileName);
+    compare::DiffScan scan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
+    scan.nameFiles("File \"" + state_.slot[0].fileName + "\"", "File \"" + state_.slot[1].fileName + "\"");
     return scan;
 }
 
-void Viewer::FinishDiffSearch(const RunSearch& found)
+void Viewer::FinishDiffSearch(const compare::RunSearch& found)
 {
     if (found.cancelled())
         return;
@@ -286,13 +286,13 @@ void Viewer::FinishDiffSearch(const RunSearch& found)
 void Viewer::NextDiff()
 {
     auto scan = diffScan();
-    FinishDiffSearch(scan ? scan->nextRunStart(state_.slot[0].offset) : RunSearch{});
+    FinishDiffSearch(scan ? scan->nextRunStart(state_.slot[0].offset) : compare::RunSearch{});
 }
 
 void Viewer::PrevDiff()
 {
     auto scan = diffScan();
-    FinishDiffSearch(scan ? scan->prevRunStart(state_.slot[0].offset) : RunSearch{});
+    FinishDiffSearch(scan ? scan->prevRunStart(state_.slot[0].offset) : compare::RunSearch{});
 }
 
 std::optional<std::string> Viewer::GoTo(const std::string& text)

@@ -190,7 +190,7 @@ TEST(OddInputs, AReadErrorNamesThePathAndTheReason)
             cli::DiffPrinter(out, a, b).report(cli::DiffReport::Count);
             ADD_FAILURE() << "no error";
         } catch (const platform::IoError& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + path[shrinking] + "\": unexpected end of file.");
+            EXPECT_EQ(std::string(e.what()), "File \"" + path[shrinking] + "\" read error: unexpected end of file");
         }
         ::close(out.fd());
     }
