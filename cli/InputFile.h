@@ -24,8 +24,6 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     const std::string& path() const { return path_; }
-    /// What read errors call it: File "path".
-    std::string label() const { return "File \"" + path_ + "\""; }
     std::int64_t size() const { return size_; }
     int fd() const { return fd_; }
 

@@ -70,7 +70,7 @@ void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset
     std::int64_t longest = 0;
     for (const InputFile& f : files) {
         heads.push_back(head(f.path()));
-        sources.push_back({f.fd(), f.size(), f.label()});
+        sources.push_back({f.fd(), f.size(), compare::fileLabel(f.path())});
         longest = std::max(longest, f.size());
     }
     constexpr std::size_t kBlock = std::size_t{1} << 20;

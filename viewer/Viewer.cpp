@@ -1,5 +1,6 @@
 #include "viewer/Viewer.h"
 
+#include "compare/BlockReader.h"
 #include "platform/Arith.h"
 #include "platform/Cp932.h"
 #include "platform/DateText.h"
@@ -265,7 +266,7 @@ std::optional<compare::DiffScan> Viewer::diffScan(std::size_t blockSize) const
     const dump::Panel& a = state_.panel[0];
     const dump::Panel& b = state_.panel[1];
     compare::DiffScan scan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
-    scan.nameFiles("File \"" + state_.slot[0].fileName + "\"", "File \"" + state_.slot[1].fileName + "\"");
+    scan.nameFiles(compare::fileLabel(state_.slot[0].fileName), compare::fileLabel(state_.slot[1].fileName));
     return scan;
 }
 
