@@ -4,6 +4,7 @@
 #include "compare/BlockReader.h"
 #include "dump/PageWalker.h"
 #include "platform/Cp932.h"
+#include "platform/Errors.h"
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
@@ -73,9 +74,8 @@ void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset
         sources.push_back({f.fd(), f.size(), compare::fileLabel(f.path())});
         longest = std::max(longest, f.size());
     }
-    constexpr std::size_t kBlock = std::size_t{1} << 20;
-    compare::BlockReader reader = sources.size() == 1 ? compare::BlockReader(sources[0], kBlock)
-                                                      : compare::BlockReader(sources[0], sources[1], kBlock);
+    compare::BlockReader reader = sources.size() == 1 ? compare::BlockReader(sources[0], blockSize)
+                                                      : compare::BlockReader(sources[0], sources[1], blockSize);
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     std::int64_t at = offset;
     for (std::int64_t k = 0; !pages || k < *pages; ++k) {
@@ -87,6 +87,11 @@ void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset
                 break;
         }
         const compare::BlockReader::Bytes p = reader.bytesAt(at, kPageSize);
+        // A file that shrank since it was measured would otherwise print
+        // empty pages up to its old length.
+        for (std::size_t f = 0; f < files.size(); ++f)
+            if (p.count[f] < std::clamp<std::int64_t>(files[f].size() - at, 0, kPageSize))
+                throw platform::IoError(reader.name(static_cast<int>(f)) + " read error: unexpected end of file");
         if (files.size() == 1) {
             page(heads[0], p.data[0], p.count[0], at);
         } else {

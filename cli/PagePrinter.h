@@ -44,11 +44,15 @@ public:
     void page(const std::string& head, const std::uint8_t* data, std::int64_t count, std::int64_t offset,
               const std::uint8_t* other = nullptr, std::int64_t otherCount = 0);
 
+    /// Bytes read per file at a time (small values are for tests).
+    std::size_t blockSize = std::size_t{1} << 20;
+
     /// pages consecutive pages from offset (empty: to the end), each file's
     /// page in turn at every offset. Printing stops after the page that
     /// holds the longer file's last byte, but the first page is always
     /// printed, if need be empty. Stops early when the output closes; throws
-    /// platform::IoError when a file cannot be read.
+    /// platform::IoError when a file cannot be read or holds fewer bytes
+    /// than when it was measured.
     void print(const std::vector<InputFile>& files, std::int64_t offset, std::optional<std::int64_t> pages);
 
 private:

@@ -38,6 +38,11 @@ public:
         return a;
     }
     void setClipboard(const std::string& t, const dump::TextCodec&) override { clipboard = t; }
+    void fileChanged(int slot) override
+    {
+        changedFiles.push_back(slot);
+        events.push_back("changed:" + std::to_string(slot));
+    }
     platform::Date today() override { return date; }
 
     /// Text operations drawn on a panel since the last clear.
@@ -62,6 +67,7 @@ public:
     std::vector<std::string> dialogTitles;
     std::string lastFilter;
     std::string clipboard;
+    std::vector<int> changedFiles; ///< slots whose file changed on disk, in order
     platform::Date date{2004, 2, 16, 1};
 };
 

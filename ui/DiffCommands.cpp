@@ -120,6 +120,7 @@ void DiffCommands::search(bool forward)
 {
     viewer::Viewer& v = form_.viewer();
     const viewer::DumpState& st = v.state();
+    v.TakeNewLengths(); // the search reads the lengths the files have now
     if (!st.comparing()) {
         v.FinishDiffSearch({}); // only the beep
         return;
@@ -138,7 +139,15 @@ void DiffCommands::search(bool forward)
             return forward ? scan.nextRunStart(from) : scan.prevRunStart(from);
         },
         [this](compare::RunSearch found) { form_.guarded([&] { form_.viewer().FinishDiffSearch(found); }); },
-        [this](std::exception_ptr error) { form_.guarded([&] { std::rethrow_exception(error); }); });
+        [this, forward](std::exception_ptr error) {
+            form_.guarded([&] {
+                // A file that changed length during the search: search again
+                // on its new length rather than report the short read.
+                if (!form_.viewer().TakeNewLengths())
+                    std::rethrow_exception(error);
+                search(forward);
+            });
+        });
     job->showProgressAfter(&form_, QStringLiteral("DiffProgress"),
                            forward ? QStringLiteral("次の相違を探しています...") : QStringLiteral("前の相違を探しています..."),
                            progressDelayMs);
@@ -188,6 +197,11 @@ void DiffCommands::slotsChanged()
         },
         [this](std::exception_ptr error) {
             countJob_ = nullptr;
+            // A file that changed length: taking the new one counts anew.
+            bool changed = false;
+            form_.guarded([&] { changed = form_.viewer().TakeNewLengths(); });
+            if (changed)
+                return;
             showCount(QStringLiteral("相違を数えられません"));
             try {
                 std::rethrow_exception(error);

@@ -7,6 +7,7 @@
 #include "ui/FontTable.h"
 #include "ui/OuterSize.h"
 #include "ui/QtConvert.h"
+#include "platform/Cp932.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -517,6 +519,16 @@ QString TForm1::errorTextOf(const std::exception& e) { return errorText(e.what()
 void TForm1::slotOpened(int)
 {
     diffCommands_->slotsChanged();
+}
+
+void TForm1::fileChanged(int slot)
+{
+    // The count read the old lengths; it starts again before the box waits.
+    diffCommands_->slotsChanged();
+    const std::string path = platform::pathDisplayText(viewer_.state().slot[static_cast<std::size_t>(slot)].fileName);
+    errorBox(tr("The file \"%1\" has changed on disk. It now holds %2 bytes; the window goes on with that length.")
+                 .arg(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())))
+                 .arg(QLocale::c().toString(static_cast<qlonglong>(viewer_.state().panel[static_cast<std::size_t>(slot)].fileLen))));
 }
 
 } // namespace ui

@@ -30,6 +30,10 @@ public:
     /// A file has been opened into slot (or an open of it has failed after
     /// releasing its old file): what depends on both files starts anew.
     virtual void slotOpened(int slot) { (void)slot; }
+    /// The file of slot changed length on disk while open (truncated or
+    /// grown): the viewer has taken its new length and status line. Say so
+    /// once, and start anew what depends on the files' lengths.
+    virtual void fileChanged(int slot) { (void)slot; }
     /// Today's date.
     virtual platform::Date today() { return platform::today(); }
 };

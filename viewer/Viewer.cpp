@@ -143,6 +143,7 @@ bool Viewer::OpenCommandLine(const std::vector<std::string>& paths)
 
 void Viewer::Timer1Timer()
 {
+    TakeNewLengths();
     // At the stored offsets: 0 after the start-up opens, unless the user has
     // already moved, and then the panels must not jump back to 0.
     switch (state_.fileFlags) {
@@ -171,16 +172,75 @@ int Viewer::currentSlot() const
     return state_.loaded(0) ? 0 : state_.loaded(1) ? 1 : -1;
 }
 
+bool Viewer::TakeNewLengths()
+{
+    bool changed[2] = {false, false};
+    for (int s = 0; s < 2; ++s) {
+        dump::Panel& panel = state_.panel[s];
+        if (!state_.loaded(s) || !panel.handle.isOpen())
+            continue;
+        const std::int64_t now = panel.handle.length();
+        if (now < 0 || now == panel.fileLen)
+            continue;
+        panel.fileLen = now;
+        std::int64_t& offset = state_.slot[s].offset;
+        if (offset >= now)
+            offset = lastPage(s);
+        frontend_.setStatus(s, statusText(state_.slot[s].fileName, now));
+        changed[s] = true;
+    }
+    if (!changed[0] && !changed[1])
+        return false;
+    state_.lenNoticeCount = 0;
+    if (state_.comparing() && state_.panel[0].fileLen == state_.panel[1].fileLen)
+        frontend_.setBanner(dump::Colour::Black, "  " + platform::bannerDateText(frontend_.today()));
+    // The pages on screen may show bytes the files no longer hold.
+    if (state_.comparing())
+        redraw(0);
+    else
+        for (int s = 0; s < 2; ++s)
+            if (changed[s])
+                redraw(s);
+    for (int s = 0; s < 2; ++s)
+        if (changed[s])
+            frontend_.fileChanged(s);
+    return true;
+}
+
+bool Viewer::drawPages(int slot)
+{
+    const int first = state_.comparing() ? 0 : slot;
+    const int last = state_.comparing() ? 1 : slot;
+    const std::int64_t offset = state_.slot[state_.comparing() ? 0 : slot].offset;
+    if (state_.comparing())
+        display_.DispDump3(offset);
+    else
+        display_.DispDump(slot, offset);
+    for (int s = first; s <= last; ++s) {
+        const dump::Panel& p = state_.panel[s];
+        const std::int64_t want = std::clamp<std::int64_t>(p.fileLen - offset, 0, p.pageSize);
+        if (p.readLen >= 0 && p.readLen < want)
+            return false;
+    }
+    return true;
+}
+
 void Viewer::redraw(int slot)
 {
-    if (state_.comparing())
-        display_.DispDump3(state_.slot[0].offset);
-    else
-        display_.DispDump(slot, state_.slot[slot].offset);
+    if (!drawPages(slot) && TakeNewLengths())
+        drawPages(slot);
+}
+
+std::int64_t Viewer::lastPage(int slot) const
+{
+    const std::int64_t len = state_.panel[slot].fileLen;
+    const std::int64_t page = state_.panel[slot].pageSize;
+    return len > 0 && page > 0 ? (len - 1) / page * page : 0;
 }
 
 void Viewer::StepForward(std::int64_t n)
 {
+    TakeNewLengths();
     if (state_.comparing()) {
         const std::int64_t next = platform::checkedAdd(state_.slot[0].offset, n);
         if (next >= state_.panel[0].fileLen) {
@@ -206,6 +266,7 @@ void Viewer::StepForward(std::int64_t n)
 
 void Viewer::StepBack(std::int64_t n)
 {
+    TakeNewLengths();
     const int s = currentSlot();
     if (s < 0)
         return;
@@ -216,6 +277,7 @@ void Viewer::StepBack(std::int64_t n)
 
 void Viewer::M1Click()
 {
+    TakeNewLengths();
     for (int s = 0; s < 2; ++s) {
         if (!state_.loaded(s))
             continue;
@@ -245,18 +307,20 @@ void Viewer::MoveTo(std::int64_t offset)
     const int s = currentSlot();
     if (s < 0)
         return;
+    // A file that shrank since the caller checked offset.
+    if (TakeNewLengths() && offset >= state_.panel[s].fileLen)
+        offset = lastPage(s);
     state_.slot[s].offset = offset;
     redraw(s);
 }
 
 void Viewer::MoveToEnd()
 {
+    TakeNewLengths();
     const int s = currentSlot();
     if (s < 0)
         return;
-    const std::int64_t len = state_.panel[s].fileLen;
-    const std::int64_t page = state_.panel[s].pageSize;
-    MoveTo(len > 0 ? (len - 1) / page * page : 0);
+    MoveTo(lastPage(s));
 }
 
 std::optional<compare::DiffScan> Viewer::diffScan(std::size_t blockSize) const
@@ -286,18 +350,39 @@ void Viewer::FinishDiffSearch(const compare::RunSearch& found)
 
 void Viewer::NextDiff()
 {
-    auto scan = diffScan();
-    FinishDiffSearch(scan ? scan->nextRunStart(state_.slot[0].offset) : compare::RunSearch{});
+    searchDiff(true);
 }
 
 void Viewer::PrevDiff()
 {
-    auto scan = diffScan();
-    FinishDiffSearch(scan ? scan->prevRunStart(state_.slot[0].offset) : compare::RunSearch{});
+    searchDiff(false);
+}
+
+void Viewer::searchDiff(bool forward)
+{
+    TakeNewLengths();
+    auto search = [&] {
+        auto scan = diffScan();
+        if (!scan)
+            return compare::RunSearch{};
+        return forward ? scan->nextRunStart(state_.slot[0].offset) : scan->prevRunStart(state_.slot[0].offset);
+    };
+    compare::RunSearch found;
+    try {
+        found = search();
+    } catch (const platform::IoError&) {
+        // A file that changed length during the scan: search again on its
+        // new length; any other read error is the caller's to report.
+        if (!TakeNewLengths())
+            throw;
+        found = search();
+    }
+    FinishDiffSearch(found);
 }
 
 std::optional<std::string> Viewer::GoTo(const std::string& text)
 {
+    TakeNewLengths();
     const int s = currentSlot();
     if (s < 0)
         return std::string("No file is open.");
@@ -310,6 +395,7 @@ std::optional<std::string> Viewer::GoTo(const std::string& text)
 
 void Viewer::CopyClick(int slot)
 {
+    TakeNewLengths(); // the page last drawn may hold bytes the file no longer has
     frontend_.setClipboard(ExportText(slot), *state_.panel[slot].codec);
 }
 

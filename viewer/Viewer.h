@@ -66,6 +66,15 @@ public:
     /// Releases both files (Quit).
     void CloseClick();
 
+    /// Measures the open files again. One whose length changed on disk since
+    /// it was measured (truncated, grown) takes its new length: its status
+    /// line, an offset kept within it (the page of its last byte), the
+    /// length notice anew, its page drawn again, then Frontend::fileChanged.
+    /// True when any changed.
+    /// The commands below call it first, so each works on the lengths the
+    /// files have now.
+    bool TakeNewLengths();
+
     // --- Navigation ------------------------------------------------------
     void StepForward(std::int64_t n);
     void StepBack(std::int64_t n);
@@ -118,8 +127,16 @@ private:
     /// The slot that moves and go-to work on: slot 0 when loaded (also the
     /// shared offset of comparison mode), else slot 1; -1 with none.
     int currentSlot() const;
-    /// Redraws whatever the current mode shows at the stored offsets.
+    /// NextDiff / PrevDiff.
+    void searchDiff(bool forward);
+    /// Redraws whatever the current mode shows at the stored offsets; a page
+    /// that came up short of the length known (the file shrank meanwhile)
+    /// takes the new lengths and is drawn again.
     void redraw(int slot);
+    /// Draws as redraw does; false when a page came up short.
+    bool drawPages(int slot);
+    /// The offset of the page that holds the slot's last byte (0 if empty).
+    std::int64_t lastPage(int slot) const;
 
     Frontend& frontend_;
     DumpState state_;

@@ -1,16 +1,19 @@
 // Odd inputs to the headless mode: pseudo-files (against each other, against
 // a copy, agreeing with cmp), one file through links or held by a window,
-// names like Qt's options after "--", names code page 932 cannot hold, and
-// standard output closed or full.
+// names like Qt's options after "--", names code page 932 cannot hold,
+// standard output closed or full, and files that shrink while printed.
 #include "CliRun.h"
 #include "TempDir.h"
 #include "cli/DiffPrinter.h"
+#include "cli/PagePrinter.h"
 #include "platform/Errors.h"
 #include "platform/FileHandle.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -194,4 +197,79 @@ TEST(OddInputs, AReadErrorNamesThePathAndTheReason)
         }
         ::close(out.fd());
     }
+}
+
+// --print on a file that shrinks after it was measured: the pages it still
+// holds are printed, then the printer stops with the file's name instead of
+// printing empty pages up to the old length. Reading one page at a time
+// puts the truncation between two pages' reads.
+TEST(OddInputs, PrintStopsWhereAFileShrank)
+{
+    struct Case {
+        const char* name;
+        int files;       // 1: --print a; 2: --print a b
+        int shrinking;   // which file shrinks
+        int newLength;   // bytes it keeps of its 1024
+        int fullPages;   // pages printed before the error
+    };
+    const Case cases[] = {
+        {"one file, cut inside page 1", 1, 0, 300, 1},
+        {"one file, cut to nothing", 1, 0, 0, 0},
+        {"first of two, cut at page 2", 2, 0, 512, 2},
+        {"second of two, cut inside page 3", 2, 1, 800, 3},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path[2] = {dir.write("first.bin", std::string(1024, 'a')),
+                                     dir.write("second.bin", std::string(1024, 'b'))};
+        std::vector<cli::InputFile> files;
+        for (int f = 0; f < c.files; ++f)
+            files.emplace_back(path[f]);
+        ASSERT_EQ(::truncate(path[c.shrinking].c_str(), c.newLength), 0);
+        const std::string outPath = dir.path() + "/out";
+        const int fd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        {
+            cli::Output out(fd);
+            cli::PagePrinter printer(out, cli::PageStyle{});
+            printer.blockSize = cli::PagePrinter::kPageSize;
+            try {
+                printer.print(files, 0, std::nullopt);
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const platform::IoError& e) {
+                EXPECT_EQ(std::string(e.what()), "File \"" + path[c.shrinking] + "\" read error: unexpected end of file")
+                    << c.name;
+            }
+            out.flush();
+        }
+        ::close(fd);
+        // Every printed page starts with its file's path line.
+        const std::string printed = contentOf(outPath);
+        std::size_t heads = 0;
+        for (std::size_t at = printed.find(path[0]); at != std::string::npos; at = printed.find(path[0], at + 1))
+            ++heads;
+        EXPECT_EQ(heads, static_cast<std::size_t>(c.fullPages)) << c.name;
+    }
+}
+
+// The real program: the reader of its output truncates the file after the
+// first bytes, while the printer is still inside the first MiB it read, so
+// the next block meets the new end. Status 2, the path in the message, and
+// no more than that first MiB's pages (about 5 MB; the whole file's would
+// be about 40 MB).
+TEST(OddInputs, PrintOfAFileTruncatedWhileItRunsEndsWithStatus2)
+{
+    TempDir dir;
+    const std::string big = dir.write("big.bin", std::string(std::size_t{8} << 20, 'x'));
+    const std::string err = dir.path() + "/err";
+    const auto s = cli_test::shell(
+        "bash -c " + quoted("set -o pipefail; " + quoted(headless()) + " --print --pages all " + quoted(big) + " 2>"
+                            + quoted(err) + " | { head -c 100000 >/dev/null; truncate -s 0 " + quoted(big)
+                            + "; wc -c; }; echo \" $?\""));
+    long long printed = -1;
+    int status = -1;
+    ASSERT_EQ(std::sscanf(s.out.c_str(), "%lld %d", &printed, &status), 2) << s.out;
+    EXPECT_EQ(status, 2);
+    EXPECT_LT(printed, 8LL << 20);
+    EXPECT_EQ(contentOf(err), "duoscope: File \"" + big + "\" read error: unexpected end of file\n");
 }

@@ -1,0 +1,192 @@
+// Files that change on disk while the viewer holds them: truncated or grown
+// (the viewer takes the new length, says so once, and F6, End, the steps and
+// Copy work on it), deleted or renamed over (the open file stays what it
+// was, and nothing is said).
+#include "TempDir.h"
+#include "ViewerFixture.h"
+#include "viewer/Viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using testing_support::FakeFrontend;
+using testing_support::ViewerFixture;
+
+namespace {
+
+enum class Change { Truncate, Grow, Delete, RenameOver };
+
+/// 1024 bytes, and the same with bytes 100, 600 and 900 changed.
+std::string firstContent()
+{
+    std::string s(1024, '\0');
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<char>(i * 7 % 251);
+    return s;
+}
+
+std::string secondContent()
+{
+    std::string s = firstContent();
+    for (std::size_t at : {100, 600, 900})
+        s[at] = static_cast<char>(s[at] ^ 0x55);
+    return s;
+}
+
+void change(const std::string& path, Change how, std::int64_t length, const std::string& dir)
+{
+    switch (how) {
+    case Change::Truncate:
+        ASSERT_EQ(::truncate(path.c_str(), length), 0);
+        break;
+    case Change::Grow: {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << std::string(static_cast<std::size_t>(length) - 1024, 'z');
+        break;
+    }
+    case Change::Delete:
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        break;
+    case Change::RenameOver: {
+        const std::string other = dir + "/short.bin";
+        std::ofstream(other, std::ios::binary) << "short";
+        ASSERT_EQ(::rename(other.c_str(), path.c_str()), 0);
+        break;
+    }
+    }
+}
+
+/// What a viewer that opens the paths now copies of each slot at offset.
+std::vector<std::string> freshExports(const std::vector<std::string>& paths, std::int64_t offset)
+{
+    FakeFrontend ui;
+    viewer::Viewer v{ui};
+    v.state().lineHeight = 20;
+    v.state().panelHeight = 360;
+    for (std::size_t s = 0; s < paths.size(); ++s)
+        v.F_Open(static_cast<int>(s), paths[s]);
+    v.MoveTo(offset);
+    std::vector<std::string> out;
+    for (std::size_t s = 0; s < paths.size(); ++s)
+        out.push_back(v.ExportText(static_cast<int>(s)));
+    v.CloseClick();
+    return out;
+}
+
+} // namespace
+
+TEST(ChangedFile, ComparisonGoesOnWithTheLengthsTheFilesHaveNow)
+{
+    struct Case {
+        const char* name;
+        int slot;
+        Change how;
+        std::int64_t newLength;
+        std::vector<std::int64_t> stops; ///< F6 from 0 until it beeps
+        bool said;                       ///< the viewer says the file changed
+        std::int64_t length[2];
+        std::int64_t end; ///< End: the page of slot 0's last byte
+    };
+    const Case cases[] = {
+        {"second truncated", 1, Change::Truncate, 700, {100, 600, 700}, true, {1024, 700}, 768},
+        {"first truncated", 0, Change::Truncate, 700, {100, 600}, true, {700, 1024}, 512},
+        {"first truncated to nothing", 0, Change::Truncate, 0, {}, true, {0, 1024}, 0},
+        {"second grown", 1, Change::Grow, 1500, {100, 600, 900}, true, {1024, 1500}, 768},
+        {"first grown", 0, Change::Grow, 1500, {100, 600, 900, 1024}, true, {1500, 1024}, 1280},
+        {"second deleted", 1, Change::Delete, 0, {100, 600, 900}, false, {1024, 1024}, 768},
+        {"second renamed over", 1, Change::RenameOver, 0, {100, 600, 900}, false, {1024, 1024}, 768},
+        {"first renamed over", 0, Change::RenameOver, 0, {100, 600, 900}, false, {1024, 1024}, 768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewerFixture f;
+        const std::vector<std::string> paths = {f.dir.write("first.bin", firstContent()),
+                                                f.dir.write("second.bin", secondContent())};
+        f.v.F_Open(0, paths[0]);
+        f.v.F_Open(1, paths[1]);
+        f.v.MoveTo(768); // a page the truncations cut into or past
+        const bool keepsOld = c.how == Change::Delete || c.how == Change::RenameOver;
+        std::vector<std::string> expected;
+        if (keepsOld)
+            expected = freshExports(paths, c.end); // what the open files hold
+        change(paths[static_cast<std::size_t>(c.slot)], c.how, c.newLength, f.dir.path());
+        if (!keepsOld)
+            expected = freshExports(paths, c.end);
+
+        f.v.MoveTo(0);
+        std::vector<std::int64_t> stops;
+        for (int k = 0; k < 10; ++k) {
+            const int beeps = f.ui.beeps;
+            f.v.NextDiff();
+            if (f.ui.beeps != beeps)
+                break;
+            stops.push_back(f.v.state().slot[0].offset);
+        }
+        EXPECT_EQ(stops, c.stops);
+        EXPECT_TRUE(f.ui.errors.empty()) << f.ui.errors.front();
+
+        f.v.MoveToEnd();
+        EXPECT_EQ(f.v.state().slot[0].offset, c.end);
+        for (int s = 0; s < 2; ++s) {
+            f.v.CopyClick(s);
+            EXPECT_EQ(f.ui.clipboard, expected[static_cast<std::size_t>(s)]) << "copy of slot " << s;
+            EXPECT_EQ(f.v.state().panel[s].fileLen, c.length[s]);
+            EXPECT_EQ(f.ui.status[s], viewer::statusText(paths[static_cast<std::size_t>(s)], c.length[s]));
+        }
+        // Said once, however many commands met the new length.
+        EXPECT_EQ(f.ui.changedFiles, c.said ? std::vector<int>{c.slot} : std::vector<int>{});
+    }
+}
+
+// A file cut below the page on screen: the next key takes its new length,
+// moves within it (the page of its last byte) and goes on from there; a
+// file that grew lets the keys go past its old end.
+TEST(ChangedFile, MovementKeysWorkOnTheNewLength)
+{
+    struct Case {
+        const char* name;
+        std::int64_t newLength;
+        void (*press)(viewer::Viewer&);
+        std::int64_t offset;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"cut: +$100 beeps from the last page", 700, [](viewer::Viewer& v) { v.P100Click(); }, 512, 1},
+        {"cut: -$100 from the last page", 700, [](viewer::Viewer& v) { v.M100Click(); }, 256, 0},
+        {"cut: +1 from the last page", 700, [](viewer::Viewer& v) { v.P1Click(); }, 513, 0},
+        {"cut: -1 from the last page", 700, [](viewer::Viewer& v) { v.M1Click(); }, 511, 0},
+        {"cut: End", 700, [](viewer::Viewer& v) { v.MoveToEnd(); }, 512, 0},
+        {"cut: go to +0", 700, [](viewer::Viewer& v) { EXPECT_FALSE(v.GoTo("+0")); }, 512, 0},
+        {"cut to nothing: +1", 0, [](viewer::Viewer& v) { v.P1Click(); }, 0, 1},
+        {"grown: +$100 past the old end", 2000, [](viewer::Viewer& v) { v.P100Click(); }, 1024, 0},
+        {"grown: End", 2000, [](viewer::Viewer& v) { v.MoveToEnd(); }, 1792, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewerFixture f;
+        const std::string path = f.dir.write("one.bin", firstContent());
+        f.v.F_Open(0, path);
+        f.v.MoveTo(768);
+        if (c.newLength < 1024) {
+            ASSERT_EQ(::truncate(path.c_str(), c.newLength), 0);
+        } else {
+            std::ofstream(path, std::ios::binary | std::ios::app) << std::string(c.newLength - 1024, 'z');
+        }
+        f.ui.clearDrawing();
+        c.press(f.v);
+        EXPECT_EQ(f.v.state().slot[0].offset, c.offset);
+        EXPECT_EQ(f.ui.beeps, c.beeps);
+        EXPECT_EQ(f.ui.status[0], viewer::statusText(path, c.newLength));
+        EXPECT_EQ(f.ui.changedFiles, std::vector<int>{0});
+        EXPECT_GT(f.ui.drawCount(0), 0u); // the page on screen is the new one
+        // The page drawn holds what the file has there now.
+        f.v.CopyClick(0);
+        EXPECT_EQ(f.ui.clipboard, freshExports({path}, c.offset)[0]);
+    }
+}
