@@ -1,6 +1,7 @@
 // The window with odd inputs: pseudo-files, the same file twice, names that
 // code page 932 cannot hold, paths longer than the status line, the last
-// page, and a file dialog that must leave nothing on disk.
+// page, a file dialog that must leave nothing on disk, and files that change
+// on disk while open.
 #include "TempDir.h"
 #include "TestForm.h"
 
@@ -10,6 +11,7 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -69,6 +71,8 @@ private slots:
     void aLongPathKeepsTheLengthVisible();
     void endGoesToTheLastPage();
     void theOpenDialogWritesNothing();
+    void aFileThatChangesWhileOpen_data();
+    void aFileThatChangesWhileOpen();
 
 private:
     TempDir home_;
@@ -244,6 +248,94 @@ void OddInputsTest::theOpenDialogWritesNothing()
     while (it.hasNext())
         written << it.next();
     QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char('\n'))));
+}
+
+void OddInputsTest::aFileThatChangesWhileOpen_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QList<qint64>>("stops"); // F6 from 0 until it stays
+    QTest::addColumn<bool>("said");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<qint64>("end");
+    // 1024 bytes each, differing at $64, $258 and $384.
+    const QString three = QStringLiteral("相違 3 バイト / 最初 $64");
+    QTest::newRow("second truncated") << 1 << "truncate" << 700 << QList<qint64>{100, 600, 700} << true
+                                      << QStringLiteral("相違 326 バイト / 最初 $64") << qint64{768};
+    QTest::newRow("first truncated") << 0 << "truncate" << 700 << QList<qint64>{100, 600} << true
+                                     << QStringLiteral("相違 326 バイト / 最初 $64") << qint64{512};
+    QTest::newRow("second grown") << 1 << "grow" << 1500 << QList<qint64>{100, 600, 900} << true
+                                  << QStringLiteral("相違 479 バイト / 最初 $64") << qint64{768};
+    QTest::newRow("first grown") << 0 << "grow" << 1500 << QList<qint64>{100, 600, 900, 1024} << true
+                                 << QStringLiteral("相違 479 バイト / 最初 $64") << qint64{1280};
+    QTest::newRow("second deleted") << 1 << "delete" << 1024 << QList<qint64>{100, 600, 900} << false << three
+                                    << qint64{768};
+    QTest::newRow("first renamed over") << 0 << "rename" << 1024 << QList<qint64>{100, 600, 900} << false << three
+                                        << qint64{768};
+}
+
+// Truncated or grown: one message naming the file, the status line, the
+// count and F6 on the new length; deleted or renamed over: the open file
+// stays what it was and nothing is said.
+void OddInputsTest::aFileThatChangesWhileOpen()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, how);
+    QFETCH(int, length);
+    QFETCH(QList<qint64>, stops);
+    QFETCH(bool, said);
+    QFETCH(QString, count);
+    QFETCH(qint64, end);
+    TempDir dir;
+    std::string bytes(1024, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 % 251);
+    std::string other = bytes;
+    for (std::size_t at : {100, 600, 900})
+        other[at] = static_cast<char>(other[at] ^ 0x55);
+    const std::string paths[2] = {dir.write("first.bin", bytes), dir.write("second.bin", other)};
+    auto form = makeForm({paths[0], paths[1]});
+    auto* countLabel = form->findChild<QLabel*>(QStringLiteral("DiffCount"));
+    QTRY_COMPARE(countLabel->text(), QStringLiteral("相違 3 バイト / 最初 $64"));
+
+    const std::string& path = paths[slot];
+    if (how == QLatin1String("truncate")) {
+        QCOMPARE(::truncate(path.c_str(), length), 0);
+    } else if (how == QLatin1String("grow")) {
+        std::ofstream(path, std::ios::binary | std::ios::app) << std::string(static_cast<std::size_t>(length) - 1024, 'z');
+    } else if (how == QLatin1String("delete")) {
+        QCOMPARE(::unlink(path.c_str()), 0);
+    } else {
+        const std::string shorter = dir.write("shorter.bin", "abc");
+        QCOMPARE(::rename(shorter.c_str(), path.c_str()), 0);
+    }
+
+    QList<qint64> seen;
+    for (int k = 0; k < 10; ++k) {
+        const qint64 before = form->viewer().state().slot[0].offset;
+        action(*form, "NextDiff1")->trigger();
+        QTRY_VERIFY(!form->busy());
+        const qint64 now = form->viewer().state().slot[0].offset;
+        if (now == before)
+            break;
+        seen << now;
+    }
+    QCOMPARE(seen, stops);
+    QTRY_COMPARE(countLabel->text(), count);
+    QVERIFY(statusBar(*form, slot)->currentMessage().endsWith(
+        QStringLiteral(" (%1 / $%2 バイト)").arg(length).arg(QString::number(length, 16).toUpper())));
+
+    action(*form, "KeyEnd")->trigger();
+    QCOMPARE(form->viewer().state().slot[0].offset, end);
+    QCOMPARE(copiedName(*form, slot), u(path));
+    if (said) {
+        QCOMPARE(form->errors.size(), 1);
+        QVERIFY2(form->errors.front().contains(u(path)) && form->errors.front().contains(QStringLiteral("changed on disk")),
+                 qPrintable(form->errors.front()));
+    } else {
+        QVERIFY2(form->errors.isEmpty(), qPrintable(form->errors.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_MAIN(OddInputsTest)
