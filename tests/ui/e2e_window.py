@@ -112,6 +112,12 @@ class Session:
         r = self.run('xdotool', 'search', '--onlyvisible', '--name', title, check=False)
         return r.stdout.decode().split()
 
+    def has_focus(self, title):
+        """True once a visible window named title holds the keyboard focus, so
+        keys typed next reach it rather than the window it covers."""
+        r = self.run('xdotool', 'getwindowfocus', check=False)
+        return r.returncode == 0 and r.stdout.decode().strip() in self.visible(title)
+
     def painted(self, window):
         """True once the window shows something besides the black of a
         window that has not been painted yet."""
