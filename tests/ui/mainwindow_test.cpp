@@ -122,6 +122,7 @@ private slots:
     void handlerExceptionsShowTheErrorBox();
     void copyPutsTheExportOnTheClipboard();
     void panelRepaintsFromItsImage();
+    void panelGroundIsRepaintedToItsEdges();
     void quitClosesHandlesAndWindow_data();
     void quitClosesHandlesAndWindow();
     void explanationBoxFromTheHelpMenu();
@@ -666,6 +667,26 @@ void MainWindowTest::panelRepaintsFromItsImage()
     QCOMPARE(painted.size(), panel->image().size());
     QVERIFY(painted == panel->image());
     QCOMPARE(painted.pixelColor(2, 12), QColor(0, 128, 128));
+}
+
+// The page body is 800 pixels of the panel's 861: a partial row's spaces
+// reach past it, and the next draw paints the strip teal again.
+void MainWindowTest::panelGroundIsRepaintedToItsEdges()
+{
+    TempDir dir;
+    auto form = makeForm({dir.write("a.bin", counting(0x100 + 100))});
+    auto* panel = child<ui::DumpPanel>(form.get(), "PaintBox1");
+    const QColor teal(0, 128, 128), white(255, 255, 255);
+    const int row6 = 28 + 10 + 6 * 20 + 10; // the middle of row 6
+    form->viewer().P100Click();              // 100 bytes: row 6 holds 4 cells and white to 860
+    QCOMPARE(panel->image().pixelColor(850, row6), white);
+    form->viewer().M100Click();              // a full page again
+    for (int x : {800, 830, 860})
+        for (int y : {0, 31, 33, row6, 359}) {
+            QCOMPARE(panel->image().pixelColor(x, y), teal);
+        }
+    QCOMPARE(panel->image().pixelColor(799, row6), white);
+    QCOMPARE(panel->image().pixelColor(860, 5), teal);
 }
 
 void MainWindowTest::quitClosesHandlesAndWindow_data()
