@@ -6,6 +6,7 @@
 #include "ui/FontTable.h"
 #include "ui/OuterSize.h"
 #include "ui/QtConvert.h"
+#include "ui/Settings.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -48,6 +49,18 @@ QFont defaultCanvasFont()
     constexpr int kDotsPerInch = 120;
     return windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), kPoints * kDotsPerInch / 72);
 }
+
+/// The panels' font at a size in pixels; 20 is the classic size.
+QFont panelFontAt(int size) { return windowsFont(QStringLiteral("ＭＳ 明朝"), size); }
+
+/// The unit and pitch a panel's canvas measures in its font at size.
+viewer::PanelMetrics panelMetricsAt(int size)
+{
+    const QFont font = panelFontAt(size);
+    return {QFontMetrics(font).horizontalAdvance(QStringLiteral("0123456789")) / 10, textHeightOf(font)};
+}
+
+const QString kZoomKey = QStringLiteral("View/DumpFontSize");
 
 void setBackground(QWidget* w, const QColor& c)
 {
@@ -121,7 +134,7 @@ void TForm1::createControls()
         edit1_->setCursorPosition(cursor);
     });
 
-    const QFont panelFont = windowsFont(QStringLiteral("ＭＳ 明朝"), 20);
+    const QFont panelFont = panelFontAt(viewer::Zoom::kDefault);
     const QFont statusFont = windowsFont(QStringLiteral("MS UI Gothic"), 15);
     const int panelTop[2] = {36, 440};
     const int statusTop[2] = {409, 812};
@@ -219,6 +232,16 @@ void TForm1::createMenus()
     copyItem_[0] = addCommand(copy, "N1A1", QStringLiteral("Copy1(&A)"), &TForm1::N1A1Click);
     copyItem_[1] = addCommand(copy, "N2B1", QStringLiteral("Copy2(&B)"), &TForm1::N2B1Click);
 
+    // The dump's size: the window follows its panels.
+    QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
+    view->setObjectName(QStringLiteral("View1"));
+    QAction* zoomIn = addCommand(view, "ZoomIn1", QStringLiteral("拡大(&I)"), &TForm1::ZoomInClick);
+    zoomIn->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    QAction* zoomOut = addCommand(view, "ZoomOut1", QStringLiteral("縮小(&O)"), &TForm1::ZoomOutClick);
+    zoomOut->setShortcuts(QKeySequence::ZoomOut);
+    QAction* zoomReset = addCommand(view, "ZoomReset1", QStringLiteral("標準の大きさ(&N)"), &TForm1::ZoomResetClick);
+    zoomReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+
     // Opening the Help menu runs no command of its own.
     QMenu* help = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     help->setObjectName(QStringLiteral("M1"));
@@ -240,12 +263,12 @@ void TForm1::FormCreate(const std::vector<std::string>& paths)
         const QFont font = defaultCanvasFont();
         const int h0 = textHeightOf(font);
         const int w0 = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
-        plan_ = viewer::windowGeometry(h0, w0, statusBar_[0]->height(), statusBar_[1]->height());
-        st.lineHeight = plan_.lineHeight;
-        st.charWidth = plan_.charWidth;
-        st.panelHeight = plan_.panelHeight;
-        st.panelWidth = plan_.panelWidth;
-        placeControls();
+        classic_ = viewer::windowGeometry(h0, w0, statusBar_[0]->height(), statusBar_[1]->height());
+        st.charWidth = classic_.charWidth;
+        // The size chosen last time, made smaller where the window would not
+        // fit the screen at it (that is not remembered).
+        const int wanted = viewer::Zoom::valid(openSettings()->value(kZoomKey, viewer::Zoom::kDefault).toInt());
+        applyZoom(viewer::Zoom::fitting(wanted, availableArea(), [this](int size) { return layoutAt(size); }));
 
         for (const auto& entry : kToolButtons)
             if (entry.hint)
@@ -260,6 +283,30 @@ void TForm1::FormCreate(const std::vector<std::string>& paths)
         setAcceptDrops(true);
         st.dropToggle = 0;
     });
+}
+
+viewer::WindowGeometry TForm1::layoutAt(int size) const
+{
+    return viewer::zoomedGeometry(classic_, panelMetricsAt(viewer::Zoom::kDefault), panelMetricsAt(size));
+}
+
+void TForm1::applyZoom(int size)
+{
+    zoom_ = size;
+    for (DumpPanel* panel : paintBox_)
+        panel->setPanelFont(panelFontAt(size));
+    plan_ = layoutAt(size);
+    viewer::DumpState& st = viewer_.state();
+    st.lineHeight = plan_.lineHeight;
+    st.panelHeight = plan_.panelHeight;
+    st.panelWidth = plan_.panelWidth;
+    placeControls();
+}
+
+viewer::ScreenRect TForm1::availableArea() const
+{
+    // Without a screen there is nothing to fit: the classic window is taken.
+    return availableAreaOf(this).value_or(viewer::ScreenRect{0, 0, classic_.outerWidth, classic_.outerHeight});
 }
 
 void TForm1::placeControls()
@@ -282,6 +329,44 @@ void TForm1::showEvent(QShowEvent* event)
         setOuterSize(this, outerSize_); // the frame is known now
         centreOnScreen(this);
     }
+}
+
+// --- Zoom ------------------------------------------------------------------------
+
+void TForm1::ZoomInClick()
+{
+    const int next = viewer::Zoom::larger(zoom_);
+    const viewer::WindowGeometry g = layoutAt(next);
+    if (next == zoom_ || !viewer::fitsInto(availableArea(), g.outerWidth, g.outerHeight)) {
+        beep(); // a window larger than the screen would not show its pages
+        return;
+    }
+    zoomChosen(next, next);
+}
+
+void TForm1::ZoomOutClick()
+{
+    const int next = viewer::Zoom::smaller(zoom_);
+    if (next == zoom_) {
+        beep();
+        return;
+    }
+    zoomChosen(next, next);
+}
+
+void TForm1::ZoomResetClick()
+{
+    const int size = viewer::Zoom::fitting(viewer::Zoom::kDefault, availableArea(), [this](int s) { return layoutAt(s); });
+    zoomChosen(size, viewer::Zoom::kDefault);
+}
+
+void TForm1::zoomChosen(int size, int remembered)
+{
+    applyZoom(size);
+    if (isVisible())
+        keepOnScreen(this);
+    viewer_.Redraw();
+    openSettings()->setValue(kZoomKey, remembered);
 }
 
 // --- Commands ----------------------------------------------------------------
