@@ -1,6 +1,7 @@
 #include "cli/Headless.h"
 #include "ui/AboutBox.h"
 #include "ui/DumpMain.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     if (!paths.empty() && paths.front() == "--")
         paths.erase(paths.begin());
 
+    ui::installTranslations(QLocale::system());
     ui::TForm1 form1;
     form1.FormCreate(paths);
     ui::TForm2 form2(&form1);
