@@ -93,7 +93,7 @@ public:
     void showError(const std::string& cp932) override;
     void enableCopy(int panel) override;
     void setBanner(dump::Colour colour, const std::string& cp932) override;
-    void setStatus(int slot, const std::string& cp932) override;
+    void setStatus(int slot, const std::string& utf8) override;
     void enableSlot2Button() override;
     void beep() override;
     std::optional<std::string> runOpenDialog(int slot, const std::string& title, const std::string& filter) override;
@@ -147,6 +147,8 @@ private:
     /// around them; the page stays.
     void applyZoom(int size);
     QFileDialog& openDialog(int slot);
+    /// Shows the slot's status line fitted to its bar, whole in its tool tip.
+    void showStatus(int slot);
 
     // Handlers, each run inside the guard.
     void File1Open() { viewer_.FileOpen(0); }
@@ -181,6 +183,7 @@ private:
     QLineEdit* edit1_ = nullptr;
     std::array<DumpPanel*, 2> paintBox_{};
     std::array<QStatusBar*, 2> statusBar_{};
+    std::array<QString, 2> statusText_{}; // whole, as the viewer wrote it
     QPlainTextEdit* memo1_ = nullptr;
     std::array<QFileDialog*, 2> openDialog_{};
     QTimer* timer1_ = nullptr;
