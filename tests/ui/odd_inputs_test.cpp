@@ -331,7 +331,7 @@ void OddInputsTest::aFileThatChangesWhileOpen()
     QCOMPARE(copiedName(*form, slot), u(path));
     if (said) {
         QCOMPARE(form->errors.size(), 1);
-        QVERIFY2(form->errors.front().contains(u(path)) && form->errors.front().contains(QStringLiteral("changed on disk")),
+        QVERIFY2(form->errors.front().contains(u(path)) && form->errors.front().contains(QStringLiteral("ディスク上で変更されました")),
                  qPrintable(form->errors.front()));
     } else {
         QVERIFY2(form->errors.isEmpty(), qPrintable(form->errors.join(QLatin1Char('\n'))));
