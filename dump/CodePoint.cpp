@@ -65,28 +65,44 @@ namespace {
 
 constexpr char32_t kCodeSpace = 0x110000;
 
+/// Two bits a code point: wide, and without a width.
+struct Widths {
+    std::vector<bool> wide;
+    std::vector<bool> none;
+};
+
 /// Every code point's width once, read from the C library in its built-in
 /// UTF-8 locale (for this thread only, so the program's locale is untouched).
-std::vector<bool> wideTable()
+Widths widthTable()
 {
     const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     if (utf8 == static_cast<locale_t>(nullptr))
         throw std::runtime_error("the C library has no C.UTF-8 locale for character widths");
     const locale_t before = uselocale(utf8);
-    std::vector<bool> wide(kCodeSpace);
-    for (char32_t cp = 0; cp < kCodeSpace; ++cp)
-        wide[cp] = wcwidth(static_cast<wchar_t>(cp)) == 2;
+    Widths w{std::vector<bool>(kCodeSpace), std::vector<bool>(kCodeSpace)};
+    for (char32_t cp = 0; cp < kCodeSpace; ++cp) {
+        const int width = wcwidth(static_cast<wchar_t>(cp));
+        w.wide[cp] = width == 2;
+        w.none[cp] = width <= 0;
+    }
     uselocale(before);
     freelocale(utf8);
-    return wide;
+    return w;
+}
+
+const Widths& widths()
+{
+    static const Widths w = widthTable();
+    return w;
 }
 
 } // namespace
 
-bool isWide(char32_t cp)
+bool isWide(char32_t cp) { return cp < kCodeSpace && widths().wide[cp]; }
+
+bool showsAsDot(char32_t cp)
 {
-    static const std::vector<bool> wide = wideTable();
-    return cp < kCodeSpace && wide[cp];
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp >= kCodeSpace || widths().none[cp];
 }
 
 } // namespace dump

@@ -22,7 +22,10 @@ char* putUtf8(char32_t cp, char* out);
 /// C library's C.UTF-8 locale gives the widths); every other character one.
 bool isWide(char32_t cp);
 
-/// A control character (C0, DEL, C1), shown as "." in the text column.
-constexpr bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+/// Shown as "." in the text column: a control character (C0, DEL, C1), and
+/// any the C library gives no width (zero-width marks such as a byte order
+/// mark or a combining accent, code points not assigned), which would draw
+/// nothing on a cell of their own.
+bool showsAsDot(char32_t cp);
 
 } // namespace dump

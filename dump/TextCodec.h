@@ -61,6 +61,10 @@ public:
     /// codec maps them to nothing.
     virtual std::string unicode(std::string_view character) const = 0;
 
+    /// The text column is UTF-8 (true for every codec but Shift_JIS, whose
+    /// column keeps the file's bytes).
+    virtual bool columnIsUtf8() const { return false; }
+
     /// A whole text as UTF-8, character by character.
     std::string toUtf8(std::string_view text) const;
 };

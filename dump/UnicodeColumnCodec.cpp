@@ -36,7 +36,7 @@ void UnicodeColumnCodec::layoutRow(const std::uint8_t* data, std::int64_t i, std
             for (int k = p + 1; k < std::min(end, cells); ++k)
                 follows |= 1u << k;
         }
-        if (isControl(d.cp)) {
+        if (showsAsDot(d.cp)) {
             *o++ = '.';
             ++columns;
         } else {

@@ -20,7 +20,8 @@ namespace dump {
 ///    byte is read afresh, so an invalid sequence never swallows the byte
 ///    after it (an encoding of two-byte units moves on by a unit, one "."
 ///    per byte);
-///  - a control character shows as ".";
+///  - a control character shows as ".", and so does one without a width
+///    of its own (see showsAsDot);
 ///  - a character too long for the data left is no character.
 /// The text column is the characters' UTF-8: a wide character takes two
 /// cells of the text grid, every other one cell.
@@ -31,6 +32,7 @@ public:
     char* rowUtf8(const RowLayout& row, char* out) const override;
     void characters(std::string_view text, std::vector<TextChar>& out) const override;
     std::string unicode(std::string_view character) const override;
+    bool columnIsUtf8() const override { return true; }
 
     /// The character at p, avail (1 or more) bytes readable from p.
     virtual Decoded decode(const std::uint8_t* p, std::int64_t avail) const = 0;

@@ -254,7 +254,8 @@ TYPED_TEST(TextCodecContract, TheDataEndsInTheMiddleOfACharacter)
 /// at each byte the shortest run (in the encoding's units) that iconv
 /// converts to one code point is a character; where there is none, each
 /// byte of one unit shows ".". A character is shown whole in the row it
-/// starts in; its bytes in the next row show ".". Controls show ".".
+/// starts in; its bytes in the next row show ".". Controls, and characters
+/// the C library gives no width, show ".".
 struct RefRow {
     std::string text;
     std::uint32_t starts = 0;
@@ -263,13 +264,15 @@ struct RefRow {
     int cells = 0; ///< of the text grid
 };
 
+/// The C library's width in its UTF-8 locale: 2 wide, 1 narrow, 0 or less
+/// none (shown as ".").
 int refWidth(char32_t cp)
 {
     static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     const locale_t before = uselocale(utf8);
     const int w = wcwidth(static_cast<wchar_t>(cp));
     uselocale(before);
-    return w == 2 ? 2 : 1;
+    return w;
 }
 
 std::string refUtf8(char32_t cp)
@@ -321,9 +324,9 @@ std::vector<RefRow> referenceRows(const dump::IconvCharacter& iconv, int unit, c
             continue;
         }
         RefRow& r = rows[static_cast<std::size_t>(p / 16)];
-        const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
-        r.text += control ? std::string(".") : refUtf8(cp);
-        r.cells += control ? 1 : refWidth(cp);
+        const bool hidden = cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || refWidth(cp) <= 0;
+        r.text += hidden ? std::string(".") : refUtf8(cp);
+        r.cells += hidden ? 1 : refWidth(cp);
         if (length > 1)
             r.starts |= 1u << (p % 16);
         for (int k = p + 1; k < p + length; ++k) {
@@ -444,6 +447,8 @@ TEST(TextEncodingRules, WorkedRows)
          {"..Aé"}, {4}},
         {"UTF-8", "no overlong form, no surrogate", bytes({0xC0, 0xAF, 0xED, 0xA0, 0x80}), {"....."}, {5}},
         {"UTF-8", "controls, C1 controls too", bytes({0x0A, 0xC2, 0x85, 0x7F, 'z'}), {"...z"}, {4}},
+        {"UTF-8", "a byte order mark and a lone combining accent draw nothing: dots",
+         bytes({0xEF, 0xBB, 0xBF, 'e', 0xCC, 0x81}), {".e."}, {3}},
         {"UTF-8", "the data ends inside a character", bytes({'A', 0xF0, 0x9F, 0x98}), {"A..."}, {4}},
         {"EUC-JP", "the carry keeps the next row in step", repeat({'A'}, 15) + bytes({0xA4, 0xA2, 0xA4, 0xA4}),
          {a15 + "あ", ".い"}, {17, 3}},
