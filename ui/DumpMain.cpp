@@ -6,6 +6,7 @@
 #include "ui/FontTable.h"
 #include "ui/OuterSize.h"
 #include "ui/QtConvert.h"
+#include "ui/TextEncodingMenu.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -218,6 +219,8 @@ void TForm1::createMenus()
     copy->setObjectName(QStringLiteral("Copy1"));
     copyItem_[0] = addCommand(copy, "N1A1", QStringLiteral("Copy1(&A)"), &TForm1::N1A1Click);
     copyItem_[1] = addCommand(copy, "N2B1", QStringLiteral("Copy2(&B)"), &TForm1::N2B1Click);
+
+    textEncoding_ = new TextEncodingMenu(*this, bar->addMenu(tr("文字ｺｰﾄﾞ(&E)")), statusBar_);
 
     // Opening the Help menu runs no command of its own.
     QMenu* help = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));

@@ -118,6 +118,18 @@ void Viewer::Timer1Timer()
 {
     // At the stored offsets: 0 after the start-up opens, unless the user has
     // already moved, and then the panels must not jump back to 0.
+    redrawLoaded();
+}
+
+void Viewer::SetTextCodec(const dump::TextCodec& codec)
+{
+    state_.panel[0].codec = &codec;
+    state_.panel[1].codec = &codec;
+    redrawLoaded();
+}
+
+void Viewer::redrawLoaded()
+{
     switch (state_.fileFlags) {
     case 1:
         display_.DispDump(0, state_.slot[0].offset);

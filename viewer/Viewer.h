@@ -57,6 +57,9 @@ public:
     void Timer1Timer();
     /// Releases both files (Quit).
     void CloseClick();
+    /// Both panels read their text columns with codec from now on; what
+    /// they show is drawn again at the same offsets.
+    void SetTextCodec(const dump::TextCodec& codec);
 
     // --- Navigation ------------------------------------------------------
     void StepForward(std::int64_t n);
@@ -104,6 +107,8 @@ private:
     void replaceFile(int slot, const std::string& path);
     /// Redraws whatever the current mode shows at the stored offsets.
     void redraw(int slot);
+    /// Draws every loaded slot at its stored offset.
+    void redrawLoaded();
 
     Frontend& frontend_;
     DumpState state_;
