@@ -3,7 +3,7 @@
 // files (where memcmp passes every block) and the plain read of both files.
 
 #include "BenchSupport.h"
-#include "viewer/DiffScan.h"
+#include "compare/DiffScan.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,8 +65,8 @@ Files* files = nullptr;
 void BM_CountOnePercent(benchmark::State& state)
 {
     for (auto _ : state) {
-        viewer::DiffScan scan(files->fa, kSize, files->fb, kSize);
-        const viewer::DiffCount c = scan.count();
+        compare::DiffScan scan(files->fa, kSize, files->fb, kSize);
+        const compare::DiffCount c = scan.count();
         if (c.differing != files->expected)
             state.SkipWithError("wrong count");
     }
@@ -76,8 +76,8 @@ void BM_CountOnePercent(benchmark::State& state)
 void BM_CountIdentical(benchmark::State& state)
 {
     for (auto _ : state) {
-        viewer::DiffScan scan(files->fa, kSize, files->fsame, kSize);
-        const viewer::DiffCount c = scan.count();
+        compare::DiffScan scan(files->fa, kSize, files->fsame, kSize);
+        const compare::DiffCount c = scan.count();
         if (c.differing != 0 || c.first)
             state.SkipWithError("wrong count");
     }
@@ -89,9 +89,9 @@ void BM_ForEachRunOnePercent(benchmark::State& state)
     // Every run in turn, as a listing of the differences would visit them:
     // about 670 000 runs, nearly all one byte long.
     for (auto _ : state) {
-        viewer::DiffScan scan(files->fa, kSize, files->fb, kSize);
+        compare::DiffScan scan(files->fa, kSize, files->fb, kSize);
         std::int64_t bytes = 0;
-        scan.forEachRun(0, [&](const viewer::DiffRun& r) {
+        scan.forEachRun(0, [&](const compare::DiffRun& r, const compare::RunHead&) {
             bytes += r.length;
             return true;
         });
@@ -104,7 +104,7 @@ void BM_ForEachRunOnePercent(benchmark::State& state)
 void BM_PlainPreadBoth(benchmark::State& state)
 {
     // What reading alone costs: both files, 1 MiB at a time, no comparison.
-    std::vector<char> x(viewer::DiffScan::kDefaultBlock), y(viewer::DiffScan::kDefaultBlock);
+    std::vector<char> x(compare::DiffScan::kDefaultBlock), y(compare::DiffScan::kDefaultBlock);
     for (auto _ : state) {
         for (std::int64_t at = 0; at < kSize; at += static_cast<std::int64_t>(x.size())) {
             benchmark::DoNotOptimize(::pread(files->fa, x.data(), x.size(), at));
@@ -129,12 +129,16 @@ int main(int argc, char** argv)
     bench_support::MedianReporter reporter;
     bench_support::runSideBySide(argc, argv, reporter);
     if (const double ns = reporter.time("BM_CountOnePercent"); ns > 0)
-        std::printf("\ncount, 1 %% differing: %.2f GB/s of each file (median; target >= 2 GB/s)\n",
+        std::printf("\ncount, 1 %% differing: %.2f GB/s of each file (median; target >= 4 GB/s)\n",
                     static_cast<double>(kSize) / ns);
     if (const double ns = reporter.time("BM_CountIdentical"); ns > 0)
         std::printf("count, identical:     %.2f GB/s\n", static_cast<double>(kSize) / ns);
     if (const double ns = reporter.time("BM_ForEachRunOnePercent"); ns > 0)
         std::printf("every run, 1 %% differing: %.2f GB/s\n", static_cast<double>(kSize) / ns);
+    // Reading alone bounds the count; on a busy machine this shows how close it comes.
+    const double plain = reporter.time("BM_PlainPreadBoth");
+    if (const double ns = reporter.time("BM_CountIdentical"); ns > 0 && plain > 0)
+        std::printf("speed of the count (identical) / plain read of both files: %.2f\n", plain / ns);
     files = nullptr;
     return 0;
 }

@@ -4,7 +4,7 @@
 
 #include "BenchSupport.h"
 #include "FakeFrontend.h"
-#include "viewer/DiffScan.h"
+#include "compare/DiffScan.h"
 #include "viewer/Viewer.h"
 
 #include <benchmark/benchmark.h>
@@ -77,7 +77,7 @@ std::int64_t plainFirstDifference(int fa, int fb, std::int64_t size, std::size_t
 void BM_PlainPreadMemcmp(benchmark::State& state)
 {
     for (auto _ : state) {
-        const std::int64_t at = plainFirstDifference(files->fa, files->fb, kSize, viewer::DiffScan::kDefaultBlock);
+        const std::int64_t at = plainFirstDifference(files->fa, files->fb, kSize, compare::DiffScan::kDefaultBlock);
         if (at != kSize - 1)
             state.SkipWithError("wrong answer");
         benchmark::DoNotOptimize(at);
@@ -88,8 +88,8 @@ void BM_PlainPreadMemcmp(benchmark::State& state)
 void BM_NextDiff(benchmark::State& state)
 {
     for (auto _ : state) {
-        viewer::DiffScan scan(files->fa, kSize, files->fb, kSize);
-        const viewer::RunSearch r = scan.nextRunStart(0);
+        compare::DiffScan scan(files->fa, kSize, files->fb, kSize);
+        const compare::RunSearch r = scan.nextRunStart(0);
         if (!r.found() || r.start != kSize - 1)
             state.SkipWithError("wrong answer");
     }
@@ -101,8 +101,8 @@ void BM_PrevDiffFromTheEnd(benchmark::State& state)
     // Backwards from the last byte: no run starts before it, so the whole
     // file is read block by block towards 0.
     for (auto _ : state) {
-        viewer::DiffScan scan(files->fa, kSize, files->fb, kSize);
-        const viewer::RunSearch r = scan.prevRunStart(kSize - 1);
+        compare::DiffScan scan(files->fa, kSize, files->fb, kSize);
+        const compare::RunSearch r = scan.prevRunStart(kSize - 1);
         if (r.found() || r.cancelled())
             state.SkipWithError("wrong answer");
     }
@@ -146,7 +146,7 @@ int main(int argc, char** argv)
     const double next = reporter.time("BM_NextDiff");
     const double viewer = reporter.time("BM_ViewerNextDiff");
     if (plain > 0 && next > 0)
-        std::printf("\nspeed of next difference / plain pread+memcmp loop (medians): %.3f (target >= 0.8)\n",
+        std::printf("\nspeed of next difference / plain pread+memcmp loop (medians): %.3f (target >= 0.9)\n",
                     plain / next);
     if (plain > 0 && viewer > 0)
         std::printf("speed of Viewer::NextDiff / plain pread+memcmp loop (medians): %.3f\n", plain / viewer);

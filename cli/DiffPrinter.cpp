@@ -1,7 +1,6 @@
 #include "cli/DiffPrinter.h"
 
 // --- Project ---------------------------------------------------------------
-#include "cli/BlockReader.h"
 #include "platform/HexText.h"
 
 // --- System ----------------------------------------------------------------
@@ -38,23 +37,22 @@ DiffPrinter::DiffPrinter(Output& out, const InputFile& file1, const InputFile& f
 {
 }
 
-std::string DiffPrinter::runLine(const viewer::DiffRun& run, const std::uint8_t* a, int countA,
-                                 const std::uint8_t* b, int countB)
+std::string DiffPrinter::runLine(const compare::DiffRun& run, const compare::RunHead& head)
 {
     std::string line = platform::hexText(static_cast<std::uint64_t>(run.start), 7);
     line += "  ";
     line += platform::decimalText(run.length);
     line += "  ";
-    appendSide(line, a, countA, run.length);
+    appendSide(line, head.bytes[0], head.count[0], run.length);
     line += " | ";
-    appendSide(line, b, countB, run.length);
+    appendSide(line, head.bytes[1], head.count[1], run.length);
     return line;
 }
 
 bool DiffPrinter::report(DiffReport kind)
 {
     if (kind == DiffReport::Count) {
-        const viewer::DiffCount c = scan_.count();
+        const compare::DiffCount c = scan_.count();
         out_.append(platform::decimalText(c.differing) + "\n");
         return c.differing != 0;
     }
@@ -65,12 +63,8 @@ bool DiffPrinter::runs(bool firstOnly)
 {
     std::int64_t runs = 0;
     std::int64_t bytes = 0;
-    BlockReader side1(file1_, 64 * 1024);
-    BlockReader side2(file2_, 64 * 1024);
-    scan_.forEachRun(0, [&](const viewer::DiffRun& run) {
-        const BlockReader::Bytes a = side1.at(run.start, kShown);
-        const BlockReader::Bytes b = side2.at(run.start, kShown);
-        out_.append(runLine(run, a.data, static_cast<int>(a.count), b.data, static_cast<int>(b.count)));
+    scan_.forEachRun(0, [&](const compare::DiffRun& run, const compare::RunHead& head) {
+        out_.append(runLine(run, head));
         out_.append("\n");
         ++runs;
         bytes += run.length;

@@ -4,7 +4,7 @@
 #include "cli/InputFile.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
-#include "viewer/DiffScan.h"
+#include "compare/DiffScan.h"
 
 // --- System ----------------------------------------------------------------
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 namespace cli {
 
-/// Reports the difference runs of two files, found by viewer::DiffScan.
+/// Reports the difference runs of two files, found by compare::DiffScan.
 ///
 /// A run line: the start address in hexadecimal (at least 7 digits, as the
 /// pages print it), two spaces, the length in decimal, two spaces, up to
@@ -22,7 +22,7 @@ namespace cli {
 /// "identical; length A".
 class DiffPrinter {
 public:
-    static constexpr int kShown = 8;
+    static constexpr int kShown = compare::RunHead::kBytes;
 
     DiffPrinter(Output& out, const InputFile& file1, const InputFile& file2);
 
@@ -30,20 +30,16 @@ public:
     /// platform::IoError when a file cannot be read.
     bool report(DiffReport kind);
 
-    /// The line of one run (without its line end), for the given bytes of
-    /// each side from the run's start (count up to kShown, fewer where the
-    /// file ends).
-    static std::string runLine(const viewer::DiffRun& run, const std::uint8_t* a, int countA,
-                               const std::uint8_t* b, int countB);
+    /// The line of one run (without its line end) with its first bytes.
+    static std::string runLine(const compare::DiffRun& run, const compare::RunHead& head);
 
 private:
     bool runs(bool firstOnly);
-    void writeRun(const viewer::DiffRun& run);
 
     Output& out_;
     const InputFile& file1_;
     const InputFile& file2_;
-    viewer::DiffScan scan_;
+    compare::DiffScan scan_;
 };
 
 } // namespace cli

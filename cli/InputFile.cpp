@@ -6,8 +6,6 @@
 
 // --- System ----------------------------------------------------------------
 #include <cerrno>
-#include <cstring>
-#include <limits>
 #include <unistd.h>
 #include <utility>
 
@@ -30,28 +28,6 @@ InputFile::~InputFile()
 InputFile::InputFile(InputFile&& other) noexcept
     : path_(std::move(other.path_)), size_(other.size_), fd_(std::exchange(other.fd_, -1))
 {
-}
-
-std::size_t InputFile::readAt(std::int64_t offset, void* buf, std::size_t n) const
-{
-    // Nothing lies beyond the largest offset; asking there would be refused.
-    const auto room = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() - offset);
-    if (n > room)
-        n = static_cast<std::size_t>(room);
-    auto* out = static_cast<char*>(buf);
-    std::size_t got = 0;
-    while (got < n) {
-        const ssize_t r = ::pread(fd_, out + got, n - got, offset + static_cast<std::int64_t>(got));
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            throw platform::IoError("Cannot read file \"" + path_ + "\": " + std::strerror(errno) + ".");
-        }
-        if (r == 0)
-            break;
-        got += static_cast<std::size_t>(r);
-    }
-    return got;
 }
 
 } // namespace cli

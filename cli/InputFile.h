@@ -26,10 +26,6 @@ public:
     std::int64_t size() const { return size_; }
     int fd() const { return fd_; }
 
-    /// Reads up to n bytes at offset into buf, fewer only at the end of the
-    /// file; throws platform::IoError when the system refuses.
-    std::size_t readAt(std::int64_t offset, void* buf, std::size_t n) const;
-
 private:
     std::string path_;
     std::int64_t size_ = 0;

@@ -1,7 +1,7 @@
 #include "cli/PagePrinter.h"
 
 // --- Project ---------------------------------------------------------------
-#include "cli/BlockReader.h"
+#include "compare/BlockReader.h"
 #include "dump/PageWalker.h"
 #include "platform/Cp932.h"
 
@@ -71,14 +71,17 @@ void PagePrinter::page(const std::string& head, const std::uint8_t* data, std::i
 void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset,
                         std::optional<std::int64_t> pages)
 {
-    std::vector<BlockReader> readers;
     std::vector<std::string> heads;
+    std::vector<compare::BlockReader::File> sources;
     std::int64_t longest = 0;
     for (const InputFile& f : files) {
-        readers.emplace_back(f);
         heads.push_back(head(f.path()));
+        sources.push_back({f.fd(), f.size(), "File \"" + f.path() + "\""});
         longest = std::max(longest, f.size());
     }
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    compare::BlockReader reader = sources.size() == 1 ? compare::BlockReader(sources[0], kBlock)
+                                                      : compare::BlockReader(sources[0], sources[1], kBlock);
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     std::int64_t at = offset;
     for (std::int64_t k = 0; !pages || k < *pages; ++k) {
@@ -89,13 +92,12 @@ void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset
             if (at >= longest)
                 break;
         }
-        BlockReader::Bytes page1 = readers[0].at(at, kPageSize);
-        if (readers.size() == 1) {
-            page(heads[0], page1.data, page1.count, at);
+        const compare::BlockReader::Bytes p = reader.bytesAt(at, kPageSize);
+        if (files.size() == 1) {
+            page(heads[0], p.data[0], p.count[0], at);
         } else {
-            const BlockReader::Bytes page2 = readers[1].at(at, kPageSize);
-            page(heads[0], page1.data, page1.count, at, page2.data, page2.count);
-            page(heads[1], page2.data, page2.count, at, page1.data, page1.count);
+            page(heads[0], p.data[0], p.count[0], at, p.data[1], p.count[1]);
+            page(heads[1], p.data[1], p.count[1], at, p.data[0], p.count[0]);
         }
         if (!out_.open())
             return;

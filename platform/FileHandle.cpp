@@ -1,6 +1,7 @@
 #include "platform/FileHandle.h"
 
 #include "platform/FileProbe.h"
+#include "platform/ReadAt.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -51,20 +52,9 @@ std::int64_t FileHandle::read(void* buf, std::int64_t count)
 {
     if (fd_ < 0 || count < 0)
         return -1;
-    auto* out = static_cast<char*>(buf);
-    std::int64_t got = 0;
-    while (got < count) {
-        ssize_t n = ::pread(fd_, out + got, static_cast<std::size_t>(count - got), pos_ + got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
-    pos_ += got;
+    const std::int64_t got = readAt(fd_, pos_, buf, count);
+    if (got > 0)
+        pos_ += got;
     return got;
 }
 

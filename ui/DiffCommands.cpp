@@ -2,25 +2,21 @@
 
 #include "platform/Cp932.h"
 #include "platform/HexText.h"
+#include "ui/BackgroundJob.h"
 #include "ui/DumpMain.h"
 #include "ui/QtConvert.h"
 #include "viewer/Viewer.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressDialog>
-#include <QTimer>
 
-#include <chrono>
 #include <exception>
-#include <future>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -51,7 +47,27 @@ private:
     int fd_ = -1;
 };
 
-QString countTextOf(const viewer::DiffCount& c)
+/// Both slots' files, reopened for a job, with their lengths.
+struct ScanFiles {
+    ScanFile a, b;
+    std::int64_t lenA, lenB;
+
+    explicit ScanFiles(const viewer::DumpState& st)
+        : a(st.panel[0].handle.fd()), b(st.panel[1].handle.fd()), lenA(st.panel[0].fileLen), lenB(st.panel[1].fileLen)
+    {
+    }
+    bool ok() const { return a.fd() >= 0 && b.fd() >= 0; }
+    compare::DiffScan scan(std::size_t block, const std::atomic<bool>& cancel,
+                           const BackgroundJob::Progress& progress) const
+    {
+        compare::DiffScan s(a.fd(), lenA, b.fd(), lenB, block);
+        s.setCancelFlag(&cancel);
+        s.setProgress(progress);
+        return s;
+    }
+};
+
+QString countTextOf(const compare::DiffCount& c)
 {
     if (!c.first)
         return QStringLiteral("相違なし (同一)");
@@ -64,7 +80,6 @@ QString countTextOf(const viewer::DiffCount& c)
 
 DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form_(form)
 {
-    viewer::Viewer& v = form_.viewer();
     pageMenu->addSeparator();
     struct Item {
         const char* name;
@@ -83,27 +98,13 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
         action->setShortcut(item.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         const auto handler = item.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(action, &QAction::triggered, this, [this, handler] { form_.command([this, handler] { (this->*handler)(); }); });
     }
-
-    addKey("KeyPageDown", QKeySequence(Qt::Key_PageDown), [&v] { v.P100Click(); });
-    addKey("KeyPageUp", QKeySequence(Qt::Key_PageUp), [&v] { v.M100Click(); });
-    addKey("KeyCtrlPageDown", QKeySequence(Qt::CTRL | Qt::Key_PageDown), [&v] { v.P800Click(); });
-    addKey("KeyCtrlPageUp", QKeySequence(Qt::CTRL | Qt::Key_PageUp), [&v] { v.M800Click(); });
-    addKey("KeyRight", QKeySequence(Qt::Key_Right), [&v] { v.P1Click(); });
-    addKey("KeyLeft", QKeySequence(Qt::Key_Left), [&v] { v.M1Click(); });
-    addKey("KeyDown", QKeySequence(Qt::Key_Down), [&v] { v.StepForward(0x10); });
-    addKey("KeyUp", QKeySequence(Qt::Key_Up), [&v] { v.StepBack(0x10); });
-    addKey("KeyHome", QKeySequence(Qt::Key_Home), [&v] { v.MoveTo(0); });
 
     countLabel_ = new QLabel(form_.menuBar());
     countLabel_->setObjectName(QStringLiteral("DiffCount"));
     countLabel_->setContentsMargins(0, 0, 8, 0);
     form_.menuBar()->setCornerWidget(countLabel_, Qt::TopRightCorner);
-
-    countPoll_ = new QTimer(this);
-    countPoll_->setInterval(50);
-    connect(countPoll_, &QTimer::timeout, this, &DiffCommands::pollCount);
 }
 
 DiffCommands::~DiffCommands()
@@ -111,167 +112,94 @@ DiffCommands::~DiffCommands()
     stopCount();
 }
 
-void DiffCommands::addKey(const char* name, const QKeySequence& keys, std::function<void()> command)
-{
-    auto* action = new QAction(&form_);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    form_.addAction(action);
-    connect(action, &QAction::triggered, this, [this, command] { form_.guarded(command); });
-}
-
 void DiffCommands::search(bool forward)
 {
-    form_.guarded([&] {
-        viewer::Viewer& v = form_.viewer();
-        const viewer::DumpState& st = v.state();
-        if (!st.comparing()) {
-            v.FinishDiffSearch({}); // only the beep
-            return;
-        }
-        ScanFile a(st.panel[0].handle.fd());
-        ScanFile b(st.panel[1].handle.fd());
-        if (a.fd() < 0 || b.fd() < 0) {
-            v.FinishDiffSearch({}); // a released slot has nothing to search
-            return;
-        }
-        viewer::DiffScan scan(a.fd(), st.panel[0].fileLen, b.fd(), st.panel[1].fileLen, searchBlock);
-        std::atomic<bool> cancel{false};
-        std::atomic<std::int64_t> progressDone{0}, progressTotal{1};
-        scan.setCancelFlag(&cancel);
-        scan.setProgress([&](std::int64_t d, std::int64_t t) {
-            progressDone = d;
-            progressTotal = t > 0 ? t : 1;
-        });
-        const std::int64_t from = st.slot[0].offset;
-        viewer::RunSearch result;
-        std::exception_ptr error;
-        std::promise<void> finished;
-        std::future<void> done = finished.get_future();
-        std::thread worker([&] {
-            try {
-                result = forward ? scan.nextRunStart(from) : scan.prevRunStart(from);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            finished.set_value();
-        });
-
-        // A short search just runs: keys typed meanwhile wait in the queue and
-        // are not lost. A long one shows its progress in a modal dialog, and
-        // the window repaints while it runs.
-        if (done.wait_for(std::chrono::milliseconds(progressDelayMs)) != std::future_status::ready) {
-            QProgressDialog dialog(forward ? QStringLiteral("次の相違を探しています...")
-                                           : QStringLiteral("前の相違を探しています..."),
-                                   QStringLiteral("Cancel"), 0, 1000, &form_);
-            dialog.setObjectName(QStringLiteral("DiffProgress"));
-            dialog.setWindowTitle(QStringLiteral("Duoscope"));
-            dialog.setWindowModality(Qt::ApplicationModal);
-            dialog.setMinimumDuration(0);
-            dialog.setAutoReset(false);
-            dialog.setAutoClose(false);
-            QEventLoop loop;
-            QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] { cancel = true; });
-            QTimer tick;
-            QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-                if (done.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-                    loop.quit();
-                else if (!cancel)
-                    dialog.setValue(static_cast<int>(progressDone.load() * 1000 / progressTotal.load()));
-            });
-            dialog.show();
-            tick.start(20);
-            loop.exec();
-        }
-        worker.join();
-        if (error)
-            std::rethrow_exception(error);
-        v.FinishDiffSearch(result);
-    });
+    viewer::Viewer& v = form_.viewer();
+    const viewer::DumpState& st = v.state();
+    if (!st.comparing()) {
+        v.FinishDiffSearch({}); // only the beep
+        return;
+    }
+    auto files = std::make_shared<const ScanFiles>(st);
+    if (!files->ok()) {
+        v.FinishDiffSearch({}); // a released slot has nothing to search
+        return;
+    }
+    const std::int64_t from = st.slot[0].offset;
+    const std::size_t block = searchBlock;
+    BackgroundJob* job = BackgroundJob::start<compare::RunSearch>(
+        this,
+        [files, from, block, forward](const std::atomic<bool>& cancel, const BackgroundJob::Progress& progress) {
+            compare::DiffScan scan = files->scan(block, cancel, progress);
+            return forward ? scan.nextRunStart(from) : scan.prevRunStart(from);
+        },
+        [this](compare::RunSearch found) { form_.guarded([&] { form_.viewer().FinishDiffSearch(found); }); },
+        [this](std::exception_ptr error) { form_.guarded([&] { std::rethrow_exception(error); }); });
+    job->showProgressAfter(&form_, QStringLiteral("DiffProgress"),
+                           forward ? QStringLiteral("次の相違を探しています...") : QStringLiteral("前の相違を探しています..."),
+                           progressDelayMs);
+    form_.holdCommandsDuring(job);
 }
 
 void DiffCommands::GoToClick()
 {
-    form_.guarded([&] {
-        viewer::Viewer& v = form_.viewer();
-        const viewer::DumpState& st = v.state();
-        if (!st.loaded(0) && !st.loaded(1)) {
-            form_.beep();
-            return;
-        }
-        QInputDialog dialog(&form_);
-        dialog.setObjectName(QStringLiteral("GoToDialog"));
-        dialog.setWindowTitle(QStringLiteral("Go to"));
-        dialog.setLabelText(QStringLiteral("アドレス (16進: 1A00, $1A00, 0x1A00) または移動量 (+100, -20):"));
-        dialog.setInputMode(QInputDialog::TextInput);
-        if (!form_.execDialog(dialog))
-            return;
-        const auto error = v.GoTo(dialog.textValue().toStdString());
-        if (error)
-            form_.showError(platform::sj(*error));
-    });
+    viewer::Viewer& v = form_.viewer();
+    const viewer::DumpState& st = v.state();
+    if (!st.loaded(0) && !st.loaded(1)) {
+        form_.beep();
+        return;
+    }
+    QInputDialog dialog(&form_);
+    dialog.setObjectName(QStringLiteral("GoToDialog"));
+    dialog.setWindowTitle(QStringLiteral("Go to"));
+    dialog.setLabelText(QStringLiteral("アドレス (16進: 1A00, $1A00, 0x1A00) または移動量 (+100, -20):"));
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (!form_.execDialog(dialog))
+        return;
+    const auto error = v.GoTo(dialog.textValue().toStdString());
+    if (error)
+        form_.showError(platform::sj(*error));
 }
 
 void DiffCommands::slotsChanged()
 {
     stopCount();
     const viewer::DumpState& st = form_.viewer().state();
-    if (!st.comparing()) {
-        showCount(QString());
-        return;
-    }
-    auto a = std::make_shared<ScanFile>(st.panel[0].handle.fd());
-    auto b = std::make_shared<ScanFile>(st.panel[1].handle.fd());
-    if (a->fd() < 0 || b->fd() < 0) {
+    auto files = std::make_shared<const ScanFiles>(st);
+    if (!st.comparing() || !files->ok()) {
         showCount(QString());
         return;
     }
     showCount(QStringLiteral("相違を数えています..."));
-    countCancel_ = std::make_shared<std::atomic<bool>>(false);
-    countDone_ = std::make_shared<std::atomic<bool>>(false);
-    countResult_ = std::make_shared<viewer::DiffCount>();
-    countError_ = std::make_shared<QString>();
-    const std::int64_t len1 = st.panel[0].fileLen, len2 = st.panel[1].fileLen;
-    countWorker_ = std::make_unique<std::thread>(
-        [a, b, len1, len2, cancel = countCancel_, done = countDone_, result = countResult_, err = countError_] {
+    countLabel_->setToolTip(QString());
+    countJob_ = BackgroundJob::start<compare::DiffCount>(
+        this,
+        [files](const std::atomic<bool>& cancel, const BackgroundJob::Progress&) {
+            return files->scan(compare::DiffScan::kDefaultBlock, cancel, {}).count();
+        },
+        [this](compare::DiffCount c) {
+            countJob_ = nullptr;
+            showCount(countTextOf(c));
+            emit countShown(countLabel_->text());
+        },
+        [this](std::exception_ptr error) {
+            countJob_ = nullptr;
+            showCount(QStringLiteral("相違を数えられません"));
             try {
-                viewer::DiffScan scan(a->fd(), len1, b->fd(), len2);
-                scan.setCancelFlag(cancel.get());
-                *result = scan.count();
+                std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                *err = QString::fromLocal8Bit(e.what());
+                countLabel_->setToolTip(QString::fromLocal8Bit(e.what()));
+            } catch (...) {
             }
-            *done = true;
+            emit countShown(countLabel_->text());
         });
-    countPoll_->start();
 }
 
 void DiffCommands::stopCount()
 {
-    if (!countWorker_)
-        return;
-    *countCancel_ = true;
-    countWorker_->join();
-    countWorker_.reset();
-    countPoll_->stop();
-}
-
-void DiffCommands::pollCount()
-{
-    if (!countWorker_ || !*countDone_)
-        return;
-    countWorker_->join();
-    countWorker_.reset();
-    countPoll_->stop();
-    if (!countError_->isEmpty())
-        showCount(QStringLiteral("相違を数えられません"));
-    else if (countResult_->status == viewer::ScanStatus::Cancelled)
-        showCount(QString());
-    else
-        showCount(countTextOf(*countResult_));
-    countLabel_->setToolTip(*countError_);
-    emit countShown(countLabel_->text());
+    if (countJob_)
+        countJob_->cancel();
+    countJob_ = nullptr;
 }
 
 void DiffCommands::showCount(const QString& text)

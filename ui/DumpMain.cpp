@@ -1,5 +1,6 @@
 #include "ui/DumpMain.h"
 
+#include "ui/BackgroundJob.h"
 #include "ui/DiffCommands.h"
 #include "ui/DumpPanel.h"
 #include "ui/ErrorBox.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCompleter>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -179,7 +181,7 @@ void TForm1::createToolBar(QWidget* controlBar)
         button->setIconSize(QSize(16, 16));
         button->setGeometry(left, 3, 23, 22);
         const auto handler = entry.handler;
-        connect(button, &QToolButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(button, &QToolButton::clicked, this, [this, handler] { run(handler); });
         toolButton_[static_cast<std::size_t>(entry.number)] = button;
         left += 23;
     }
@@ -189,8 +191,45 @@ QAction* TForm1::addCommand(QMenu* menu, const char* name, const QString& captio
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
-    connect(action, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
     return action;
+}
+
+void TForm1::run(void (TForm1::*handler)())
+{
+    // Quit does not wait for anything.
+    if (handler == &TForm1::CloseClick)
+        guarded([this] { CloseClick(); });
+    else
+        command([this, handler] { (this->*handler)(); });
+}
+
+void TForm1::createKeys()
+{
+    struct Key {
+        const char* name;
+        QKeySequence keys;
+        std::function<void(viewer::Viewer&)> move;
+    };
+    const Key keys[] = {
+        {"KeyPageDown", QKeySequence(Qt::Key_PageDown), [](viewer::Viewer& v) { v.P100Click(); }},
+        {"KeyPageUp", QKeySequence(Qt::Key_PageUp), [](viewer::Viewer& v) { v.M100Click(); }},
+        {"KeyCtrlPageDown", QKeySequence(Qt::CTRL | Qt::Key_PageDown), [](viewer::Viewer& v) { v.P800Click(); }},
+        {"KeyCtrlPageUp", QKeySequence(Qt::CTRL | Qt::Key_PageUp), [](viewer::Viewer& v) { v.M800Click(); }},
+        {"KeyRight", QKeySequence(Qt::Key_Right), [](viewer::Viewer& v) { v.P1Click(); }},
+        {"KeyLeft", QKeySequence(Qt::Key_Left), [](viewer::Viewer& v) { v.M1Click(); }},
+        {"KeyDown", QKeySequence(Qt::Key_Down), [](viewer::Viewer& v) { v.StepForward(0x10); }},
+        {"KeyUp", QKeySequence(Qt::Key_Up), [](viewer::Viewer& v) { v.StepBack(0x10); }},
+        {"KeyHome", QKeySequence(Qt::Key_Home), [](viewer::Viewer& v) { v.MoveTo(0); }},
+    };
+    for (const Key& key : keys) {
+        auto* action = new QAction(this);
+        action->setObjectName(QLatin1String(key.name));
+        action->setShortcut(key.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, move = key.move] { command([this, move] { move(viewer_); }); });
+    }
 }
 
 void TForm1::createMenus()
@@ -214,6 +253,7 @@ void TForm1::createMenus()
     addCommand(page, "N1Y1", QStringLiteral("+1(&Y)"), &TForm1::P1Click);
     addCommand(page, "N1Z1", QStringLiteral("-1(&Z)"), &TForm1::M1Click);
     diffCommands_ = new DiffCommands(*this, page);
+    createKeys();
 
     QMenu* copy = bar->addMenu(QStringLiteral("ｺﾋﾟｰ(&C)"));
     copy->setObjectName(QStringLiteral("Copy1"));
@@ -310,6 +350,40 @@ void TForm1::S1Click()
     execDialog(*form2_);
 }
 
+// --- Jobs and closing --------------------------------------------------------
+
+void TForm1::holdCommandsDuring(BackgroundJob* job)
+{
+    holder_ = job;
+    connect(job, &BackgroundJob::ended, this, [this, job] {
+        if (holder_ == job)
+            releaseCommands();
+    });
+}
+
+void TForm1::releaseCommands()
+{
+    holder_ = nullptr;
+    // A command may start another job that holds the rest again.
+    while (!holder_ && !held_.empty()) {
+        const std::function<void()> next = std::move(held_.front());
+        held_.pop_front();
+        guarded(next);
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    held_.clear();
+    if (holder_) {
+        BackgroundJob* job = holder_;
+        holder_ = nullptr;
+        job->cancel();
+    }
+    diffCommands_->stopCount();
+    QMainWindow::closeEvent(event);
+}
+
 // --- Events --------------------------------------------------------------------
 
 void TForm1::wheelEvent(QWheelEvent* event)
@@ -320,7 +394,7 @@ void TForm1::wheelEvent(QWheelEvent* event)
         return;
     }
     const viewer::WheelModifiers mods = wheelModifiers(event->modifiers(), event->buttons());
-    guarded([&] { viewer_.MouseWheel(mods, delta); });
+    command([this, mods, delta] { viewer_.MouseWheel(mods, delta); });
     event->accept();
 }
 
@@ -336,7 +410,7 @@ void TForm1::dropEvent(QDropEvent* event)
     if (!path)
         return;
     event->acceptProposedAction();
-    guarded([&] { viewer_.DropFile(*path); });
+    command([this, path = *path] { viewer_.DropFile(path); });
 }
 
 // --- Frontend --------------------------------------------------------------------

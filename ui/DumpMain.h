@@ -8,11 +8,15 @@
 #include <QString>
 
 #include <array>
+#include <deque>
 #include <exception>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
+class QCloseEvent;
 class QDialog;
 class QFileDialog;
 class QLineEdit;
@@ -24,6 +28,7 @@ class QToolButton;
 
 namespace ui {
 
+class BackgroundJob;
 class DiffCommands;
 class DumpPanel;
 class TextEncodingMenu;
@@ -64,6 +69,23 @@ public:
         }
     }
 
+    /// Runs a command of the user's (a key, a click, the wheel, a drop) in
+    /// the guard: at once, or, while a job holds the commands, after it has
+    /// ended, so that what was typed meanwhile happens in order.
+    template <class F>
+    void command(F&& handler)
+    {
+        if (holder_) {
+            held_.emplace_back(std::forward<F>(handler));
+            return;
+        }
+        guarded(handler);
+    }
+    /// Holds the commands from now until job has ended.
+    void holdCommandsDuring(BackgroundJob* job);
+    /// True while a job holds the commands.
+    bool busy() const { return holder_ != nullptr; }
+
     // viewer::Frontend
     dump::Canvas& panelCanvas(int panel) override;
     void showError(const std::string& cp932) override;
@@ -91,6 +113,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    /// Closing never waits: a job that holds the commands is cancelled.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     /// A tool button: its number (ToolButtonN), picture, hint and handler;
@@ -108,7 +132,12 @@ private:
     void createControls();
     void createToolBar(QWidget* controlBar);
     void createMenus();
+    /// The movement keys: page and row steps, single bytes, Home.
+    void createKeys();
+    void releaseCommands();
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
+    /// Runs a menu or tool bar handler as a command (Quit at once).
+    void run(void (TForm1::*handler)());
     void placeControls();
     QFileDialog& openDialog(int slot);
 
@@ -145,6 +174,8 @@ private:
     QDialog* form2_ = nullptr;
     DiffCommands* diffCommands_ = nullptr;
     TextEncodingMenu* textEncoding_ = nullptr;
+    BackgroundJob* holder_ = nullptr;        ///< the job the commands wait for
+    std::deque<std::function<void()>> held_; ///< commands given meanwhile, in order
 
     friend class DiffCommands; // runs its dialogs the way the window does
 };

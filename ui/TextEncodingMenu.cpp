@@ -34,7 +34,7 @@ TextEncodingMenu::TextEncodingMenu(TForm1& form, QMenu* menu, const std::array<Q
         item->setObjectName(QStringLiteral("Encoding_") + QString::fromUtf8(e.name));
         item->setCheckable(true);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, &e] { form_.guarded([&] { choose(e); }); });
+        connect(item, &QAction::triggered, this, [this, &e] { form_.command([this, &e] { choose(e); }); });
         items_.push_back(item);
     }
     for (std::size_t s = 0; s < labels_.size(); ++s) {

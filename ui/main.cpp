@@ -1,54 +1,16 @@
+#include "cli/Headless.h"
 #include "ui/AboutBox.h"
 #include "ui/DumpMain.h"
 
 #include <QApplication>
 
-#include <cstdio>
-#include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
-#ifdef DUOSCOPE_HAVE_CLI
-#include "cli/Headless.h"
-#endif
-
-namespace {
-
-#ifndef DUOSCOPE_HAVE_CLI
-/// --help and --version, answered without a display.
-std::optional<int> answerOnTerminal(int argc, char** argv)
-{
-    if (argc != 2)
-        return std::nullopt;
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::printf("Usage: duoscope [FILE1 [FILE2]]\n"
-                    "Shows one or two files as hex dumps, one panel above the other,\n"
-                    "and marks the bytes in which they differ in red.\n"
-                    "\n"
-                    "  --help     show this help and exit\n"
-                    "  --version  show the version and exit\n");
-        return 0;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
-        std::printf("duoscope %s\n", DUOSCOPE_VERSION);
-        return 0;
-    }
-    return std::nullopt;
-}
-#endif
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-#ifdef DUOSCOPE_HAVE_CLI
     if (auto status = cli::runHeadless(argc, argv))
         return *status;
-#else
-    if (auto status = answerOnTerminal(argc, argv))
-        return *status;
-#endif
 
     QApplication app(argc, argv);
     // Qt has taken its own options out of argv; the rest are paths, as bytes.

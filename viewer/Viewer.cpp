@@ -229,16 +229,16 @@ void Viewer::MoveTo(std::int64_t offset)
     redraw(s);
 }
 
-std::optional<DiffScan> Viewer::diffScan(std::size_t blockSize) const
+std::optional<compare::DiffScan> Viewer::diffScan(std::size_t blockSize) const
 {
     if (!state_.comparing())
         return std::nullopt;
     const dump::Panel& a = state_.panel[0];
     const dump::Panel& b = state_.panel[1];
-    return DiffScan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
+    return compare::DiffScan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
 }
 
-void Viewer::FinishDiffSearch(const RunSearch& found)
+void Viewer::FinishDiffSearch(const compare::RunSearch& found)
 {
     if (found.cancelled())
         return;
@@ -255,13 +255,13 @@ void Viewer::FinishDiffSearch(const RunSearch& found)
 void Viewer::NextDiff()
 {
     auto scan = diffScan();
-    FinishDiffSearch(scan ? scan->nextRunStart(state_.slot[0].offset) : RunSearch{});
+    FinishDiffSearch(scan ? scan->nextRunStart(state_.slot[0].offset) : compare::RunSearch{});
 }
 
 void Viewer::PrevDiff()
 {
     auto scan = diffScan();
-    FinishDiffSearch(scan ? scan->prevRunStart(state_.slot[0].offset) : RunSearch{});
+    FinishDiffSearch(scan ? scan->prevRunStart(state_.slot[0].offset) : compare::RunSearch{});
 }
 
 std::optional<std::string> Viewer::GoTo(const std::string& text)

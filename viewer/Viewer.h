@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dump/Display.h"
-#include "viewer/DiffScan.h"
+#include "compare/DiffScan.h"
 #include "viewer/DumpState.h"
 #include "viewer/Frontend.h"
 
@@ -86,11 +86,11 @@ public:
     /// A scan over both slots' open files for a search off this thread, or
     /// nothing outside comparison mode. The files must stay open while it
     /// runs; hand its answer back with FinishDiffSearch on this thread.
-    std::optional<DiffScan> diffScan(std::size_t blockSize = DiffScan::kDefaultBlock) const;
+    std::optional<compare::DiffScan> diffScan(std::size_t blockSize = compare::DiffScan::kDefaultBlock) const;
     /// Applies a search's answer: a run that slot 0 can show becomes the
     /// shared offset and is drawn; no run (or one past slot 0's end), or
     /// not comparing, beeps; a cancelled search changes nothing.
-    void FinishDiffSearch(const RunSearch& found);
+    void FinishDiffSearch(const compare::RunSearch& found);
     /// The go-to dialog's text: moves as MoveTo does and returns nothing, or
     /// returns the message to show and changes nothing.
     std::optional<std::string> GoTo(const std::string& text);

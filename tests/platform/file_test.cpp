@@ -2,9 +2,12 @@
 #include "platform/Errors.h"
 #include "platform/FileHandle.h"
 #include "platform/FileProbe.h"
+#include "platform/ReadAt.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -47,6 +50,47 @@ TEST(FileHandle, ReadsFromSeekPositionAndStopsAtEnd)
     EXPECT_EQ(h.seek(100), 100) << "seeking past the end is allowed";
     EXPECT_EQ(h.read(buf, 8), 0);
     EXPECT_EQ(h.seek(-1), -1) << "a negative offset fails";
+}
+
+TEST(ReadAt, ReadsWholeStretchesAndFewerOnlyAtTheEnd)
+{
+    TempDir dir;
+    std::string data(300000, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 13 + i / 256);
+    const int fd = ::open(dir.write("a.bin", data).c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    std::string buf(400000, '?');
+    struct Case {
+        std::int64_t offset, n, want;
+    };
+    const Case cases[] = {
+        {0, 300000, 300000}, {1, 10, 10}, {299990, 100, 10}, {300000, 5, 0}, {999999, 5, 0}, {7, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.n));
+        ASSERT_EQ(platform::readAt(fd, c.offset, buf.data(), c.n), c.want);
+        EXPECT_EQ(buf.substr(0, static_cast<std::size_t>(c.want)),
+                  data.substr(static_cast<std::size_t>(std::min<std::int64_t>(c.offset, 300000)),
+                              static_cast<std::size_t>(c.want)));
+    }
+    ::close(fd);
+}
+
+TEST(ReadAt, RefusalsAreMinusOneWithTheReason)
+{
+    char c;
+    errno = 0;
+    EXPECT_EQ(platform::readAt(-1, 0, &c, 1), -1);
+    EXPECT_EQ(errno, EBADF);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    EXPECT_EQ(platform::readAt(pipeFds[0], 0, &c, 1), -1) << "a pipe has no offsets";
+    EXPECT_EQ(errno, ESPIPE);
+    EXPECT_EQ(platform::readAt(pipeFds[0], -1, &c, 1), -1);
+    EXPECT_EQ(errno, EINVAL);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
 }
 
 TEST(FileHandle, ClosedOrNeverOpenedHandleFailsQuietly)

@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 using testing_support::TempDir;
 using testing_support::TestForm;
@@ -33,6 +35,21 @@ QAction* action(QObject* form, const char* name)
 }
 
 std::int64_t offset(TestForm& form) { return form.viewer().state().slot[0].offset; }
+
+/// Triggers the named command and waits until no job holds the commands.
+void runCommand(TestForm& form, const char* name)
+{
+    action(&form, name)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.busy(), 20000);
+}
+
+/// Two files of 2 MiB that differ only in their last byte.
+std::pair<std::string, std::string> farApart(TempDir& dir)
+{
+    std::string a(1 << 21, 'c'), b = a;
+    b.back() = 'd';
+    return {dir.write("a", a), dir.write("b", b)};
+}
 
 } // namespace
 
@@ -66,13 +83,13 @@ private slots:
         b[0x124] = 'y';
         b[0x900] = 'z';
         auto form = makeForm({dir.write("a", a), dir.write("b", b)});
-        action(form.get(), "NextDiff1")->trigger();
+        runCommand(*form, "NextDiff1");
         QCOMPARE(offset(*form), std::int64_t{0x123});
-        action(form.get(), "NextDiff1")->trigger();
+        runCommand(*form, "NextDiff1");
         QCOMPARE(offset(*form), std::int64_t{0x900});
-        action(form.get(), "NextDiff1")->trigger(); // none left: beep, no move
+        runCommand(*form, "NextDiff1"); // none left: beep, no move
         QCOMPARE(offset(*form), std::int64_t{0x900});
-        action(form.get(), "PrevDiff1")->trigger();
+        runCommand(*form, "PrevDiff1");
         QCOMPARE(offset(*form), std::int64_t{0x123});
         QVERIFY(form->errors.isEmpty());
     }
@@ -80,9 +97,8 @@ private slots:
     void cancelledSearchLeavesEverythingAsItWas()
     {
         TempDir dir;
-        std::string a(1 << 21, 'c'), b = a;
-        b.back() = 'd';
-        auto form = makeForm({dir.write("a", a), dir.write("b", b)});
+        const auto [pa, pb] = farApart(dir);
+        auto form = makeForm({pa, pb});
         auto& commands = form->diffCommands();
         commands.progressDelayMs = 0;
         commands.searchBlock = 1; // a byte a read: slow enough to see the dialog
@@ -98,17 +114,57 @@ private slots:
         });
         canceller.start(10);
         form->viewer().state().slot[0].offset = 5;
-        action(form.get(), "NextDiff1")->trigger();
+        runCommand(*form, "NextDiff1");
         canceller.stop();
         QVERIFY(sawDialog);
         QCOMPARE(offset(*form), std::int64_t{5});
         QVERIFY(form->errors.isEmpty());
-        QVERIFY(!form->findChild<QProgressDialog*>(QStringLiteral("DiffProgress")));
+        QTRY_VERIFY(!form->findChild<QProgressDialog*>(QStringLiteral("DiffProgress")));
 
         // The same search left alone finds the last byte.
-        commands.searchBlock = viewer::DiffScan::kDefaultBlock;
-        action(form.get(), "NextDiff1")->trigger();
+        commands.searchBlock = compare::DiffScan::kDefaultBlock;
+        runCommand(*form, "NextDiff1");
         QCOMPARE(offset(*form), std::int64_t{(1 << 21) - 1});
+    }
+
+    void keysGivenDuringASearchRunAfterItInOrder()
+    {
+        TempDir dir;
+        const auto [pa, pb] = farApart(dir);
+        auto form = makeForm({pa, pb});
+        form->diffCommands().searchBlock = 64; // slow enough that the keys come first
+        action(form.get(), "NextDiff1")->trigger();
+        QVERIFY(form->busy());
+        action(form.get(), "KeyUp")->trigger();     // from the difference found: 16 back
+        action(form.get(), "PrevDiff1")->trigger(); // then the search back finds nothing before it
+        action(form.get(), "KeyLeft")->trigger();   // and one byte back
+        QCOMPARE(offset(*form), std::int64_t{0});   // nothing has moved yet
+        QTRY_VERIFY_WITH_TIMEOUT(!form->busy(), 20000);
+        QCOMPARE(offset(*form), std::int64_t{(1 << 21) - 1 - 16 - 1});
+        QVERIFY(form->errors.isEmpty());
+    }
+
+    void closingDuringASearchCancelsItAndClosesAtOnce()
+    {
+        TempDir dir;
+        const auto [pa, pb] = farApart(dir);
+        for (const char* how : {"close box", "Quit"}) {
+            auto form = makeForm({pa, pb});
+            form->show();
+            form->diffCommands().progressDelayMs = 0;
+            form->diffCommands().searchBlock = 1; // far longer than the test waits
+            action(form.get(), "NextDiff1")->trigger();
+            QTRY_VERIFY(form->findChild<QProgressDialog*>(QStringLiteral("DiffProgress")));
+            action(form.get(), "KeyRight")->trigger(); // held, and dropped with the window
+            if (std::string(how) == "Quit")
+                action(form.get(), "QuitQ2")->trigger();
+            else
+                QVERIFY(form->close());
+            QVERIFY2(!form->isVisible(), how);
+            QVERIFY2(!form->busy(), how);
+            QCOMPARE(offset(*form), std::int64_t{0});
+            QTRY_VERIFY(!form->findChild<QProgressDialog*>(QStringLiteral("DiffProgress")));
+        }
     }
 
     void outsideComparisonModeNothingMoves()

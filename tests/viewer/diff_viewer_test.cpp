@@ -12,8 +12,8 @@
 
 using testing_support::FakeFrontend;
 using testing_support::TempDir;
-using viewer::RunSearch;
-using viewer::ScanStatus;
+using compare::RunSearch;
+using compare::ScanStatus;
 using viewer::Viewer;
 
 namespace {
@@ -237,17 +237,19 @@ TEST(DiffCommandsLarge, SparseFilesOfSixGiB)
     // A search cancelled part way leaves the offset and the panels alone.
     {
         std::atomic<bool> cancel{false};
+        std::int64_t lastDone = 0;
         auto scan = c.v.diffScan();
         ASSERT_TRUE(scan.has_value());
         scan->setCancelFlag(&cancel);
         scan->setProgress([&](std::int64_t done, std::int64_t) {
+            lastDone = done;
             if (done >= (std::int64_t{1} << 30))
                 cancel = true;
         });
         const RunSearch r = scan->nextRunStart(c.offset());
         EXPECT_TRUE(r.cancelled());
-        EXPECT_GE(scan->bytesDone(), std::int64_t{1} << 30);
-        EXPECT_LT(scan->bytesDone(), at);
+        EXPECT_GE(lastDone, std::int64_t{1} << 30);
+        EXPECT_LT(lastDone, at);
         c.v.FinishDiffSearch(r);
         EXPECT_EQ(c.offset(), 0);
         EXPECT_EQ(c.ui.beeps, 0);

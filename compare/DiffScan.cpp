@@ -1,7 +1,9 @@
-#include "viewer/DiffScan.h"
+#include "compare/DiffScan.h"
 
 // --- Project ---------------------------------------------------------------
+#include "compare/BlockReader.h"
 #include "platform/Errors.h"
+#include "platform/ReadAt.h"
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
@@ -10,9 +12,10 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
-namespace viewer {
+namespace compare {
 
 namespace {
 
@@ -124,28 +127,23 @@ struct DiffScan::Impl {
     std::int64_t common; ///< bytes both files hold
     std::int64_t total;  ///< the longer length; [common, total) is all difference
     std::int64_t block;
-    std::unique_ptr<unsigned char[]> buf[2];
-    /// A stretch of one file that is all hole or all data.
-    struct Extent {
-        std::int64_t start = 0;
-        std::int64_t end = 0;
-        bool hole = false;
-    };
-    Extent known[2];
+    BlockReader reader;
     const std::atomic<bool>* cancel = nullptr;
     Progress progress;
-    std::atomic<std::int64_t> done{0};
+    std::int64_t done = 0; ///< bytes of each file examined by the operation
     std::int64_t opTotal = 0;
+    /// While a run's first bytes are gathered: where they go and the stretch
+    /// [from, to) of the common part still wanted.
+    RunHead* head = nullptr;
+    std::int64_t headFrom = 0;
+    std::int64_t headTo = 0;
 
     Impl(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::size_t blockSize)
         : fd{fd1, fd2}, len{len1, len2}, common(std::min(len1, len2)), total(std::max(len1, len2)),
-          block(static_cast<std::int64_t>(std::max<std::size_t>(blockSize, 1)))
+          block(static_cast<std::int64_t>(std::max<std::size_t>(blockSize, 1))),
+          reader({fd1, len1, "File-1"}, {fd2, len2, "File-2"},
+                 static_cast<std::size_t>(std::min<std::int64_t>(block, std::max<std::int64_t>(common, 1))), true)
     {
-        if (len1 < 0 || len2 < 0)
-            throw std::invalid_argument("DiffScan: negative file length");
-        const std::size_t size = static_cast<std::size_t>(std::min<std::int64_t>(block, std::max<std::int64_t>(common, 1)));
-        buf[0].reset(new unsigned char[size]);
-        buf[1].reset(new unsigned char[size]);
     }
 
     /// An aligned block of the common part, ready to compare: the buffers
@@ -158,8 +156,8 @@ struct DiffScan::Impl {
     };
     Block held; ///< what the buffers hold; each operation starts afresh
 
-    const unsigned char* a(const Block& k, std::int64_t p) const { return buf[0].get() + (p - k.start); }
-    const unsigned char* b(const Block& k, std::int64_t p) const { return buf[1].get() + (p - k.start); }
+    const unsigned char* a(const Block& k, std::int64_t p) const { return reader.held().data[0] + (p - k.start); }
+    const unsigned char* b(const Block& k, std::int64_t p) const { return reader.held().data[1] + (p - k.start); }
 
     std::int64_t alignDown(std::int64_t p) const { return p / block * block; }
 
@@ -167,9 +165,10 @@ struct DiffScan::Impl {
     /// clipped to the common part): progress counts towards their size.
     void begin(std::int64_t from, std::int64_t to)
     {
-        done.store(0, std::memory_order_relaxed);
+        done = 0;
+        head = nullptr; // left set by an operation that ended in an exception
         // The files may have changed since the last operation.
-        known[0] = known[1] = Extent{};
+        reader.forget();
         held = Block{};
         from = std::clamp<std::int64_t>(from, 0, common);
         to = std::clamp<std::int64_t>(to, 0, common);
@@ -185,60 +184,67 @@ struct DiffScan::Impl {
             throw CancelledScan{};
         if (p >= held.start && p < held.end)
             return held;
+        held = Block{}; // a failed read leaves nothing held
         Block k;
         k.start = alignDown(p);
         k.end = chunkEnd(k.start, common);
-        k.hole = isHole(0, k.start, k.end) && isHole(1, k.start, k.end);
-        held = Block{}; // a failed read leaves nothing held
-        if (!k.hole)
-            for (int f = 0; f < 2; ++f)
-                readFully(f, k.start, k.end - k.start);
+        const BlockReader::Block& got = reader.load(k.start, k.end);
+        k.hole = got.hole;
+        for (int f = 0; f < 2; ++f)
+            if (got.count[f] < k.end - k.start) // the file shrank under us; its old length no longer holds
+                throw platform::IoError(readError(f, "unexpected end of file"));
         held = k;
-        const std::int64_t now = std::min(done.load(std::memory_order_relaxed) + (k.end - k.start), opTotal);
-        done.store(now, std::memory_order_relaxed);
+        takeHead(k);
+        done = std::min(done + (k.end - k.start), opTotal);
         if (progress)
-            progress(now, opTotal);
+            progress(done, opTotal);
         return held;
     }
 
-    /// Whether [start, end) of file f is known to be a hole. Asks the file
-    /// system (SEEK_DATA / SEEK_HOLE) only when start leaves the extent it
-    /// last described, so a file without holes costs two calls in all.
-    bool isHole(int f, std::int64_t start, std::int64_t end)
+    /// Copies what block k holds of the run's first bytes still wanted.
+    void takeHead(const Block& k)
     {
-        Extent& k = known[f];
-        if (start < k.start || start >= k.end)
-            k = probe(f, start);
-        return k.hole && end <= k.end;
+        if (!head || k.hole)
+            return;
+        const std::int64_t from = std::max(headFrom, k.start);
+        const std::int64_t to = std::min(headTo, k.end);
+        if (from >= to)
+            return;
+        const auto n = static_cast<std::size_t>(to - from);
+        std::memcpy(head->bytes[0] + (from - headFrom), a(k, from), n);
+        std::memcpy(head->bytes[1] + (from - headFrom), b(k, from), n);
     }
 
-    /// The extent of file f that holds p. Any answer the file system does
-    /// not give plainly counts as data, which is always safe to read.
-    Extent probe(int f, std::int64_t p) const
+    /// The run [start, end) with its first bytes: those in the common part
+    /// are taken from the blocks as the run's end is sought, those beyond it
+    /// are read from the longer file.
+    std::pair<DiffRun, RunHead> runFrom(std::int64_t start)
     {
-        const off_t data = ::lseek(fd[f], p, SEEK_DATA);
-        if (data < 0)
-            return errno == ENXIO ? Extent{p, len[f], true} : Extent{p, len[f], false};
-        if (data > p)
-            return Extent{p, data, true};
-        const off_t hole = ::lseek(fd[f], p, SEEK_HOLE);
-        return Extent{p, hole > p ? hole : len[f], false};
-    }
-
-    void readFully(int f, std::int64_t pos, std::int64_t n)
-    {
-        unsigned char* out = buf[f].get();
-        std::int64_t got = 0;
-        while (got < n) {
-            const ssize_t r = ::pread(fd[f], out + got, static_cast<std::size_t>(n - got), pos + got);
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r < 0)
-                throw platform::IoError("File-" + std::to_string(f + 1) + " read error: " + std::strerror(errno));
-            if (r == 0) // the file shrank under us; its old length no longer holds
-                throw platform::IoError("File-" + std::to_string(f + 1) + " read error: unexpected end of file");
-            got += r;
+        RunHead h;
+        const std::int64_t want = start + std::min<std::int64_t>(RunHead::kBytes, total - start);
+        head = &h;
+        headFrom = start;
+        headTo = std::min(want, common);
+        if (start < common)
+            takeHead(held); // the block that showed the run's start
+        const std::int64_t end = firstFrom(start, false);
+        head = nullptr;
+        const std::int64_t stop = std::min(want, end);
+        for (int f = 0; f < 2; ++f)
+            h.count[f] = static_cast<int>(std::clamp<std::int64_t>(std::min(stop, len[f]) - start, 0, RunHead::kBytes));
+        if (stop > common) {
+            const int f = len[0] > len[1] ? 0 : 1;
+            const std::int64_t from = std::max(start, common);
+            const std::int64_t got = platform::readAt(fd[f], from, h.bytes[f] + (from - start), stop - from);
+            if (got != stop - from)
+                throw platform::IoError(readError(f, got < 0 ? std::strerror(errno) : "unexpected end of file"));
         }
+        return {DiffRun{start, end - start}, h};
+    }
+
+    static std::string readError(int f, const char* reason)
+    {
+        return "File-" + std::to_string(f + 1) + " read error: " + reason;
     }
 
     /// The end of the aligned block holding p (forward chunk bound).
@@ -336,21 +342,6 @@ void DiffScan::setProgress(Progress progress)
     impl_->progress = std::move(progress);
 }
 
-std::int64_t DiffScan::bytesDone() const
-{
-    return impl_->done.load(std::memory_order_relaxed);
-}
-
-std::int64_t DiffScan::length1() const
-{
-    return impl_->len[0];
-}
-
-std::int64_t DiffScan::length2() const
-{
-    return impl_->len[1];
-}
-
 RunSearch DiffScan::nextRunStart(std::int64_t after)
 {
     Impl& s = *impl_;
@@ -390,7 +381,7 @@ RunSearch DiffScan::prevRunStart(std::int64_t before)
         RunSearch{ScanStatus::Cancelled, -1});
 }
 
-ScanStatus DiffScan::forEachRun(std::int64_t from, const std::function<bool(const DiffRun&)>& visit)
+ScanStatus DiffScan::forEachRun(std::int64_t from, const RunVisit& visit)
 {
     Impl& s = *impl_;
     std::int64_t p = std::max<std::int64_t>(from, 0);
@@ -401,10 +392,10 @@ ScanStatus DiffScan::forEachRun(std::int64_t from, const std::function<bool(cons
                 const std::int64_t start = s.firstFrom(p, true);
                 if (start >= s.total)
                     break;
-                const std::int64_t end = s.firstFrom(start, false);
-                if (!visit(DiffRun{start, end - start}))
+                const auto [run, head] = s.runFrom(start);
+                if (!visit(run, head))
                     return ScanStatus::Stopped;
-                p = end;
+                p = run.end();
             }
             return ScanStatus::Found;
         },
@@ -436,4 +427,4 @@ DiffCount DiffScan::count()
     return result;
 }
 
-} // namespace viewer
+} // namespace compare

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-namespace viewer {
+namespace compare {
 
 /// A maximal stretch of offsets where the two files' bytes differ. Where the
 /// lengths differ, [shorter length, longer length) is one more run, merged
@@ -18,6 +18,15 @@ struct DiffRun {
 
     std::int64_t end() const { return start + length; }
     bool operator==(const DiffRun&) const = default;
+};
+
+/// The first bytes of a run in each file, read by the scan as it went:
+/// count[f] is min(kBytes, the run's length, what file f holds from the
+/// run's start on).
+struct RunHead {
+    static constexpr int kBytes = 8;
+    std::uint8_t bytes[2][kBytes] = {};
+    int count[2] = {0, 0};
 };
 
 /// How a scan ended.
@@ -44,11 +53,11 @@ struct DiffCount {
     std::optional<std::int64_t> first;      ///< the first differing offset; none when identical
 };
 
-/// Finds difference runs between two open files. Reads with pread in large
-/// aligned blocks into two buffers it keeps, so memory stays flat whatever
-/// the size, and compares whole blocks with memcmp before looking at bytes;
-/// an operation reads each block at most once. A block that is a hole in
-/// both files (SEEK_DATA) is equal and is not read.
+/// Finds difference runs between two open files. Reads large aligned blocks
+/// through one BlockReader, so memory stays flat whatever the size, and
+/// compares whole blocks with memcmp before looking at bytes; an operation
+/// reads each block at most once. A block that is a hole in both files
+/// (SEEK_DATA) is equal and is not read.
 ///
 /// The descriptors are borrowed, never closed, and must stay open while an
 /// operation runs; the hole probes move their file positions, which nothing
@@ -57,12 +66,13 @@ struct DiffCount {
 /// descriptors waits (and repaints) elsewhere.
 ///
 /// Every operation checks the cancel flag once per block; a cancelled one
-/// returns Cancelled and reports nothing it found. A pread failure throws
-/// platform::IoError.
+/// returns Cancelled and reports nothing it found. A read failure, or a
+/// file that ends before its length, throws platform::IoError.
 class DiffScan {
 public:
-    /// Default bytes read per file per block.
-    static constexpr std::size_t kDefaultBlock = std::size_t{1} << 20;
+    /// Default bytes read per file per block: the blocks of both files fit
+    /// in a core's L2 cache, so the comparison after the read finds them there.
+    static constexpr std::size_t kDefaultBlock = std::size_t{1} << 18;
 
     /// Called once per block made ready with the bytes of each file examined
     /// so far in this operation and the most it may examine (done <= total).
@@ -80,12 +90,6 @@ public:
     void setCancelFlag(const std::atomic<bool>* cancel);
     /// Called from the scanning thread once per block.
     void setProgress(Progress progress);
-    /// Bytes examined so far by the running (or last) operation, per file;
-    /// safe to read from any thread.
-    std::int64_t bytesDone() const;
-
-    std::int64_t length1() const;
-    std::int64_t length2() const;
 
     /// The start of the first run that starts after `after` (any value; -1
     /// includes a run at 0). A run that contains `after` is skipped.
@@ -95,10 +99,13 @@ public:
     /// Reads blocks backwards from `before`.
     RunSearch prevRunStart(std::int64_t before);
 
+    /// Called with each run and its first bytes; returns false to stop.
+    using RunVisit = std::function<bool(const DiffRun& run, const RunHead& head)>;
+
     /// Visits, in order, the runs that end after `from`; a run that began
     /// before `from` is reported from `from` on. The callback returns false
     /// to stop (status Stopped); a visit that reaches the end is Found.
-    ScanStatus forEachRun(std::int64_t from, const std::function<bool(const DiffRun&)>& visit);
+    ScanStatus forEachRun(std::int64_t from, const RunVisit& visit);
 
     /// Differing bytes over the whole files and the first difference.
     DiffCount count();
@@ -108,4 +115,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-} // namespace viewer
+} // namespace compare

@@ -1,9 +1,10 @@
 #include "TempDir.h"
 #include "platform/Errors.h"
-#include "viewer/DiffScan.h"
+#include "compare/DiffScan.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fcntl.h>
 #include <optional>
@@ -14,10 +15,10 @@
 #include <vector>
 
 using testing_support::TempDir;
-using viewer::DiffRun;
-using viewer::DiffScan;
-using viewer::RunSearch;
-using viewer::ScanStatus;
+using compare::DiffRun;
+using compare::DiffScan;
+using compare::RunSearch;
+using compare::ScanStatus;
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr std::int64_t GiB = 1024 * MiB;
 
 /// Block sizes every table runs with: a byte at a time, odd sizes that cut
 /// runs anywhere, a page, and the sizes the program really uses.
-const std::vector<std::size_t> kBlocks = {1, 3, 16, 255, 256, 4096, 256 * KiB, DiffScan::kDefaultBlock};
+const std::vector<std::size_t> kBlocks = {1, 3, 16, 255, 256, 4096, 256 * KiB, MiB, DiffScan::kDefaultBlock};
 
 /// Bytes that vary from one offset to the next, so a misplaced read shows.
 std::string pattern(std::int64_t n)
@@ -90,7 +91,7 @@ std::optional<std::int64_t> asOptional(const RunSearch& r)
 std::vector<DiffRun> allRuns(DiffScan& scan, std::int64_t from = 0)
 {
     std::vector<DiffRun> runs;
-    EXPECT_EQ(scan.forEachRun(from, [&](const DiffRun& r) {
+    EXPECT_EQ(scan.forEachRun(from, [&](const DiffRun& r, const compare::RunHead&) {
         runs.push_back(r);
         return true;
     }),
@@ -187,13 +188,37 @@ TEST(DiffScanRuns, ListedInOrderWithTheTailMerged)
     }
 }
 
+TEST(DiffScanRuns, EachRunCarriesItsFirstBytes)
+{
+    // Runs: 3 bytes at 2, 10 bytes across the 16-byte block edge at 12 (only
+    // 8 carried), and a tail of the longer second file that starts at 40.
+    std::string a = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd";
+    std::string b = a + "tail!";
+    b.replace(2, 3, "xyz");
+    b.replace(12, 10, "0123456789");
+    FilePair files(a, b);
+    for (std::size_t block : {std::size_t{1}, std::size_t{16}, DiffScan::kDefaultBlock}) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        DiffScan scan = files.scan(block);
+        std::vector<std::pair<std::string, std::string>> heads;
+        scan.forEachRun(0, [&](const DiffRun&, const compare::RunHead& h) {
+            heads.emplace_back(std::string(h.bytes[0], h.bytes[0] + h.count[0]),
+                               std::string(h.bytes[1], h.bytes[1] + h.count[1]));
+            return true;
+        });
+        const std::vector<std::pair<std::string, std::string>> want = {
+            {"234", "xyz"}, {"CDEFGHIJ", "01234567"}, {"", "tail!"}};
+        EXPECT_EQ(heads, want);
+    }
+}
+
 TEST(DiffScanRuns, TheCallbackStopsTheVisit)
 {
     auto [a, b] = filesWith(1000, 1000, {{10, 11}, {20, 21}, {30, 31}});
     FilePair files(a, b);
     DiffScan scan = files.scan(16);
     std::vector<DiffRun> seen;
-    EXPECT_EQ(scan.forEachRun(0, [&](const DiffRun& r) {
+    EXPECT_EQ(scan.forEachRun(0, [&](const DiffRun& r, const compare::RunHead&) {
         seen.push_back(r);
         return seen.size() < 2;
     }),
@@ -244,7 +269,7 @@ TEST(DiffScanRealBlock, RunsAcrossMegabyteBoundaries)
     auto [a, b] = filesWith(3 * MiB, 3 * MiB,
                             {{MiB - 5, MiB + 5}, {2 * MiB, 2 * MiB + 1}, {3 * 256 * KiB - 1, 3 * 256 * KiB + 1}});
     FilePair files(a, b);
-    for (std::size_t block : {std::size_t(256 * KiB), DiffScan::kDefaultBlock}) {
+    for (std::size_t block : {std::size_t(256 * KiB), std::size_t(MiB), DiffScan::kDefaultBlock}) {
         SCOPED_TRACE("block " + std::to_string(block));
         DiffScan scan = files.scan(block);
         EXPECT_EQ(asOptional(scan.nextRunStart(0)), 786431);
@@ -277,6 +302,24 @@ std::vector<DiffRun> referenceRuns(const std::string& a, const std::string& b)
             runs.push_back({at, 1});
     }
     return runs;
+}
+
+/// Every run's first bytes are the files' own bytes from its start, as many
+/// as the run is long (at most eight) and the file holds.
+void expectHeadsFromTheFiles(DiffScan& scan, const std::string& a, const std::string& b)
+{
+    scan.forEachRun(0, [&](const DiffRun& r, const compare::RunHead& h) {
+        const std::string* file[2] = {&a, &b};
+        for (int f = 0; f < 2; ++f) {
+            const auto size = static_cast<std::int64_t>(file[f]->size());
+            const std::int64_t want = std::clamp<std::int64_t>(std::min<std::int64_t>(r.length, 8), 0, size - r.start);
+            EXPECT_EQ(h.count[f], std::max<std::int64_t>(want, 0)) << "run at " << r.start << " file " << f;
+            for (int k = 0; k < h.count[f]; ++k)
+                EXPECT_EQ(h.bytes[f][k], static_cast<std::uint8_t>((*file[f])[static_cast<std::size_t>(r.start + k)]))
+                    << "run at " << r.start << " file " << f << " byte " << k;
+        }
+        return true;
+    });
 }
 
 TEST(DiffScanReference, RandomFilesAgreeWithTheByteByByteDefinition)
@@ -322,6 +365,7 @@ TEST(DiffScanReference, RandomFilesAgreeWithTheByteByByteDefinition)
             SCOPED_TRACE("trial " + std::to_string(trial) + " block " + std::to_string(block));
             DiffScan scan = files.scan(block);
             ASSERT_EQ(allRuns(scan), expected);
+            expectHeadsFromTheFiles(scan, a, b);
             const auto c = scan.count();
             EXPECT_EQ(c.differing, expectedCount);
             EXPECT_EQ(c.first, expected.empty() ? std::nullopt : std::optional<std::int64_t>(expected.front().start));
@@ -353,7 +397,6 @@ TEST(DiffScanProgress, ReportedOncePerBlockUpToTheTotal)
     ASSERT_EQ(calls.size(), 10u);
     EXPECT_EQ(calls.front(), (std::pair<std::int64_t, std::int64_t>{100, 1000}));
     EXPECT_EQ(calls.back(), (std::pair<std::int64_t, std::int64_t>{1000, 1000}));
-    EXPECT_EQ(scan.bytesDone(), 1000);
 }
 
 TEST(DiffScanProgress, CountsTheBlocksTheSearchMayTouch)
@@ -395,7 +438,7 @@ TEST(DiffScanCancel, EveryOperationStopsAndReportsNothing)
     EXPECT_EQ(blocks, 3); // the flag is seen before the next block is read
 
     EXPECT_TRUE(scan.prevRunStart(4096).cancelled());
-    EXPECT_EQ(scan.forEachRun(0, [](const DiffRun&) { return true; }), ScanStatus::Cancelled);
+    EXPECT_EQ(scan.forEachRun(0, [](const DiffRun&, const compare::RunHead&) { return true; }), ScanStatus::Cancelled);
     const auto c = scan.count();
     EXPECT_EQ(c.status, ScanStatus::Cancelled);
     EXPECT_EQ(c.first, std::nullopt);

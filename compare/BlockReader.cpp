@@ -1,0 +1,131 @@
+#include "compare/BlockReader.h"
+
+// --- Project ---------------------------------------------------------------
+#include "platform/Errors.h"
+#include "platform/ReadAt.h"
+
+// --- System ----------------------------------------------------------------
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <unistd.h>
+#include <utility>
+
+namespace compare {
+
+BlockReader::BlockReader(File first, File second, std::size_t capacity, bool skipHoles)
+    : BlockReader(2, std::move(first), std::move(second), capacity, skipHoles)
+{
+}
+
+BlockReader::BlockReader(File only, std::size_t capacity) : BlockReader(1, std::move(only), File{}, capacity, false)
+{
+}
+
+BlockReader::BlockReader(int files, File first, File second, std::size_t capacity, bool skipHoles)
+    : file_{std::move(first), std::move(second)}, files_(files), capacity_(std::max<std::size_t>(capacity, 1)),
+      skipHoles_(skipHoles)
+{
+    for (int f = 0; f < files_; ++f) {
+        if (file_[f].length < 0)
+            throw std::invalid_argument("BlockReader: negative file length");
+        buf_[f].reset(new std::uint8_t[capacity_]);
+    }
+}
+
+BlockReader::~BlockReader() = default;
+BlockReader::BlockReader(BlockReader&&) noexcept = default;
+BlockReader& BlockReader::operator=(BlockReader&&) noexcept = default;
+
+void BlockReader::forget()
+{
+    held_ = Block{};
+    holding_ = false;
+    ended_[0] = ended_[1] = false;
+    known_[0] = known_[1] = Extent{};
+}
+
+const BlockReader::Block& BlockReader::load(std::int64_t start, std::int64_t end)
+{
+    if (start < 0 || end < start || static_cast<std::uint64_t>(end - start) > capacity_)
+        throw std::invalid_argument("BlockReader: block out of range");
+    held_ = Block{}; // a failed read leaves nothing held
+    holding_ = false;
+    Block k;
+    k.start = start;
+    bool allHole = skipHoles_;
+    for (int f = 0; f < files_ && allHole; ++f)
+        allHole = isHole(f, start, std::min(end, file_[f].length));
+    k.hole = allHole;
+    for (int f = 0; f < files_; ++f) {
+        const std::int64_t stop = std::clamp(file_[f].length, start, end);
+        k.count[f] = k.hole ? stop - start : readInto(f, start, stop);
+        k.data[f] = buf_[f].get();
+        ended_[f] = k.count[f] < end - start;
+    }
+    held_ = k;
+    holding_ = true;
+    return held_;
+}
+
+BlockReader::Bytes BlockReader::bytesAt(std::int64_t offset, std::int64_t n)
+{
+    // The held block serves when it holds [offset, offset + n) of each file,
+    // or all that the file has from offset on.
+    bool served = holding_ && !held_.hole && offset >= held_.start;
+    for (int f = 0; f < files_ && served; ++f) {
+        const std::int64_t from = offset - held_.start;
+        served = from <= held_.count[f] && (from + n <= held_.count[f] || ended_[f]);
+    }
+    if (!served) {
+        const Block& k = load(offset, offset + std::min(static_cast<std::int64_t>(capacity_), INT64_MAX - offset));
+        for (int f = 0; f < files_ && k.hole; ++f)
+            std::memset(buf_[f].get(), 0, static_cast<std::size_t>(k.count[f]));
+        held_.hole = false; // the zeros are in the buffers now
+    }
+    Bytes b;
+    for (int f = 0; f < files_; ++f) {
+        const std::int64_t from = offset - held_.start;
+        b.data[f] = held_.data[f] + from;
+        b.count[f] = std::clamp<std::int64_t>(held_.count[f] - from, 0, n);
+    }
+    return b;
+}
+
+bool BlockReader::isHole(int f, std::int64_t start, std::int64_t end)
+{
+    if (end <= start)
+        return true; // nothing of this file lies there
+    Extent& k = known_[f];
+    // Asks the file system only when start leaves the extent it last
+    // described, so a file without holes costs two calls in all.
+    if (start < k.start || start >= k.end)
+        k = probe(f, start);
+    return k.hole && end <= k.end;
+}
+
+BlockReader::Extent BlockReader::probe(int f, std::int64_t p) const
+{
+    // Any answer the file system does not give plainly counts as data, which
+    // is always safe to read.
+    const std::int64_t len = file_[f].length;
+    const off_t data = ::lseek(file_[f].fd, p, SEEK_DATA);
+    if (data < 0)
+        return errno == ENXIO ? Extent{p, len, true} : Extent{p, len, false};
+    if (data > p)
+        return Extent{p, data, true};
+    const off_t hole = ::lseek(file_[f].fd, p, SEEK_HOLE);
+    return Extent{p, hole > p ? hole : len, false};
+}
+
+std::int64_t BlockReader::readInto(int f, std::int64_t start, std::int64_t end)
+{
+    const std::int64_t got = platform::readAt(file_[f].fd, start, buf_[f].get(), end - start);
+    if (got < 0)
+        throw platform::IoError(file_[f].name + " read error: " + std::strerror(errno));
+    return got;
+}
+
+} // namespace compare
