@@ -23,7 +23,8 @@ void walkPage(const Codec& codec, const std::uint8_t* data, std::int64_t count, 
 {
     // A row always starts sixteen bytes after the one before: a character
     // that spans two rows is shown whole at the end of the first and its
-    // later bytes again as the first cells of the second. Each row is laid
+    // later bytes again as the first cells of the second, which learns how
+    // many there are from the first row's spill. Each row is laid
     // out while the sink still works on the row before, and the two layouts
     // take turns, so none is copied.
     const std::int64_t rows = count > 0 ? (count + 15) / 16 : 0;
