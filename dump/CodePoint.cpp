@@ -65,44 +65,32 @@ namespace {
 
 constexpr char32_t kCodeSpace = 0x110000;
 
-/// Two bits a code point: wide, and without a width.
-struct Widths {
-    std::vector<bool> wide;
-    std::vector<bool> none;
-};
-
-/// Every code point's width once, read from the C library in its built-in
-/// UTF-8 locale (for this thread only, so the program's locale is untouched).
-Widths widthTable()
+/// Every code point's cells once (see cellsOf), read from the C library in
+/// its built-in UTF-8 locale (for this thread only, so the program's locale
+/// is untouched).
+std::vector<std::uint8_t> cellTable()
 {
     const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     if (utf8 == static_cast<locale_t>(nullptr))
         throw std::runtime_error("the C library has no C.UTF-8 locale for character widths");
     const locale_t before = uselocale(utf8);
-    Widths w{std::vector<bool>(kCodeSpace), std::vector<bool>(kCodeSpace)};
+    std::vector<std::uint8_t> cells(kCodeSpace);
     for (char32_t cp = 0; cp < kCodeSpace; ++cp) {
         const int width = wcwidth(static_cast<wchar_t>(cp));
-        w.wide[cp] = width == 2;
-        w.none[cp] = width <= 0;
+        const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+        cells[cp] = static_cast<std::uint8_t>(control || width <= 0 ? 0 : width == 2 ? 2 : 1);
     }
     uselocale(before);
     freelocale(utf8);
-    return w;
-}
-
-const Widths& widths()
-{
-    static const Widths w = widthTable();
-    return w;
+    return cells;
 }
 
 } // namespace
 
-bool isWide(char32_t cp) { return cp < kCodeSpace && widths().wide[cp]; }
-
-bool showsAsDot(char32_t cp)
+int cellsOf(char32_t cp)
 {
-    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp >= kCodeSpace || widths().none[cp];
+    static const std::vector<std::uint8_t> cells = cellTable();
+    return cp < kCodeSpace ? cells[cp] : 0;
 }
 
 } // namespace dump

@@ -18,14 +18,12 @@ Decoded decodeUtf8(const std::uint8_t* p, std::int64_t avail);
 /// Writes cp (a Unicode scalar value) as UTF-8; returns the end.
 char* putUtf8(char32_t cp, char* out);
 
-/// Takes two cells of the text grid (East Asian wide or full-width, as the
-/// C library's C.UTF-8 locale gives the widths); every other character one.
-bool isWide(char32_t cp);
-
-/// Shown as "." in the text column: a control character (C0, DEL, C1), and
-/// any the C library gives no width (zero-width marks such as a byte order
-/// mark or a combining accent, code points not assigned), which would draw
-/// nothing on a cell of their own.
-bool showsAsDot(char32_t cp);
+/// The cells of the text grid a character takes: 2 when it is East Asian
+/// wide or full-width, as the C library's C.UTF-8 locale gives the widths,
+/// else 1; 0 when it shows as "." instead: a control character (C0, DEL,
+/// C1), and any the C library gives no width (zero-width marks such as a
+/// byte order mark or a combining accent, code points not assigned), which
+/// would draw nothing on a cell of their own.
+int cellsOf(char32_t cp);
 
 } // namespace dump

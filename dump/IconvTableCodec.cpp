@@ -54,7 +54,12 @@ IconvTableCodec::Table IconvTableCodec::build(const char* encoding)
 
 const IconvTableCodec::Table& IconvTableCodec::table() const
 {
-    std::call_once(built_, [this] { table_ = std::make_unique<Table>(build(encoding_)); });
+    if (const Table* t = ready_.load(std::memory_order_acquire))
+        return *t;
+    std::call_once(built_, [this] {
+        table_ = std::make_unique<Table>(build(encoding_));
+        ready_.store(table_.get(), std::memory_order_release);
+    });
     return *table_;
 }
 

@@ -3,6 +3,7 @@
 #include "dump/UnicodeColumnCodec.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,8 @@ private:
     const char* encoding_;
     mutable std::once_flag built_;
     mutable std::unique_ptr<Table> table_;
+    /// table_ once built, so a decode costs one load, not a call.
+    mutable std::atomic<const Table*> ready_{nullptr};
 };
 
 } // namespace dump

@@ -23,10 +23,10 @@ void UnicodeColumnCodec::layoutRow(const std::uint8_t* data, std::int64_t i, std
         const Decoded d = decode(data + i + p, count - i - p);
         if (d.length == 0) {
             end = p + static_cast<int>(std::min<std::int64_t>(unit(), count - i - p));
-            const int shown = std::min(end, cells) - p;
-            std::memset(o, '.', static_cast<std::size_t>(shown));
-            o += shown;
-            columns += shown;
+            for (; p < std::min(end, cells); ++p) {
+                *o++ = '.';
+                ++columns;
+            }
             p = end;
             continue;
         }
@@ -36,12 +36,14 @@ void UnicodeColumnCodec::layoutRow(const std::uint8_t* data, std::int64_t i, std
             for (int k = p + 1; k < std::min(end, cells); ++k)
                 follows |= 1u << k;
         }
-        if (showsAsDot(d.cp)) {
+        // Printable ASCII, the common case, needs no table.
+        const int span = d.cp >= 0x20 && d.cp < 0x7F ? 1 : cellsOf(d.cp);
+        if (span == 0) {
             *o++ = '.';
             ++columns;
         } else {
             o = putUtf8(d.cp, o);
-            columns += isWide(d.cp) ? 2 : 1;
+            columns += span;
         }
         p = end;
     }
@@ -68,7 +70,7 @@ void UnicodeColumnCodec::characters(std::string_view text, std::vector<TextChar>
     for (std::int64_t k = 0; k < n;) {
         const Decoded d = decodeUtf8(bytes + k, n - k);
         const int length = std::max(d.length, 1);
-        const int span = d.length > 0 && isWide(d.cp) ? 2 : 1;
+        const int span = d.length > 0 && cellsOf(d.cp) == 2 ? 2 : 1;
         out.push_back({static_cast<int>(k), length, column, span});
         column += span;
         k += length;

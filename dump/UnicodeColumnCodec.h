@@ -21,7 +21,7 @@ namespace dump {
 ///    after it (an encoding of two-byte units moves on by a unit, one "."
 ///    per byte);
 ///  - a control character shows as ".", and so does one without a width
-///    of its own (see showsAsDot);
+///    of its own (see cellsOf);
 ///  - a character too long for the data left is no character.
 /// The text column is the characters' UTF-8: a wide character takes two
 /// cells of the text grid, every other one cell.
