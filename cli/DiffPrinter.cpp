@@ -1,6 +1,7 @@
 #include "cli/DiffPrinter.h"
 
 // --- Project ---------------------------------------------------------------
+#include "compare/BlockReader.h"
 #include "platform/HexText.h"
 
 // --- System ----------------------------------------------------------------
@@ -35,6 +36,7 @@ std::string counted(std::int64_t n, const char* noun)
 DiffPrinter::DiffPrinter(Output& out, const InputFile& file1, const InputFile& file2)
     : out_(out), file1_(file1), file2_(file2), scan_(file1.fd(), file1.size(), file2.fd(), file2.size())
 {
+    scan_.nameFiles(compare::fileLabel(file1.path()), compare::fileLabel(file2.path()));
 }
 
 std::string DiffPrinter::runLine(const compare::DiffRun& run, const compare::RunHead& head)

@@ -11,9 +11,11 @@
 #include "platform/Errors.h"
 
 // --- System ----------------------------------------------------------------
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -91,6 +93,12 @@ int run(const std::vector<std::string>& args, int outFd, int errFd)
     const ParsedOptions parsed = parseOptions(args);
     if (!parsed.ok()) {
         say(errFd, parsed.error + " (see duoscope --help)");
+        return kTrouble;
+    }
+    // Checked before any file is opened: a file would take the free
+    // descriptor, and the output would then go to it, or fail obscurely.
+    if (::fcntl(outFd, F_GETFD) < 0 && errno == EBADF) {
+        say(errFd, "standard output is closed; give it a file or a pipe to write to");
         return kTrouble;
     }
     Output out(outFd);

@@ -13,10 +13,12 @@ namespace cli {
 
 InputFile::InputFile(std::string path) : path_(std::move(path))
 {
-    size_ = platform::probeFileSize(path_);
-    fd_ = platform::openRegularForReading(path_);
+    platform::probeFileSize(path_); // the clear message when it cannot be read
+    fd_ = platform::openForReading(path_);
     if (fd_ < 0)
         throw platform::IoError(platform::ioErrorText(path_, errno));
+    // The length of what is open: a pseudo-file is an in-memory copy.
+    size_ = platform::lengthOf(fd_);
 }
 
 InputFile::~InputFile()

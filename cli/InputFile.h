@@ -9,12 +9,13 @@ namespace cli {
 ///
 /// Unlike a window slot it takes no lock: a script may compare a file with
 /// itself, and reading never disturbs anyone. Only regular files (or links
-/// to them) are accepted.
+/// to them) are accepted; a file whose size says 0 but which has content
+/// (/proc, /sys) is read once into memory and compared as that copy.
 class InputFile {
 public:
     /// Measures and opens path; throws platform::IoError with a one-line
     /// message naming the path and the reason (missing, a directory or other
-    /// non-regular file, unreadable, in use by the window).
+    /// non-regular file, unreadable, locked by a writer).
     explicit InputFile(std::string path);
     ~InputFile();
     InputFile(InputFile&& other) noexcept;

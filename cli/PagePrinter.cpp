@@ -14,8 +14,9 @@ namespace cli {
 
 std::string PagePrinter::head(const std::string& path) const
 {
-    const std::string cp932 = dump::exportHead(path);
-    return style_.utf8 ? platform::cp932ToUtf8(cp932) : cp932;
+    // The name may hold characters code page 932 lacks: "?" in that output.
+    const std::string utf8 = dump::exportHead(path);
+    return style_.utf8 ? utf8 : platform::utf8ToCp932(utf8);
 }
 
 namespace {
@@ -76,7 +77,7 @@ void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset
     std::int64_t longest = 0;
     for (const InputFile& f : files) {
         heads.push_back(head(f.path()));
-        sources.push_back({f.fd(), f.size(), "File \"" + f.path() + "\""});
+        sources.push_back({f.fd(), f.size(), compare::fileLabel(f.path())});
         longest = std::max(longest, f.size());
     }
     constexpr std::size_t kBlock = std::size_t{1} << 20;

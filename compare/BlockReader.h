@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace compare {
+
+/// What read errors call the file at path: File "path".
+inline std::string fileLabel(const std::string& path) { return "File \"" + path + "\""; }
 
 /// One or two files read together, the same stretch of each into a buffer
 /// of its own, in large blocks so that the bytes met in rising order (the
@@ -52,6 +56,10 @@ public:
     BlockReader& operator=(const BlockReader&) = delete;
 
     std::size_t capacity() const { return capacity_; }
+
+    /// The name read errors of file f give it ("<name> read error: ...").
+    const std::string& name(int f) const { return file_[f].name; }
+    void setName(int f, std::string name) { file_[f].name = std::move(name); }
 
     /// Reads [start, end) of each file (end - start <= capacity), clipped to
     /// the file's length; fewer bytes only where a file ended early.

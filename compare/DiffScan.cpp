@@ -242,10 +242,7 @@ struct DiffScan::Impl {
         return {DiffRun{start, end - start}, h};
     }
 
-    static std::string readError(int f, const char* reason)
-    {
-        return "File-" + std::to_string(f + 1) + " read error: " + reason;
-    }
+    std::string readError(int f, const char* reason) const { return reader.name(f) + " read error: " + reason; }
 
     /// The end of the aligned block holding p (forward chunk bound).
     std::int64_t chunkEnd(std::int64_t p, std::int64_t limit) const
@@ -331,6 +328,12 @@ DiffScan::DiffScan(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::
 DiffScan::~DiffScan() = default;
 DiffScan::DiffScan(DiffScan&&) noexcept = default;
 DiffScan& DiffScan::operator=(DiffScan&&) noexcept = default;
+
+void DiffScan::nameFiles(std::string first, std::string second)
+{
+    impl_->reader.setName(0, std::move(first));
+    impl_->reader.setName(1, std::move(second));
+}
 
 void DiffScan::setCancelFlag(const std::atomic<bool>* cancel)
 {

@@ -86,6 +86,9 @@ public:
     DiffScan(const DiffScan&) = delete;
     DiffScan& operator=(const DiffScan&) = delete;
 
+    /// What read errors call the two files ("File \"a.bin\""), in place
+    /// of "File-1" and "File-2".
+    void nameFiles(std::string first, std::string second);
     /// Checked once per block; nullptr (the default) never cancels.
     void setCancelFlag(const std::atomic<bool>* cancel);
     /// Called from the scanning thread once per block.

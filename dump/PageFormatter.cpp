@@ -11,7 +11,8 @@ const char* const kExportRule =
 
 std::string exportHead(const std::string& path)
 {
-    std::string out = platform::pathToCp932(path);
+    // UTF-8, so that every character of the name survives; the rest is ASCII.
+    std::string out = platform::pathDisplayText(path);
     out += "\r\n\r\n";
     out += kExportHeading;
     out += "\r\n";

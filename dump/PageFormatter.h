@@ -19,8 +19,9 @@ extern const char* const kExportRule;
 
 /// What stands over a page's text image on the clipboard and in a printed
 /// page: the path, an empty line, the heading and the rule, every line
-/// ended by CR LF. path is native bytes, shown in code page 932 like
-/// everything else.
+/// ended by CR LF. path is native bytes; its line is UTF-8 with every
+/// character of the name (see platform::pathDisplayText), which code page
+/// 932 need not hold. The other lines are ASCII.
 std::string exportHead(const std::string& path);
 
 /// A page as plain text for the clipboard: the export's head, then the

@@ -8,8 +8,6 @@ namespace platform {
 
 namespace {
 
-bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 /// One iconv conversion; on a byte it cannot convert it emits `replacement`
 /// and skips `skip` input bytes.
 std::string convert(const char* to, const char* from, std::string_view in,
@@ -92,21 +90,17 @@ bool isValidUtf8(std::string_view s)
     return true;
 }
 
-std::string pathToCp932(std::string_view path)
+std::string pathDisplayText(std::string_view path)
 {
-    return isValidUtf8(path) ? utf8ToCp932(path) : std::string(path);
+    return isValidUtf8(path) ? std::string(path) : cp932ToUtf8(path);
 }
 
-std::string upperCp932(std::string_view cp932)
+std::string upperAscii(std::string_view utf8)
 {
-    std::string out(cp932);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(out[i]);
-        if (isLead(c) && i + 1 < out.size()) {
-            ++i; // keep the trail byte as it is
-        } else if (c >= 'a' && c <= 'z') {
-            out[i] = static_cast<char>(c - 'a' + 'A');
-        }
+    std::string out(utf8);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     }
     return out;
 }

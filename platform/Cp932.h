@@ -15,14 +15,13 @@ std::string utf8ToCp932(std::string_view utf8);
 /// True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
 
-/// A native path as CP932 text for showing: a UTF-8 name is converted, any
-/// other name (typically Shift_JIS bytes) is taken as CP932 already.
-std::string pathToCp932(std::string_view path);
+/// A native path as UTF-8 text for showing, every character of it kept: a
+/// UTF-8 name as it is, any other name decoded as CP932 (typically Shift_JIS
+/// bytes), with U+FFFD for each byte that does not decode.
+std::string pathDisplayText(std::string_view path);
 
-/// Upper-cases the single-byte letters a-z of CP932 text; the bytes of a
-/// double-byte character are never touched, even where a trail byte is a
-/// lower-case ASCII letter.
-std::string upperCp932(std::string_view cp932);
+/// Upper-cases the ASCII letters a-z of UTF-8 text and nothing else.
+std::string upperAscii(std::string_view utf8);
 
 /// A UTF-8 literal in code page 932, for the program's own fixed texts.
 inline std::string sj(std::string_view utf8) { return utf8ToCp932(utf8); }

@@ -19,15 +19,18 @@ FileHandle::~FileHandle()
 bool FileHandle::open(const std::string& path)
 {
     close();
-    int fd = openRegularForReading(path);
+    FileId id;
+    int fd = openForReading(path, &id);
     if (fd < 0)
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Shared: readers may share the file; a writer's exclusive lock is not.
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         ::close(fd);
         return false;
     }
     fd_ = fd;
     pos_ = 0;
+    id_ = id;
     return true;
 }
 
@@ -38,6 +41,7 @@ void FileHandle::close()
         fd_ = -1;
     }
     pos_ = 0;
+    id_ = FileId{};
 }
 
 std::int64_t FileHandle::seek(std::int64_t offset)

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "platform/FileProbe.h"
+
 #include <cstdint>
 #include <string>
 
 namespace platform {
 
-/// A file held for reading by one slot: opened read-only and unshared (an
-/// exclusive flock, so the other slot and any program that asks for a lock
-/// are refused while it is held). Closing twice, or closing a handle that
-/// never opened, is harmless.
+/// A file held for reading by one slot: opened read-only under a shared
+/// flock, so other readers (another window, the headless mode) may read it
+/// while a writer that asks for an exclusive lock is kept out. A file whose
+/// size says 0 but which has content (/proc, /sys) is held as an in-memory
+/// copy (see openForReading). Closing twice, or closing a handle that never
+/// opened, is harmless.
 class FileHandle {
 public:
     FileHandle() = default;
@@ -17,11 +21,16 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
 
     /// Opens path; false when it does not exist, is not a regular file,
-    /// cannot be read or is held by someone else. Any earlier file is closed.
+    /// cannot be read or is locked by a writer. Any earlier file is closed.
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
+    /// The identity of the file opened (of the file itself, also when an
+    /// in-memory copy of it is held).
+    const FileId& id() const { return id_; }
+    /// The length of what is held, or -1 when closed.
+    std::int64_t length() const { return fd_ >= 0 ? lengthOf(fd_) : -1; }
 
     /// Moves to offset from the start; the new position, or -1 when the
     /// handle is closed or the offset is negative.
@@ -34,6 +43,7 @@ public:
 private:
     int fd_ = -1;
     std::int64_t pos_ = 0;
+    FileId id_;
 };
 
 } // namespace platform

@@ -40,13 +40,23 @@ inline std::string characterwiseUtf8(std::string_view cp932)
 }
 
 /// An exported page as the clipboard holds it in Unicode: the path line as
-/// the converter shows it, the rest character by character.
-inline std::string exportUtf8(std::string_view cp932)
+/// it is (UTF-8), the rest character by character.
+inline std::string exportUtf8(std::string_view exported)
 {
-    const std::size_t end = cp932.find("\r\n");
+    const std::size_t end = exported.find("\r\n");
     if (end == std::string_view::npos)
-        return platform::cp932ToUtf8(cp932);
-    return platform::cp932ToUtf8(cp932.substr(0, end)) + characterwiseUtf8(cp932.substr(end));
+        return std::string(exported);
+    return std::string(exported.substr(0, end)) + characterwiseUtf8(exported.substr(end));
+}
+
+/// An exported page in code page 932 output: the path line's characters
+/// that the code page lacks become "?", the rest is kept as it is.
+inline std::string exportCp932(std::string_view exported)
+{
+    const std::size_t end = exported.find("\r\n");
+    if (end == std::string_view::npos)
+        return platform::utf8ToCp932(exported);
+    return platform::utf8ToCp932(exported.substr(0, end)) + std::string(exported.substr(end));
 }
 
 } // namespace testing_support

@@ -67,6 +67,21 @@ private:
     std::string path_;
 };
 
+/// Everything a file holds, read to its end (also a pseudo-file, whose size
+/// says 0); "" when it cannot be opened.
+inline std::string contentOf(const std::string& path)
+{
+    std::string s;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    char buf[65536];
+    ssize_t n;
+    while (fd >= 0 && (n = ::read(fd, buf, sizeof buf)) > 0)
+        s.append(buf, static_cast<std::size_t>(n));
+    if (fd >= 0)
+        ::close(fd);
+    return s;
+}
+
 /// Bytes from a list of values, for fixtures written inline.
 inline std::string bytes(std::initializer_list<int> values)
 {

@@ -1,5 +1,6 @@
 #include "ui/DiffCommands.h"
 
+#include "compare/BlockReader.h"
 #include "platform/Cp932.h"
 #include "platform/HexText.h"
 #include "ui/BackgroundJob.h"
@@ -51,9 +52,11 @@ private:
 struct ScanFiles {
     ScanFile a, b;
     std::int64_t lenA, lenB;
+    std::string nameA, nameB; ///< what read errors call them
 
     explicit ScanFiles(const viewer::DumpState& st)
-        : a(st.panel[0].handle.fd()), b(st.panel[1].handle.fd()), lenA(st.panel[0].fileLen), lenB(st.panel[1].fileLen)
+        : a(st.panel[0].handle.fd()), b(st.panel[1].handle.fd()), lenA(st.panel[0].fileLen), lenB(st.panel[1].fileLen),
+          nameA(compare::fileLabel(st.slot[0].fileName)), nameB(compare::fileLabel(st.slot[1].fileName))
     {
     }
     bool ok() const { return a.fd() >= 0 && b.fd() >= 0; }
@@ -61,6 +64,7 @@ struct ScanFiles {
                            const BackgroundJob::Progress& progress) const
     {
         compare::DiffScan s(a.fd(), lenA, b.fd(), lenB, block);
+        s.nameFiles(nameA, nameB);
         s.setCancelFlag(&cancel);
         s.setProgress(progress);
         return s;

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -52,6 +53,19 @@ QFont defaultCanvasFont()
     return windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), kPoints * kDotsPerInch / 72);
 }
 
+/// Qt's file dialog writes its history and the folders looked at into
+/// QtProject.conf whenever one is destroyed, and nothing turns that off. Qt's
+/// own user settings are pointed inside /dev/null, a folder that can never
+/// be made, so they are never written; each slot's dialog keeps its state in
+/// memory for the window's life instead. A settings file of our own must
+/// name its path.
+void keepQtStateInMemory()
+{
+    const QString nowhere = QStringLiteral("/dev/null/duoscope-keeps-no-qt-state");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+}
+
 void setBackground(QWidget* w, const QColor& c)
 {
     QPalette pal = w->palette();
@@ -65,6 +79,7 @@ void setBackground(QWidget* w, const QColor& c)
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     initResources();
+    keepQtStateInMemory();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Duoscope.exe  Ver 1.2  2004.2"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -221,6 +236,8 @@ void TForm1::createKeys()
         {"KeyDown", QKeySequence(Qt::Key_Down), [](viewer::Viewer& v) { v.StepForward(0x10); }},
         {"KeyUp", QKeySequence(Qt::Key_Up), [](viewer::Viewer& v) { v.StepBack(0x10); }},
         {"KeyHome", QKeySequence(Qt::Key_Home), [](viewer::Viewer& v) { v.MoveTo(0); }},
+        {"KeyEnd", QKeySequence(Qt::Key_End), [](viewer::Viewer& v) { v.MoveToEnd(); }},
+        {"KeyCtrlEnd", QKeySequence(Qt::CTRL | Qt::Key_End), [](viewer::Viewer& v) { v.MoveToEnd(); }},
     };
     for (const Key& key : keys) {
         auto* action = new QAction(this);
@@ -315,6 +332,8 @@ void TForm1::placeControls()
     statusBar_[1]->setGeometry(0, g.statusBar2Top, g.panelWidth, statusBar_[1]->height());
     outerSize_ = QSize(g.outerWidth, g.outerHeight);
     setOuterSize(this, outerSize_);
+    for (int s = 0; s < 2; ++s)
+        showStatus(s);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -430,9 +449,21 @@ void TForm1::setBanner(dump::Colour colour, const std::string& cp932)
     edit1_->setText(fromCp932(cp932).toUpper());
 }
 
-void TForm1::setStatus(int slot, const std::string& cp932)
+void TForm1::setStatus(int slot, const std::string& utf8)
 {
-    statusBar_[static_cast<std::size_t>(slot)]->showMessage(fromCp932(cp932));
+    statusText_[static_cast<std::size_t>(slot)] = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    showStatus(slot);
+}
+
+void TForm1::showStatus(int slot)
+{
+    QStatusBar* bar = statusBar_[static_cast<std::size_t>(slot)];
+    const QString& whole = statusText_[static_cast<std::size_t>(slot)];
+    // The bar draws its message from 6 px in and stops 12 px short of its
+    // end; a little more room keeps the last character clear of the edge.
+    constexpr int kMargins = 24;
+    bar->showMessage(elidedStatus(whole, bar->fontMetrics(), bar->width() - kMargins));
+    bar->setToolTip(whole);
 }
 
 void TForm1::enableSlot2Button() { toolButton_[2]->setEnabled(true); }

@@ -91,7 +91,7 @@ public:
     void showError(const std::string& cp932) override;
     void enableCopy(int panel) override;
     void setBanner(dump::Colour colour, const std::string& cp932) override;
-    void setStatus(int slot, const std::string& cp932) override;
+    void setStatus(int slot, const std::string& utf8) override;
     void enableSlot2Button() override;
     void beep() override;
     std::optional<std::string> runOpenDialog(int slot, const std::string& title, const std::string& filter) override;
@@ -140,6 +140,8 @@ private:
     void run(void (TForm1::*handler)());
     void placeControls();
     QFileDialog& openDialog(int slot);
+    /// Shows the slot's status line fitted to its bar, whole in its tool tip.
+    void showStatus(int slot);
 
     // Handlers, each run inside the guard.
     void File1Open() { viewer_.FileOpen(0); }
@@ -167,6 +169,7 @@ private:
     QLineEdit* edit1_ = nullptr;
     std::array<DumpPanel*, 2> paintBox_{};
     std::array<QStatusBar*, 2> statusBar_{};
+    std::array<QString, 2> statusText_{}; // whole, as the viewer wrote it
     QPlainTextEdit* memo1_ = nullptr;
     std::array<QFileDialog*, 2> openDialog_{};
     QTimer* timer1_ = nullptr;

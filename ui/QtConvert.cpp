@@ -14,9 +14,11 @@ QString fromCp932(std::string_view cp932)
 QString fromExport(std::string_view text, const dump::TextCodec& codec)
 {
     const std::size_t end = text.find("\r\n");
+    const std::string_view path = text.substr(0, end);
+    const QString line = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
     if (end == std::string_view::npos)
-        return fromCp932(text);
-    return fromCp932(text.substr(0, end)) + QString::fromStdString(codec.toUtf8(text.substr(end)));
+        return line;
+    return line + QString::fromStdString(codec.toUtf8(text.substr(end)));
 }
 
 QString errorText(std::string_view bytes)
@@ -39,6 +41,18 @@ QColor colourOf(dump::Colour c)
     case dump::Colour::Silver: return QColor(192, 192, 192);
     }
     return QColor(0, 0, 0);
+}
+
+QString elidedStatus(const QString& line, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(line) <= width)
+        return line;
+    // The length part holds no " (", so the last one starts it.
+    const qsizetype cut = line.lastIndexOf(QStringLiteral(" ("));
+    const QString path = cut < 0 ? line : line.left(cut);
+    const QString length = cut < 0 ? QString() : line.mid(cut);
+    const int room = width - metrics.horizontalAdvance(length);
+    return metrics.elidedText(path, Qt::ElideMiddle, room > 0 ? room : 0) + length;
 }
 
 QStringList qtNameFilters(const QString& filter)

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -20,8 +21,8 @@ namespace ui {
 /// Code page 932 text as Unicode, for showing.
 QString fromCp932(std::string_view cp932);
 
-/// An exported page as Unicode: its first line, the path, as fromCp932
-/// shows it; the heading, rule and text image below it character by
+/// An exported page as Unicode: its first line, the path, as UTF-8; the
+/// heading, rule and text image below it character by
 /// character through the codec, so a character without a mapping is one
 /// replacement mark and never takes its neighbour with it.
 QString fromExport(std::string_view text, const dump::TextCodec& codec = dump::shiftJis());
@@ -29,6 +30,11 @@ QString fromExport(std::string_view text, const dump::TextCodec& codec = dump::s
 /// The text of an exception or error for a message box: well-formed UTF-8 as
 /// it is (system messages, UTF-8 paths), anything else read as code page 932.
 QString errorText(std::string_view bytes);
+
+/// A status line fitted into width pixels: the path, which ends at the last
+/// " (", is shortened in its middle with "…" so that the length after it
+/// stays whole and visible; a line that fits is returned as it is.
+QString elidedStatus(const QString& line, const QFontMetrics& metrics, int width);
 
 /// The colour of a drawing role.
 QColor colourOf(dump::Colour c);

@@ -7,20 +7,24 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 
 namespace ui {
 
 namespace {
 
-/// The program's own settings file ($XDG_CONFIG_HOME/duoscope/duoscope.conf).
-QSettings settings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("duoscope"),
-                     QStringLiteral("duoscope"));
-}
+/// The program's own settings, by their path: Qt's user settings lead
+/// nowhere (see TForm1).
+QSettings settings() { return QSettings(TextEncodingMenu::settingsPath(), QSettings::IniFormat); }
 
 } // namespace
+
+QString TextEncodingMenu::settingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/duoscope/duoscope.conf");
+}
 
 QString TextEncodingMenu::settingsKey() { return QStringLiteral("view/textEncoding"); }
 

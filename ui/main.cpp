@@ -12,12 +12,14 @@ int main(int argc, char** argv)
     if (auto status = cli::runHeadless(argc, argv))
         return *status;
 
-    QApplication app(argc, argv);
-    // Qt has taken its own options out of argv; the rest are paths, as bytes.
-    std::vector<std::string> paths(argv + 1, argv + argc);
-    // "--" ends the options, so a file whose name starts with "-" can be named.
-    if (!paths.empty() && paths.front() == "--")
-        paths.erase(paths.begin());
+    // Qt sees the program's name only: were it given the arguments, it would
+    // take names such as "-reverse" or "-style X" as its own options, even
+    // after "--". Its environment variables still configure it.
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("duoscope"), nullptr};
+    QApplication app(qtArgc, qtArgv);
+    const std::vector<std::string> paths =
+        viewer::commandLinePaths(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
 
     ui::TForm1 form1;
     form1.FormCreate(paths);

@@ -10,11 +10,13 @@
 namespace viewer {
 
 /// Everything the viewer does to the window besides drawing the panels.
-/// Texts are code page 932; paths are native bytes.
+/// Texts are code page 932, except those that carry a file name (the status
+/// line, the clipboard's path line), which are UTF-8 so that every character
+/// of the name survives; paths are native bytes.
 class Frontend : public dump::DisplayPort {
 public:
-    /// The status line under panel slot.
-    virtual void setStatus(int slot, const std::string& cp932) = 0;
+    /// The status line under panel slot (UTF-8).
+    virtual void setStatus(int slot, const std::string& utf8) = 0;
     /// Enables the "Select File-2" tool button.
     virtual void enableSlot2Button() = 0;
     /// The system beep.
@@ -22,8 +24,8 @@ public:
     /// Runs the slot's open dialog; the chosen path, or nothing on Cancel.
     virtual std::optional<std::string> runOpenDialog(int slot, const std::string& title,
                                                      const std::string& filter) = 0;
-    /// Puts an exported page on the system clipboard: a path line in code
-    /// page 932, then lines whose text columns are in codec's bytes.
+    /// Puts an exported page on the system clipboard: a path line in UTF-8,
+    /// then lines whose text columns are in codec's bytes.
     virtual void setClipboard(const std::string& text, const dump::TextCodec& codec) = 0;
     /// A file has been opened into slot (or an open of it has failed after
     /// releasing its old file): what depends on both files starts anew.

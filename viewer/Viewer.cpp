@@ -1,5 +1,6 @@
 #include "viewer/Viewer.h"
 
+#include "compare/BlockReader.h"
 #include "platform/Arith.h"
 #include "platform/Cp932.h"
 #include "platform/DateText.h"
@@ -8,6 +9,8 @@
 #include "platform/HexText.h"
 #include "dump/PageFormatter.h"
 #include "viewer/OffsetInput.h"
+
+#include <algorithm>
 
 namespace viewer {
 
@@ -37,13 +40,21 @@ std::string statusText(const std::string& path, std::int64_t length)
 {
     // Built by appending: GCC 12 at -O3 misreads operator+ chains here (-Wrestrict).
     std::string out(1, ' ');
-    out += platform::upperCp932(platform::pathToCp932(path));
+    out += platform::upperAscii(platform::pathDisplayText(path));
     out += " (";
     out += platform::decimalText(length);
     out += " / $";
     out += platform::hexText(static_cast<std::uint64_t>(length));
-    out += platform::sj(" バイト)");
+    out += " バイト)";
     return out;
+}
+
+std::vector<std::string> commandLinePaths(std::vector<std::string> args)
+{
+    const auto end = std::find(args.begin(), args.end(), "--");
+    if (end != args.end())
+        args.erase(end);
+    return args;
 }
 
 void Viewer::FileOpen(int slot)
@@ -68,13 +79,19 @@ void Viewer::F_Open(int slot, const std::string& path)
     if (slot == 0)
         frontend_.setBanner(dump::Colour::Black, "  " + platform::bannerDateText(frontend_.today()));
     state_.slot[slot].fileName = path;
-    panel.fileLen = platform::probeFileSize(path); // an IoError leaves here, unreported
+    const std::int64_t probed = platform::probeFileSize(path); // an IoError leaves here, unreported
+    refuseFileOfOtherSlot(slot, path);
+    panel.fileLen = probed;
 
     const bool opened = panel.handle.open(path);
     try {
         if (!opened) {
             frontend_.showError(slot == 0 ? "File-1 Open error." : "File Open error.");
         } else {
+            // What the handle holds: a pseudo-file's copy may differ from
+            // what the probe counted a moment before.
+            if (const std::int64_t held = panel.handle.length(); held >= 0)
+                panel.fileLen = held;
             frontend_.setStatus(slot, statusText(path, panel.fileLen));
             state_.fileFlags |= 1 << slot;
             state_.slot[slot].offset = 0;
@@ -91,6 +108,16 @@ void Viewer::F_Open(int slot, const std::string& path)
         display_.DispDump3(0);
     }
     frontend_.slotOpened(slot);
+}
+
+void Viewer::refuseFileOfOtherSlot(int slot, const std::string& path) const
+{
+    // Both slots may share-lock one file, so the lock cannot tell; the
+    // identity also catches hard and symbolic links to it.
+    const platform::FileHandle& other = state_.panel[1 - slot].handle;
+    const auto id = platform::fileIdOf(path);
+    if (other.isOpen() && id && *id == other.id())
+        throw platform::IoError(platform::ioErrorText(path, "The file is already open in the other panel"));
 }
 
 void Viewer::DropFile(const std::string& path)
@@ -151,6 +178,11 @@ void Viewer::CloseClick()
     state_.panel[1].handle.close();
 }
 
+int Viewer::currentSlot() const
+{
+    return state_.loaded(0) ? 0 : state_.loaded(1) ? 1 : -1;
+}
+
 void Viewer::redraw(int slot)
 {
     if (state_.comparing())
@@ -186,7 +218,7 @@ void Viewer::StepForward(std::int64_t n)
 
 void Viewer::StepBack(std::int64_t n)
 {
-    int s = state_.loaded(0) ? 0 : state_.loaded(1) ? 1 : -1;
+    const int s = currentSlot();
     if (s < 0)
         return;
     const std::int64_t back = platform::checkedSub(state_.slot[s].offset, n);
@@ -222,11 +254,21 @@ void Viewer::MouseWheel(const WheelModifiers& mods, std::int32_t delta)
 
 void Viewer::MoveTo(std::int64_t offset)
 {
-    int s = state_.loaded(0) ? 0 : state_.loaded(1) ? 1 : -1;
+    const int s = currentSlot();
     if (s < 0)
         return;
     state_.slot[s].offset = offset;
     redraw(s);
+}
+
+void Viewer::MoveToEnd()
+{
+    const int s = currentSlot();
+    if (s < 0)
+        return;
+    const std::int64_t len = state_.panel[s].fileLen;
+    const std::int64_t page = state_.panel[s].pageSize;
+    MoveTo(len > 0 ? (len - 1) / page * page : 0);
 }
 
 std::optional<compare::DiffScan> Viewer::diffScan(std::size_t blockSize) const
@@ -235,7 +277,9 @@ std::optional<compare::DiffScan> Viewer::diffScan(std::size_t blockSize) const
         return std::nullopt;
     const dump::Panel& a = state_.panel[0];
     const dump::Panel& b = state_.panel[1];
-    return compare::DiffScan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
+    compare::DiffScan scan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
+    scan.nameFiles(compare::fileLabel(state_.slot[0].fileName), compare::fileLabel(state_.slot[1].fileName));
+    return scan;
 }
 
 void Viewer::FinishDiffSearch(const compare::RunSearch& found)
@@ -266,7 +310,7 @@ void Viewer::PrevDiff()
 
 std::optional<std::string> Viewer::GoTo(const std::string& text)
 {
-    const int s = state_.loaded(0) ? 0 : state_.loaded(1) ? 1 : -1;
+    const int s = currentSlot();
     if (s < 0)
         return std::string("No file is open.");
     const OffsetInput in = OffsetInput::parse(text, state_.slot[s].offset, state_.panel[s].fileLen);

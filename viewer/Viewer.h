@@ -24,9 +24,16 @@ struct WheelModifiers {
 /// held mouse button always gives the default 16.
 std::int32_t wheelStep(const WheelModifiers& mods);
 
-/// The status line of a slot: a space, the path upper-cased, then the length
-/// in decimal and hexadecimal, " (70000 / $11170 バイト)" (CP932).
+/// The status line of a slot (UTF-8, as a name may hold characters that code
+/// page 932 lacks): a space, the path with every character and its ASCII
+/// letters upper-cased, then the length in decimal and hexadecimal,
+/// " (70000 / $11170 バイト)".
 std::string statusText(const std::string& path, std::int64_t length);
+
+/// The paths of the window's command line (native bytes): every argument
+/// after the program's name, without the first "--", which only marks the
+/// end of the options. Names that start with "-" are paths like any other.
+std::vector<std::string> commandLinePaths(std::vector<std::string> args);
 
 /// The main window's commands, free of any window system: the two file
 /// slots, opening, navigation, copying and the start-up redraw. Everything
@@ -45,7 +52,8 @@ public:
     /// The slot's open dialog; Cancel leaves the slot exactly as it was.
     void FileOpen(int slot);
     /// Opens path into slot and draws its first page. Reports its own
-    /// failures; a failed size probe leaves it as an IoError.
+    /// failures; a failed size probe, or the file the other slot holds,
+    /// leaves it as an IoError.
     void F_Open(int slot, const std::string& path);
     /// A file dropped on the window: slot 0, slot 1, slot 0, ... in turn.
     void DropFile(const std::string& path);
@@ -75,6 +83,9 @@ public:
     /// Moves the current slot (slot 0's shared offset in comparison mode) to
     /// offset, which the caller has checked, and redraws.
     void MoveTo(std::int64_t offset);
+    /// Moves to the last page, counted in pages from 0 as Home and PageDown
+    /// count them: the page that holds the current slot's last byte.
+    void MoveToEnd();
 
     // --- Differences and go-to ------------------------------------------
     /// Comparison mode: moves the shared offset to the start of the next /
@@ -105,6 +116,11 @@ public:
 private:
     /// Releases the slot's file and opens path in its place (dialog, drop).
     void replaceFile(int slot, const std::string& path);
+    /// Throws an IoError when path is the file the other slot holds.
+    void refuseFileOfOtherSlot(int slot, const std::string& path) const;
+    /// The slot that moves and go-to work on: slot 0 when loaded (also the
+    /// shared offset of comparison mode), else slot 1; -1 with none.
+    int currentSlot() const;
     /// Redraws whatever the current mode shows at the stored offsets.
     void redraw(int slot);
     /// Draws every loaded slot at its stored offset.

@@ -284,7 +284,7 @@ TEST(DiffTrouble, UnusableFilesGiveStatusTwoAndTheProbesMessage)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const std::string locked = dir.write("locked.bin", "abc");
     const int holder = ::open(locked.c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << "held as the window's slot holds it";
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << "held as a writer holds it";
 
     struct Case {
         const char* what;

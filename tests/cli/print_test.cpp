@@ -46,7 +46,7 @@ std::string windowPages(const std::vector<std::string>& paths, std::int64_t offs
     std::string all;
     for (int k = 0; k < pages; ++k)
         for (const std::string& e : windowExports(paths, offset + 256 * k))
-            all += utf8 ? testing_support::exportUtf8(e) : e;
+            all += utf8 ? testing_support::exportUtf8(e) : testing_support::exportCp932(e);
     return all;
 }
 

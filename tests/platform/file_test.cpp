@@ -131,7 +131,24 @@ TEST(FileHandle, DescriptorZeroIsAValidHandle)
     ::close(saved);
 }
 
-TEST(FileHandle, HoldsTheFileUnshared)
+namespace {
+
+/// Whether another process can take an flock of kind on path right now.
+bool otherProcessCanLock(const std::string& path, int kind)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = ::open(path.c_str(), O_RDONLY);
+        _exit(::flock(fd, kind | LOCK_NB) == 0 ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WEXITSTATUS(status) == 1;
+}
+
+} // namespace
+
+TEST(FileHandle, HoldsTheFileSharedSoReadersShareItButAWritersLockIsRefused)
 {
     TempDir dir;
     const auto path = dir.write("held", "data");
@@ -139,35 +156,89 @@ TEST(FileHandle, HoldsTheFileUnshared)
     ASSERT_TRUE(first.open(path));
 
     FileHandle second;
-    EXPECT_FALSE(second.open(path)) << "the other slot cannot open it";
+    EXPECT_TRUE(second.open(path)) << "another window reads it too";
+    EXPECT_EQ(probeFileSize(path), 4) << "and the headless mode";
+    EXPECT_TRUE(otherProcessCanLock(path, LOCK_SH));
+    EXPECT_FALSE(otherProcessCanLock(path, LOCK_EX)) << "a writer asking for a lock is kept out";
+
+    first.close();
+    second.close();
+    EXPECT_TRUE(otherProcessCanLock(path, LOCK_EX)) << "released by close";
+}
+
+TEST(FileHandle, AWritersExclusiveLockKeepsItOutWithAClearMessage)
+{
+    TempDir dir;
+    const auto path = dir.write("written", "data");
+    int writer = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
     const auto msg = probeError(path);
     EXPECT_NE(msg.find("in use"), std::string::npos) << msg;
     EXPECT_NE(msg.find(path), std::string::npos) << msg;
-
-    // Another program asking for a lock is refused too.
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = ::open(path.c_str(), O_RDONLY);
-        _exit(::flock(fd, LOCK_SH | LOCK_NB) == 0 ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-
-    first.close();
-    EXPECT_TRUE(second.open(path)) << "released by close";
-}
-
-TEST(FileHandle, ASharedHolderElsewhereLetsTheProbeSucceedButNotTheOpen)
-{
-    TempDir dir;
-    const auto path = dir.write("shared", "data");
-    int other = ::open(path.c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(other, LOCK_SH), 0);
-    EXPECT_EQ(probeFileSize(path), 4);
     FileHandle h;
     EXPECT_FALSE(h.open(path));
-    ::close(other);
+    ::close(writer);
+    EXPECT_TRUE(h.open(path));
+}
+
+TEST(FileHandle, KnowsTheFilesIdentityThroughLinks)
+{
+    TempDir dir;
+    const auto path = dir.write("one", "abc");
+    const auto hard = dir.path() + "/hard";
+    const auto soft = dir.path() + "/soft";
+    ASSERT_EQ(::link(path.c_str(), hard.c_str()), 0);
+    ASSERT_EQ(::symlink(path.c_str(), soft.c_str()), 0);
+    const auto other = dir.write("other", "abc");
+    FileHandle h;
+    ASSERT_TRUE(h.open(path));
+    EXPECT_EQ(platform::fileIdOf(hard), h.id());
+    EXPECT_EQ(platform::fileIdOf(soft), h.id());
+    EXPECT_NE(platform::fileIdOf(other), h.id());
+    EXPECT_EQ(platform::fileIdOf(dir.path() + "/missing"), std::nullopt);
+}
+
+TEST(PseudoFile, IsMeasuredAndReadAsOneCopyOfItsContent)
+{
+    // /proc/version says 0 bytes and does not change while we run.
+    const std::string path = "/proc/version";
+    const std::string content = testing_support::contentOf(path);
+    ASSERT_FALSE(content.empty());
+    EXPECT_EQ(probeFileSize(path), static_cast<std::int64_t>(content.size()));
+    FileHandle h;
+    ASSERT_TRUE(h.open(path));
+    EXPECT_EQ(h.length(), static_cast<std::int64_t>(content.size()));
+    EXPECT_EQ(platform::fileIdOf(path), h.id()) << "the file's identity, not the copy's";
+    std::string got(content.size() + 10, '\0');
+    EXPECT_EQ(h.seek(1), 1);
+    EXPECT_EQ(h.read(got.data(), static_cast<std::int64_t>(got.size())),
+              static_cast<std::int64_t>(content.size()) - 1);
+    EXPECT_EQ(got.substr(0, content.size() - 1), content.substr(1));
+}
+
+TEST(PseudoFile, ATrulyEmptyFileStaysItself)
+{
+    TempDir dir;
+    const auto path = dir.write("empty", "");
+    FileHandle h;
+    ASSERT_TRUE(h.open(path));
+    EXPECT_EQ(h.length(), 0);
+    struct stat a {}, b {};
+    ::fstat(h.fd(), &a);
+    ::stat(path.c_str(), &b);
+    EXPECT_EQ(a.st_ino, b.st_ino) << "no copy is made of nothing";
+}
+
+TEST(PseudoFile, LargerThanTheLimitIsRefusedWithAClearMessage)
+{
+    // Our own page map says 0 bytes and holds 8 bytes per page of address
+    // space: far more than the limit.
+    const auto msg = probeError("/proc/self/pagemap");
+    EXPECT_NE(msg.find("/proc/self/pagemap"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("64 MiB"), std::string::npos) << msg;
+    FileHandle h;
+    EXPECT_FALSE(h.open("/proc/self/pagemap"));
+    EXPECT_EQ(errno, EFBIG);
 }
 
 TEST(FileProbe, MeasuresRegularFilesAndLinksToThem)

@@ -51,19 +51,20 @@ TEST(Cp932, DecodesWithTheWindowsMapping)
     EXPECT_EQ(utf8ToCp932("a😀b"), "a?b");
 }
 
-TEST(Cp932, UpperCaseTouchesOnlySingleByteLetters)
+TEST(Cp932, UpperCaseTouchesOnlyAsciiLetters)
 {
-    // ソ is $83 $5C, ピ is $83 $73: trail bytes that look like ASCII stay.
-    EXPECT_EQ(upperCp932("d:\\data\\sample.bin"), "D:\\DATA\\SAMPLE.BIN");
-    EXPECT_EQ(upperCp932("a\x83\x73" "b\x83\x61z"), "A\x83\x73" "B\x83\x61Z");
-    EXPECT_EQ(upperCp932("\xB1" "a"), "\xB1" "A") << "half-width katakana is single-byte";
-    EXPECT_EQ(upperCp932("x\x83"), "X\x83");
+    EXPECT_EQ(upperAscii("d:\\data\\sample.bin"), "D:\\DATA\\SAMPLE.BIN");
+    EXPECT_EQ(upperAscii("Größe ä.bin"), "GRößE ä.BIN") << "ö, ß and ä keep their case";
+    EXPECT_EQ(upperAscii("ｱa データz"), "ｱA データZ");
 }
 
-TEST(Cp932, PathsShowInCp932)
+TEST(Cp932, PathsShowEveryCharacter)
 {
-    EXPECT_EQ(pathToCp932("/tmp/テスト.bin"), "/tmp/\x83\x65\x83\x58\x83\x67.bin");
-    EXPECT_EQ(pathToCp932("/tmp/\x83\x65\x83\x58\x83\x67.bin"), "/tmp/\x83\x65\x83\x58\x83\x67.bin");
+    EXPECT_EQ(pathDisplayText("/tmp/テスト.bin"), "/tmp/テスト.bin");
+    EXPECT_EQ(pathDisplayText("/tmp/Größe ä.bin"), "/tmp/Größe ä.bin") << "outside code page 932, still whole";
+    EXPECT_EQ(pathDisplayText("/tmp/\x83\x65\x83\x58\x83\x67.bin"), "/tmp/テスト.bin") << "Shift_JIS bytes";
+    // $A0 and $FD decode to nothing in CP932: one mark each, the rest kept.
+    EXPECT_EQ(pathDisplayText("a\xA0" "b\xFD\x83\x65"), "a\uFFFDb\uFFFDテ");
     EXPECT_FALSE(isValidUtf8("\xC0\x80"));
     EXPECT_FALSE(isValidUtf8("\xE3\x81"));
     EXPECT_TRUE(isValidUtf8("日本"));

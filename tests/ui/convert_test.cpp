@@ -72,15 +72,16 @@ void ConvertTest::errorTexts()
     QCOMPARE(ui::fromCp932("\x82\xA0\xB1 \\~"), QString::fromUtf8("あｱ \\~"));
 }
 
-// The clipboard's text: the path line as the status line reads it, the page
-// below it one character at a time, so an unmapped pair is one mark.
+// The clipboard's text: the path line in UTF-8 (the name whole, whatever
+// code page 932 holds), the page below it one character at a time, so an
+// unmapped pair is one mark.
 void ConvertTest::exportTexts()
 {
     const QString mark(QChar::ReplacementCharacter);
-    QCOMPARE(ui::fromExport("/tmp/\x83\x65.bin\r\n\r\n 0000000: 20 85 FA 82 A0 A0  \x20\x85\xFA\x82\xA0\xA0\r\n"),
-             QString::fromUtf8("/tmp/テ.bin\r\n\r\n 0000000: 20 85 FA 82 A0 A0   ") + mark + QString::fromUtf8("あ") + mark
-                 + QStringLiteral("\r\n"));
-    QCOMPARE(ui::fromExport("no line end \x82\xA0"), QString::fromUtf8("no line end あ"));
+    QCOMPARE(ui::fromExport("/tmp/Größe テ.bin\r\n\r\n 0000000: 20 85 FA 82 A0 A0  \x20\x85\xFA\x82\xA0\xA0\r\n"),
+             QString::fromUtf8("/tmp/Größe テ.bin\r\n\r\n 0000000: 20 85 FA 82 A0 A0   ") + mark + QString::fromUtf8("あ")
+                 + mark + QStringLiteral("\r\n"));
+    QCOMPARE(ui::fromExport("only a path, ä"), QString::fromUtf8("only a path, ä"));
 }
 
 void ConvertTest::colours()

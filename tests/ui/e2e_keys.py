@@ -2,9 +2,11 @@
 """Drives the difference commands and the movement keys in a real window.
 
 Starts Xvfb, runs duoscope with two files that differ in a few places, and
-presses F6, Shift+F6, the arrow and page keys, Home and Ctrl+G as a person
-would; after each, Copy1 through the Copy menu must bring the page at the
-expected offset to the clipboard. Waits poll for their condition.
+presses F6, Shift+F6, the arrow and page keys, Home, End and Ctrl+G as a
+person would; after each, Copy1 through the Copy menu must bring the page at
+the expected offset to the clipboard. Then starts it with "--" and two files
+named like Qt's own options, which must reach the panels as files. Waits
+poll for their condition.
 
 Exit status 77 means a tool is missing (the test is skipped).
 """
@@ -54,8 +56,37 @@ def main():
         s.key('alt+f')
         s.key('q')
         wait_for('the program to end', lambda: app.poll() is not None)
+        names_that_look_like_qt_options(s, args.program, tmp)
     print('key session passed')
     return 0
+
+
+def names_that_look_like_qt_options(s, program, tmp):
+    """After "--", "-reverse" and "-style" are files: both panels copy them."""
+    for name in ('-reverse', '-style'):
+        with open(os.path.join(tmp, name), 'wb') as f:
+            f.write(name.encode())
+    app = subprocess.Popen([program, '--', '-reverse', '-style'], env=s.env, cwd=tmp,
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    try:
+        window = s.run('xdotool', 'search', '--sync', '--onlyvisible', '--name',
+                       '^' + CAPTION.replace('.', r'\.') + '$').stdout.decode().split()[0]
+        s.xdotool('windowfocus', '--sync', window)
+        for item, name in (('a', '-reverse'), ('b', '-style')):
+            subprocess.run(['xclip', '-selection', 'clipboard'], input=b'marker', env=s.env, check=True,
+                           timeout=LIMIT)
+            s.key('alt+c')
+            s.key(item)
+            wait_for('the copy of ' + name, lambda: (lines_of(s.clipboard() or b'') or [''])[0] == name)
+        s.key('alt+f')
+        s.key('q')
+        wait_for('the program to end', lambda: app.poll() is not None)
+    except BaseException:
+        if app.poll() is None:
+            app.kill()
+        app.wait(timeout=LIMIT)
+        print('--- the program said:\n' + app.stdout.read().decode(errors='replace'))
+        raise
 
 
 def drive(s):
@@ -93,6 +124,7 @@ def drive(s):
         ('F6', 0x123), ('F6', 0x2345), ('F6', 0x2345), ('shift+F6', 0x123), ('shift+F6', 0x123),
         ('Right', 0x124), ('Left', 0x123), ('Down', 0x133), ('Up', 0x123),
         ('Next', 0x223), ('Prior', 0x123), ('ctrl+Next', 0x923), ('ctrl+Prior', 0x123), ('Home', 0),
+        ('End', 0x3F00), ('Home', 0), ('ctrl+End', 0x3F00),
     ]
     for key, offset in moves:
         s.key(key)

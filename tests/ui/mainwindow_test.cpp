@@ -392,15 +392,15 @@ void MainWindowTest::startWithOnePathRedrawsAfterTheTimer()
     QVERIFY(form->errors.isEmpty());
 }
 
-// Slot 1 holds the file unshared, so slot 2 cannot measure it: one box with
-// the reason, and start-up goes on.
+// Slot 1 holds the file, so slot 2 refuses it: one box with the reason, and
+// start-up goes on.
 void MainWindowTest::startWithTheSamePathTwice()
 {
     TempDir dir;
     const auto p = dir.write("same.bin", counting(50));
     auto form = makeForm({p, p});
     QCOMPARE(form->errors.size(), 1);
-    QVERIFY2(form->errors[0].contains(QStringLiteral("in use")), qPrintable(form->errors[0]));
+    QVERIFY2(form->errors[0].contains(QStringLiteral("already open in the other panel")), qPrintable(form->errors[0]));
     QCOMPARE(form->viewer().state().fileFlags, 1);
     QVERIFY(!child<QStatusBar>(form.get(), "StatusBar1")->currentMessage().isEmpty());
     QVERIFY(child<QStatusBar>(form.get(), "StatusBar2")->currentMessage().isEmpty());

@@ -72,7 +72,8 @@ class TextEncodingTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(config_.path()));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config_.path()));
+        QCOMPARE(settingsFile(), QString::fromStdString(config_.path()) + QStringLiteral("/duoscope/duoscope.conf"));
     }
     void init() { QFile::remove(settingsFile()); }
 
@@ -150,10 +151,7 @@ private slots:
     }
 
 private:
-    QString settingsFile() const
-    {
-        return QString::fromStdString(config_.path()) + QStringLiteral("/duoscope/duoscope.conf");
-    }
+    QString settingsFile() const { return ui::TextEncodingMenu::settingsPath(); }
 
     TempDir config_;
 };

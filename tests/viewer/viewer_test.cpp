@@ -11,6 +11,7 @@
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,11 +49,10 @@ std::string crlfLines(int n)
 
 TEST(StatusText, WorkedExamples)
 {
-    EXPECT_EQ(viewer::statusText("D:\\Data\\Sample.bin", 70000),
-              platform::sj(" D:\\DATA\\SAMPLE.BIN (70000 / $11170 バイト)"));
-    EXPECT_EQ(viewer::statusText("e", 0), platform::sj(" E (0 / $0 バイト)"));
-    EXPECT_EQ(platform::cp932ToUtf8(viewer::statusText("/tmp/データ.bin", 5)), " /TMP/データ.BIN (5 / $5 バイト)");
-    EXPECT_EQ(viewer::statusText("/x", std::int64_t{5} << 30), platform::sj(" /X (5368709120 / $140000000 バイト)"));
+    EXPECT_EQ(viewer::statusText("D:\\Data\\Sample.bin", 70000), " D:\\DATA\\SAMPLE.BIN (70000 / $11170 バイト)");
+    EXPECT_EQ(viewer::statusText("e", 0), " E (0 / $0 バイト)");
+    EXPECT_EQ(viewer::statusText("/tmp/データ.bin", 5), " /TMP/データ.BIN (5 / $5 バイト)");
+    EXPECT_EQ(viewer::statusText("/x", std::int64_t{5} << 30), " /X (5368709120 / $140000000 バイト)");
 }
 
 TEST(Open, FirstSlotShowsStatusBannerAndPage)
@@ -62,7 +62,7 @@ TEST(Open, FirstSlotShowsStatusBannerAndPage)
     f.v.F_Open(0, path);
     EXPECT_TRUE(f.ui.errors.empty());
     EXPECT_EQ(f.ui.status[0], viewer::statusText(path, 70000));
-    EXPECT_EQ(platform::cp932ToUtf8(f.ui.status[0]), " " + platform::upperCp932(path) + " (70000 / $11170 バイト)");
+    EXPECT_EQ(f.ui.status[0], " " + platform::upperAscii(path) + " (70000 / $11170 バイト)");
     EXPECT_EQ(f.ui.banner.substr(0, 2), "  ");
     EXPECT_EQ(f.ui.bannerColour, dump::Colour::Black);
     EXPECT_EQ(f.v.state().fileFlags, 1);
@@ -77,7 +77,7 @@ TEST(Open, EmptyFileIsLoadedWithAnEmptyPage)
     Fixture f;
     f.v.F_Open(0, f.file("empty", ""));
     EXPECT_EQ(f.v.state().fileFlags, 1);
-    const auto shown = platform::cp932ToUtf8(f.ui.status[0]);
+    const auto shown = f.ui.status[0];
     const std::string tail = "/EMPTY (0 / $0 バイト)";
     ASSERT_GE(shown.size(), tail.size());
     EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
@@ -89,11 +89,11 @@ TEST(Open, NonAsciiNamesOpenAndShow)
     Fixture f;
     const auto utf8 = f.file("データ.bin", "x");
     f.v.F_Open(0, utf8);
-    EXPECT_NE(platform::cp932ToUtf8(f.ui.status[0]).find("データ.BIN"), std::string::npos);
+    EXPECT_NE(f.ui.status[0].find("データ.BIN"), std::string::npos);
     const auto sjis = f.file("\x83\x66\x81\x5B\x83\x5E.bin", "y"); // データ in Shift_JIS bytes
     f.v.F_Open(1, sjis);
     EXPECT_TRUE(f.ui.errors.empty());
-    EXPECT_NE(platform::cp932ToUtf8(f.ui.status[1]).find("データ.BIN"), std::string::npos);
+    EXPECT_NE(f.ui.status[1].find("データ.BIN"), std::string::npos);
     EXPECT_EQ(f.v.state().slot[1].fileName, sjis) << "the path is kept as given";
 }
 
@@ -150,7 +150,7 @@ TEST(Open, SizeProbeFailureEscapesAfterStoringThePath)
     EXPECT_EQ(f.v.ExportText(0).substr(0, missing.size()), missing);
 }
 
-TEST(Open, TheSameFileInBothSlotsIsInUse)
+TEST(Open, TheSameFileInBothSlotsIsRefused)
 {
     Fixture f;
     const auto path = f.file("shared", "abc");
@@ -188,29 +188,52 @@ TEST(Open, ErrorBoxesOfEachFailureInOrder)
     EXPECT_TRUE(f.ui.errors.empty()) << "the window shows escaped errors itself";
 }
 
+namespace {
+
+/// While it lives, the process can open exactly one more descriptor. A
+/// pseudo-file's probe needs one, its open two (the file and its copy), so
+/// the probe passes and the open fails, as when a writer locks the file
+/// between the two.
+class OneFreeDescriptor {
+public:
+    OneFreeDescriptor()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowest = ::dup(0);
+        ::close(lowest);
+        rlimit tight = saved_;
+        tight.rlim_cur = static_cast<rlim_t>(lowest) + 1;
+        ::setrlimit(RLIMIT_NOFILE, &tight);
+    }
+    ~OneFreeDescriptor() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+} // namespace
+
 TEST(Open, SecondSlotFailedOpenInComparisonModeShowsThreeBoxes)
 {
-    // A file another program holds with a shared lock: the probe passes, the
-    // unshared open fails.
     Fixture f;
     f.v.F_Open(0, f.file("a", "abc"));
     f.v.F_Open(1, f.file("b", "abc"));
-    const auto held = f.file("held", "xyz");
-    int other = ::open(held.c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(other, LOCK_SH), 0);
     f.ui.errors.clear();
     f.v.state().panel[1].handle.close();
-    f.v.F_Open(1, held);
+    {
+        OneFreeDescriptor tight;
+        f.v.F_Open(1, "/proc/version");
+    }
     EXPECT_EQ(f.ui.errors,
               (std::vector<std::string>{"File Open error.", "File-2 Open error.", "File Open error."}));
-    ::close(other);
 
     f.ui.errors.clear();
-    int again = ::open(held.c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(again, LOCK_SH), 0);
-    f.v.F_Open(0, held);
+    f.v.state().panel[0].handle.close();
+    {
+        OneFreeDescriptor tight;
+        f.v.F_Open(0, "/proc/version");
+    }
     EXPECT_EQ(f.ui.errors, std::vector<std::string>{"File-1 Open error."});
-    ::close(again);
 }
 
 TEST(OpenDialog, CancelLeavesTheSlotOpenAndChoosingReplacesIt)
@@ -293,7 +316,7 @@ TEST(CommandLine, OpensOneOrTwoPathsAndGoesOnAfterAFailure)
         const auto same = f.file("same", "s");
         EXPECT_TRUE(f.v.OpenCommandLine({same, same}));
         ASSERT_EQ(f.ui.errors.size(), 1u);
-        EXPECT_NE(f.ui.errors[0].find("in use"), std::string::npos);
+        EXPECT_NE(f.ui.errors[0].find("already open in the other panel"), std::string::npos) << f.ui.errors[0];
         EXPECT_EQ(f.v.state().fileFlags, 1);
     }
 }

@@ -1,0 +1,197 @@
+// Odd inputs to the headless mode: pseudo-files (against each other, against
+// a copy, agreeing with cmp), one file through links or held by a window,
+// names like Qt's options after "--", names code page 932 cannot hold, and
+// standard output closed or full.
+#include "CliRun.h"
+#include "TempDir.h"
+#include "cli/DiffPrinter.h"
+#include "platform/Errors.h"
+#include "platform/FileHandle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using cli_test::quoted;
+using testing_support::TempDir;
+
+using testing_support::contentOf;
+
+namespace {
+
+
+/// The exit status of cmp on the two paths. (Not cmp -s: it trusts the
+/// sizes the system states, and a pseudo-file states 0.)
+int cmpStatus(const std::string& a, const std::string& b)
+{
+    const auto r = cli_test::shell("cmp " + quoted(a) + " " + quoted(b) + " >/dev/null 2>&1; echo $?");
+    return r.out == "0\n" ? 0 : r.out == "1\n" ? 1 : 2;
+}
+
+std::string headless() { return DUOSCOPE_HEADLESS_BIN; }
+
+} // namespace
+
+TEST(OddInputs, DiffOfFilesAgreesWithCmp)
+{
+    TempDir dir;
+    const std::string version = contentOf("/proc/version");
+    ASSERT_FALSE(version.empty());
+    const std::string copy = dir.write("version.copy", version);
+    const std::string path = dir.write("plain.bin", "abc");
+    const std::string hard = dir.path() + "/hard";
+    const std::string soft = dir.path() + "/soft";
+    ASSERT_EQ(::link(path.c_str(), hard.c_str()), 0);
+    ASSERT_EQ(::symlink(path.c_str(), soft.c_str()), 0);
+    struct Case {
+        const char* name;
+        std::string a, b;
+        const char* summary; ///< the last line's start
+    };
+    const Case cases[] = {
+        {"two pseudo-files", "/proc/cpuinfo", "/proc/version", "runs, "},
+        {"pseudo-file and its copy", "/proc/version", copy, "identical; length "},
+        {"copy and pseudo-file", copy, "/proc/version", "identical; length "},
+        {"pseudo-file and itself", "/proc/version", "/proc/version", "identical; length "},
+        {"a file and its hard link", path, hard, "identical; length 3"},
+        {"a file and a symbolic link to it", soft, path, "identical; length 3"},
+    };
+    for (const Case& c : cases) {
+        const auto r = cli_test::run({"--diff", c.a, c.b});
+        EXPECT_EQ(r.status, cmpStatus(c.a, c.b)) << c.name << ": " << r.out << r.err;
+        EXPECT_EQ(r.err, "") << c.name;
+        EXPECT_NE(r.out.find(c.summary), std::string::npos) << c.name << ": " << r.out;
+    }
+    const auto same = cli_test::run({"--diff", "/proc/version", copy});
+    EXPECT_EQ(same.out, "identical; length " + std::to_string(version.size()) + "\n");
+}
+
+TEST(OddInputs, PseudoFilesPrintAndCountWhatTheyHold)
+{
+    const std::string version = contentOf("/proc/version");
+    const std::string filesystems = contentOf("/proc/filesystems");
+    const std::size_t n = std::min(version.size(), filesystems.size());
+    std::int64_t differing = static_cast<std::int64_t>(std::max(version.size(), filesystems.size()) - n);
+    for (std::size_t i = 0; i < n; ++i)
+        differing += version[i] != filesystems[i] ? 1 : 0;
+    const auto count = cli_test::run({"--diff", "--count", "/proc/version", "/proc/filesystems"});
+    EXPECT_EQ(count.status, 1);
+    EXPECT_EQ(count.out, std::to_string(differing) + "\n");
+
+    const auto print = cli_test::run({"--print", "/proc/version"});
+    EXPECT_EQ(print.status, 0);
+    EXPECT_NE(print.out.find("\r\n 0000000: " + [&] {
+        static const char* hex = "0123456789ABCDEF";
+        std::string cells;
+        for (int i = 0; i < 4; ++i)
+            cells += std::string{hex[(version[i] >> 4) & 15], hex[version[i] & 15], ' '};
+        return cells;
+    }()),
+              std::string::npos)
+        << print.out;
+
+    const auto big = cli_test::run({"--print", "/proc/self/pagemap"});
+    EXPECT_EQ(big.status, 2);
+    EXPECT_NE(big.err.find("\"/proc/self/pagemap\""), std::string::npos) << big.err;
+    EXPECT_NE(big.err.find("64 MiB"), std::string::npos) << big.err;
+}
+
+TEST(OddInputs, AFileAWindowHoldsCanBeRead)
+{
+    TempDir dir;
+    const std::string a = dir.write("a.bin", "abcd");
+    const std::string b = dir.write("b.bin", "abXd");
+    platform::FileHandle slot1, slot2; // as a window holds them
+    ASSERT_TRUE(slot1.open(a));
+    ASSERT_TRUE(slot2.open(b));
+    const auto r = cli_test::run({"--diff", a, b});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "0000002  1  63 | 58\n1 run, 1 byte differs; lengths 4 and 4\n");
+}
+
+TEST(OddInputs, NamesLikeQtOptionsAfterTheDoubleDash)
+{
+    TempDir dir;
+    dir.write("-reverse", "ab");
+    dir.write("-style", "ac");
+    const auto r = cli_test::shell("cd " + quoted(dir.path()) + " && " + quoted(headless())
+                                   + " --diff -- -reverse -style 2>&1; echo \"status $?\"");
+    EXPECT_EQ(r.out, "0000001  1  62 | 63\n1 run, 1 byte differs; lengths 2 and 2\nstatus 1\n");
+}
+
+// Names are shown whole where the output can hold them, and with "?" for
+// what code page 932 lacks.
+TEST(OddInputs, NamesInPrintedPages)
+{
+    TempDir dir;
+    struct Case {
+        std::string name;
+        std::string utf8;  ///< the name in the first line, UTF-8 output
+        std::string cp932; ///< and in code page 932 output
+    };
+    const Case cases[] = {
+        {"Größe ä.bin", "Größe ä.bin", "Gr??e ?.bin"},
+        {"caf\xC3\xA9.bin", "café.bin", "caf?.bin"},
+        {"\x83\x66\x81\x5B\x83\x5E.bin", "データ.bin", "\x83\x66\x81\x5B\x83\x5E.bin"},
+        {"a\xFD" "b.bin", "a\uFFFDb.bin", "a?b.bin"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.write(c.name, "x");
+        const auto utf8 = cli_test::run({"--print", path});
+        EXPECT_EQ(utf8.out.substr(0, utf8.out.find("\r\n")), dir.path() + "/" + c.utf8) << c.utf8;
+        const auto cp932 = cli_test::run({"--print", "--encoding=cp932", path});
+        EXPECT_EQ(cp932.out.substr(0, cp932.out.find("\r\n")), dir.path() + "/" + c.cp932) << c.utf8;
+    }
+}
+
+TEST(OddInputs, StandardOutputClosedOrFull)
+{
+    TempDir dir;
+    const std::string a = dir.write("a.bin", "abc");
+    const std::string b = dir.write("b.bin", "abd");
+    struct Case {
+        const char* name;
+        const char* redirect;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"closed", ">&-", "duoscope: standard output is closed; give it a file or a pipe to write to"},
+        {"full", ">/dev/full", "duoscope: cannot write the output: No space left on device"},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.name) == "full" && ::access("/dev/full", W_OK) != 0)
+            continue;
+        for (const std::string& args : {"--print " + quoted(a), "--diff " + quoted(a) + " " + quoted(b), std::string("--help")}) {
+            const auto s = cli_test::shell("bash -c " + quoted(quoted(headless()) + " " + args + " " + c.redirect
+                                                               + " 2>" + quoted(dir.path() + "/err")
+                                                               + "; echo $?"));
+            EXPECT_EQ(s.out, "2\n") << c.name << ": " << args;
+            EXPECT_EQ(contentOf(dir.path() + "/err"), std::string(c.message) + "\n") << c.name << ": " << args;
+        }
+    }
+}
+
+// A file that shrinks after it was measured: the message names it by path
+// and says why, whichever of the two it is.
+TEST(OddInputs, AReadErrorNamesThePathAndTheReason)
+{
+    for (int shrinking : {0, 1}) {
+        TempDir dir;
+        const std::string path[2] = {dir.write("first.bin", std::string(100, 'a')),
+                                     dir.write("second.bin", std::string(100, 'b'))};
+        const cli::InputFile a(path[0]), b(path[1]);
+        ASSERT_EQ(::truncate(path[shrinking].c_str(), 10), 0);
+        cli::Output out(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+        try {
+            cli::DiffPrinter(out, a, b).report(cli::DiffReport::Count);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::IoError& e) {
+            EXPECT_EQ(std::string(e.what()), "File \"" + path[shrinking] + "\" read error: unexpected end of file");
+        }
+        ::close(out.fd());
+    }
+}
