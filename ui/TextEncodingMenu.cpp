@@ -1,30 +1,15 @@
 #include "ui/TextEncodingMenu.h"
 
 #include "ui/DumpMain.h"
+#include "ui/Settings.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QStatusBar>
 
 namespace ui {
-
-namespace {
-
-/// The program's own settings, by their path: Qt's user settings lead
-/// nowhere (see TForm1).
-QSettings settings() { return QSettings(TextEncodingMenu::settingsPath(), QSettings::IniFormat); }
-
-} // namespace
-
-QString TextEncodingMenu::settingsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/duoscope/duoscope.conf");
-}
 
 QString TextEncodingMenu::settingsKey() { return QStringLiteral("view/textEncoding"); }
 
@@ -46,7 +31,7 @@ TextEncodingMenu::TextEncodingMenu(TForm1& form, QMenu* menu, const std::array<Q
         labels_[s]->setObjectName(QStringLiteral("EncodingLabel%1").arg(s + 1));
         statusBars[s]->addPermanentWidget(labels_[s]);
     }
-    const QString remembered = settings().value(settingsKey()).toString();
+    const QString remembered = openSettings()->value(settingsKey()).toString();
     const dump::TextEncoding* e = dump::findTextEncoding(remembered.toStdString());
     apply(e ? *e : dump::defaultTextEncoding());
 }
@@ -54,8 +39,7 @@ TextEncodingMenu::TextEncodingMenu(TForm1& form, QMenu* menu, const std::array<Q
 void TextEncodingMenu::choose(const dump::TextEncoding& encoding)
 {
     apply(encoding);
-    QSettings s = settings();
-    s.setValue(settingsKey(), QString::fromUtf8(encoding.name));
+    openSettings()->setValue(settingsKey(), QString::fromUtf8(encoding.name));
 }
 
 void TextEncodingMenu::apply(const dump::TextEncoding& encoding)

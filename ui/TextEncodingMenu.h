@@ -36,8 +36,6 @@ public:
 
     /// The settings key that holds the choice (iconv's name).
     static QString settingsKey();
-    /// The program's settings file: $XDG_CONFIG_HOME/duoscope/duoscope.conf.
-    static QString settingsPath();
 
 private:
     /// Checks the menu item, shows the name and hands the codec to the viewer.

@@ -145,17 +145,10 @@ void Viewer::Timer1Timer()
 {
     // At the stored offsets: 0 after the start-up opens, unless the user has
     // already moved, and then the panels must not jump back to 0.
-    redrawLoaded();
+    Redraw();
 }
 
-void Viewer::SetTextCodec(const dump::TextCodec& codec)
-{
-    state_.panel[0].codec = &codec;
-    state_.panel[1].codec = &codec;
-    redrawLoaded();
-}
-
-void Viewer::redrawLoaded()
+void Viewer::Redraw()
 {
     switch (state_.fileFlags) {
     case 1:
@@ -170,6 +163,13 @@ void Viewer::redrawLoaded()
     default:
         break;
     }
+}
+
+void Viewer::SetTextCodec(const dump::TextCodec& codec)
+{
+    state_.panel[0].codec = &codec;
+    state_.panel[1].codec = &codec;
+    Redraw();
 }
 
 void Viewer::CloseClick()

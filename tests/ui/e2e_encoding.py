@@ -36,7 +36,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix='duoscope-enc-') as tmp, Display() as display:
         s = Session(display, '')
         s.env['XDG_CONFIG_HOME'] = os.path.join(tmp, 'config')
-        settings = os.path.join(tmp, 'config', 'duoscope', 'duoscope.conf')
+        settings = os.path.join(tmp, 'config', 'Duoscope', 'Duoscope.conf')
         path = os.path.join(tmp, 'text.txt')
         with open(path, 'wb') as f:
             f.write(TEXT.encode('utf-8'))

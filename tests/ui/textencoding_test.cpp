@@ -2,6 +2,7 @@
 // status lines, the clipboard, and the setting remembered across runs.
 #include "TempDir.h"
 #include "TestForm.h"
+#include "ui/Settings.h"
 #include "ui/TextEncodingMenu.h"
 
 #include <QAction>
@@ -73,7 +74,7 @@ private slots:
     void initTestCase()
     {
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config_.path()));
-        QCOMPARE(settingsFile(), QString::fromStdString(config_.path()) + QStringLiteral("/duoscope/duoscope.conf"));
+        QCOMPARE(settingsFile(), QString::fromStdString(config_.path()) + QStringLiteral("/Duoscope/Duoscope.conf"));
     }
     void init() { QFile::remove(settingsFile()); }
 
@@ -151,7 +152,7 @@ private slots:
     }
 
 private:
-    QString settingsFile() const { return ui::TextEncodingMenu::settingsPath(); }
+    QString settingsFile() const { return ui::openSettings()->fileName(); }
 
     TempDir config_;
 };
