@@ -68,6 +68,9 @@ public:
     void Redraw();
     /// Releases both files (Quit).
     void CloseClick();
+    /// Both panels read their text columns with codec from now on; what
+    /// they show is drawn again at the same offsets.
+    void SetTextCodec(const dump::TextCodec& codec);
 
     /// Measures the open files again. One whose length changed on disk since
     /// it was measured (truncated, grown) takes its new length: its status
