@@ -30,6 +30,8 @@ public:
     /// A file has been opened into slot (or an open of it has failed after
     /// releasing its old file): what depends on both files starts anew.
     virtual void slotOpened(int slot) { (void)slot; }
+    /// The shift between the files has changed: what compares starts anew.
+    virtual void shiftChanged() {}
     /// Today's date.
     virtual platform::Date today() { return platform::today(); }
 };

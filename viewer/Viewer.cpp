@@ -49,6 +49,20 @@ std::string statusText(const std::string& path, std::int64_t length)
     return out;
 }
 
+std::string shiftText(std::int64_t shift)
+{
+    const char sign = shift < 0 ? '-' : '+';
+    const auto size = shift < 0 ? 0 - static_cast<std::uint64_t>(shift) : static_cast<std::uint64_t>(shift);
+    std::string out(1, sign);
+    out += '$';
+    out += platform::hexText(size);
+    out += " (";
+    out += sign;
+    out += std::to_string(size);
+    out += ')';
+    return out;
+}
+
 std::vector<std::string> commandLinePaths(std::vector<std::string> args)
 {
     const auto end = std::find(args.begin(), args.end(), "--");
@@ -95,6 +109,7 @@ void Viewer::F_Open(int slot, const std::string& path)
             frontend_.setStatus(slot, statusText(path, panel.fileLen));
             state_.fileFlags |= 1 << slot;
             state_.slot[slot].offset = 0;
+            state_.shift = 0; // a new pair starts lined up
             state_.lenNoticeCount = 0;
             if (!display_.DispDump(slot, 0))
                 frontend_.showError("File Open error.");
@@ -153,7 +168,7 @@ void Viewer::Timer1Timer()
         display_.DispDump(1, state_.slot[1].offset);
         break;
     case 3:
-        display_.DispDump3(state_.slot[0].offset);
+        display_.DispDump3(state_.slot[0].offset, state_.lowerOffset());
         break;
     default:
         break;
@@ -174,7 +189,7 @@ int Viewer::currentSlot() const
 void Viewer::redraw(int slot)
 {
     if (state_.comparing())
-        display_.DispDump3(state_.slot[0].offset);
+        display_.DispDump3(state_.slot[0].offset, state_.lowerOffset());
     else
         display_.DispDump(slot, state_.slot[slot].offset);
 }
@@ -210,12 +225,21 @@ void Viewer::StepBack(std::int64_t n)
     if (s < 0)
         return;
     const std::int64_t back = platform::checkedSub(state_.slot[s].offset, n);
-    state_.slot[s].offset = back < 0 ? 0 : back;
+    const std::int64_t floor = state_.comparing() ? state_.sharedFloor() : 0;
+    state_.slot[s].offset = back < floor ? floor : back;
     redraw(s);
 }
 
 void Viewer::M1Click()
 {
+    if (state_.comparing() && state_.shift != 0) {
+        // Slot 1 must not go before its start; at the floor nothing moves.
+        if (state_.slot[0].offset - 1 >= state_.sharedFloor()) {
+            state_.slot[0].offset -= 1;
+            redraw(0);
+        }
+        return;
+    }
     for (int s = 0; s < 2; ++s) {
         if (!state_.loaded(s))
             continue;
@@ -245,7 +269,7 @@ void Viewer::MoveTo(std::int64_t offset)
     const int s = currentSlot();
     if (s < 0)
         return;
-    state_.slot[s].offset = offset;
+    state_.slot[s].offset = state_.comparing() ? std::max(offset, state_.sharedFloor()) : offset;
     redraw(s);
 }
 
@@ -267,6 +291,7 @@ std::optional<compare::DiffScan> Viewer::diffScan(std::size_t blockSize) const
     const dump::Panel& b = state_.panel[1];
     compare::DiffScan scan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
     scan.nameFiles(compare::fileLabel(state_.slot[0].fileName), compare::fileLabel(state_.slot[1].fileName));
+    scan.setShift(state_.shift);
     return scan;
 }
 
@@ -294,6 +319,31 @@ void Viewer::PrevDiff()
 {
     auto scan = diffScan();
     FinishDiffSearch(scan ? scan->prevRunStart(state_.slot[0].offset) : compare::RunSearch{});
+}
+
+void Viewer::ShiftBy(std::int64_t n)
+{
+    // Slot 1 must start inside its file: at or after 0, before its end.
+    const std::int64_t shift = platform::checkedAdd(state_.shift, n);
+    const std::int64_t lower = platform::checkedAdd(state_.slot[0].offset, shift);
+    if (!state_.comparing() || lower < 0 || lower >= state_.panel[1].fileLen) {
+        frontend_.beep();
+        return;
+    }
+    setShift(shift);
+}
+
+void Viewer::ResetShift()
+{
+    if (state_.comparing() && state_.shift != 0)
+        setShift(0);
+}
+
+void Viewer::setShift(std::int64_t shift)
+{
+    state_.shift = shift;
+    redraw(0);
+    frontend_.shiftChanged();
 }
 
 std::optional<std::string> Viewer::GoTo(const std::string& text)

@@ -30,6 +30,10 @@ std::int32_t wheelStep(const WheelModifiers& mods);
 /// " (70000 / $11170 バイト)".
 std::string statusText(const std::string& path, std::int64_t length);
 
+/// A shift as the window shows it: sign, hexadecimal, then decimal,
+/// "+$10 (+16)", "-$3 (-3)".
+std::string shiftText(std::int64_t shift);
+
 /// The paths of the window's command line (native bytes): every argument
 /// after the program's name, without the first "--", which only marks the
 /// end of the options. Names that start with "-" are paths like any other.
@@ -84,6 +88,14 @@ public:
     /// count them: the page that holds the current slot's last byte.
     void MoveToEnd();
 
+    // --- Shift between the files ----------------------------------------
+    /// Comparison mode: moves slot 1 alone by n bytes against slot 0 and
+    /// redraws; beeps and changes nothing when slot 1 would then start
+    /// before its file or at or past its end, or when not comparing.
+    void ShiftBy(std::int64_t n);
+    /// Lines the files up again (shift 0).
+    void ResetShift();
+
     // --- Differences and go-to ------------------------------------------
     /// Comparison mode: moves the shared offset to the start of the next /
     /// previous difference run and redraws both panels; beeps when there is
@@ -118,6 +130,7 @@ private:
     /// The slot that moves and go-to work on: slot 0 when loaded (also the
     /// shared offset of comparison mode), else slot 1; -1 with none.
     int currentSlot() const;
+    void setShift(std::int64_t shift);
     /// Redraws whatever the current mode shows at the stored offsets.
     void redraw(int slot);
 
