@@ -52,11 +52,12 @@ private:
 struct ScanFiles {
     ScanFile a, b;
     std::int64_t lenA, lenB;
+    std::int64_t shift;
     std::string nameA, nameB; ///< what read errors call them
 
     explicit ScanFiles(const viewer::DumpState& st)
         : a(st.panel[0].handle.fd()), b(st.panel[1].handle.fd()), lenA(st.panel[0].fileLen), lenB(st.panel[1].fileLen),
-          nameA(compare::fileLabel(st.slot[0].fileName)), nameB(compare::fileLabel(st.slot[1].fileName))
+          shift(st.shift), nameA(compare::fileLabel(st.slot[0].fileName)), nameB(compare::fileLabel(st.slot[1].fileName))
     {
     }
     bool ok() const { return a.fd() >= 0 && b.fd() >= 0; }
@@ -65,6 +66,7 @@ struct ScanFiles {
     {
         compare::DiffScan s(a.fd(), lenA, b.fd(), lenB, block);
         s.nameFiles(nameA, nameB);
+        s.setShift(shift);
         s.setCancelFlag(&cancel);
         s.setProgress(progress);
         return s;
@@ -103,6 +105,38 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
         action->setShortcutContext(Qt::WindowShortcut);
         const auto handler = item.handler;
         connect(action, &QAction::triggered, this, [this, handler] { form_.command([this, handler] { (this->*handler)(); }); });
+    }
+
+    pageMenu->addSeparator();
+    struct ShiftItem {
+        const char* name;
+        QString caption;
+        QKeySequence keys;
+        std::int64_t by; ///< 0 resets
+    };
+    const ShiftItem shifts[] = {
+        {"ShiftPlus1", tr("Lower file +1"), QKeySequence(Qt::ALT | Qt::Key_Right), 1},
+        {"ShiftMinus1", tr("Lower file -1"), QKeySequence(Qt::ALT | Qt::Key_Left), -1},
+        {"ShiftPlus10", tr("Lower file +$10"), QKeySequence(Qt::ALT | Qt::Key_Down), 0x10},
+        {"ShiftMinus10", tr("Lower file -$10"), QKeySequence(Qt::ALT | Qt::Key_Up), -0x10},
+        {"ShiftPlus100", tr("Lower file +$100"), QKeySequence(Qt::ALT | Qt::Key_PageDown), 0x100},
+        {"ShiftMinus100", tr("Lower file -$100"), QKeySequence(Qt::ALT | Qt::Key_PageUp), -0x100},
+        {"ShiftReset", tr("Line the files up (shift 0)"), QKeySequence(Qt::ALT | Qt::Key_Home), 0},
+    };
+    for (const auto& item : shifts) {
+        QAction* action = pageMenu->addAction(item.caption);
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setShortcut(item.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        const std::int64_t by = item.by;
+        connect(action, &QAction::triggered, this, [this, by] {
+            form_.command([this, by] {
+                if (by == 0)
+                    form_.viewer().ResetShift();
+                else
+                    form_.viewer().ShiftBy(by);
+            });
+        });
     }
 
     countLabel_ = new QLabel(form_.menuBar());
@@ -184,7 +218,7 @@ void DiffCommands::slotsChanged()
         [this](compare::DiffCount c) {
             countJob_ = nullptr;
             showCount(countTextOf(c));
-            emit countShown(countLabel_->text());
+            emit countShown(countText_);
         },
         [this](std::exception_ptr error) {
             countJob_ = nullptr;
@@ -195,7 +229,7 @@ void DiffCommands::slotsChanged()
                 countLabel_->setToolTip(QString::fromLocal8Bit(e.what()));
             } catch (...) {
             }
-            emit countShown(countLabel_->text());
+            emit countShown(countText_);
         });
 }
 
@@ -208,7 +242,8 @@ void DiffCommands::stopCount()
 
 void DiffCommands::showCount(const QString& text)
 {
-    countLabel_->setText(text);
+    countText_ = text;
+    countLabel_->setText(cornerText());
     countLabel_->adjustSize();
     // The menu bar places its corner widget only when it is set, so a longer
     // text would run past the window's edge without this.
@@ -216,9 +251,13 @@ void DiffCommands::showCount(const QString& text)
     countLabel_->show();
 }
 
-QString DiffCommands::countText() const
+QString DiffCommands::cornerText() const
 {
-    return countLabel_->text();
+    const std::int64_t shift = form_.viewer().state().shift;
+    if (shift == 0 || !form_.viewer().state().comparing())
+        return countText_;
+    const QString shown = tr("Shift %1").arg(QString::fromStdString(viewer::shiftText(shift)));
+    return countText_.isEmpty() ? shown : shown + QStringLiteral("   ") + countText_;
 }
 
 } // namespace ui

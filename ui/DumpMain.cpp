@@ -519,4 +519,9 @@ void TForm1::slotOpened(int)
     diffCommands_->slotsChanged();
 }
 
+void TForm1::shiftChanged()
+{
+    diffCommands_->slotsChanged();
+}
+
 } // namespace ui

@@ -96,6 +96,7 @@ public:
     std::optional<std::string> runOpenDialog(int slot, const std::string& title, const std::string& filter) override;
     void setClipboard(const std::string& text, const dump::TextCodec& codec) override;
     void slotOpened(int slot) override;
+    void shiftChanged() override;
 
     /// Next / previous difference, go-to, keys and the running count.
     DiffCommands& diffCommands() { return *diffCommands_; }

@@ -254,6 +254,50 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
         QCOMPARE(commands.countText(), QStringLiteral("相違 10 バイト / 最初 $18696"));
     }
+
+    void shiftCommandsMoveTheLowerFileAndTheCountFollows()
+    {
+        TempDir dir;
+        std::string a(5000, '\0');
+        for (std::size_t i = 0; i < a.size(); ++i)
+            a[i] = static_cast<char>(i % 253);
+        auto form = makeForm({dir.write("a", a), dir.write("b", "XYZ" + a)});
+        auto& commands = form->diffCommands();
+        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
+        QVERIFY(commands.countText().startsWith(QStringLiteral("相違 ")));
+
+        // Every key of the window is distinct, the new ones included.
+        QList<QKeySequence> keys;
+        for (QAction* x : form->findChildren<QAction*>())
+            if (!x->shortcut().isEmpty()) {
+                QVERIFY2(!keys.contains(x->shortcut()), qPrintable(x->shortcut().toString()));
+                keys << x->shortcut();
+            }
+        QCOMPARE(action(form.get(), "ShiftPlus1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
+        QCOMPARE(action(form.get(), "ShiftReset")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Home));
+
+        struct Case {
+            const char* name;
+            std::int64_t shift;
+        };
+        const Case cases[] = {{"ShiftPlus100", 0x100}, {"ShiftPlus10", 0x110}, {"ShiftMinus100", 0x10},
+                              {"ShiftMinus10", 0},     {"ShiftMinus1", 0},     {"ShiftPlus1", 1}};
+        for (const auto& c : cases) {
+            runCommand(*form, c.name);
+            QCOMPARE(form->viewer().state().shift, c.shift);
+        }
+        runCommand(*form, "ShiftPlus1");
+        runCommand(*form, "ShiftPlus1");
+        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
+        QCOMPARE(commands.countText(), QStringLiteral("相違なし (同一)"));
+        QCOMPARE(commands.cornerText(), QStringLiteral("Shift +$3 (+3)   相違なし (同一)"));
+
+        runCommand(*form, "ShiftReset");
+        QCOMPARE(form->viewer().state().shift, std::int64_t{0});
+        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
+        QCOMPARE(commands.cornerText(), commands.countText());
+        QVERIFY(commands.countText().startsWith(QStringLiteral("相違 ")));
+    }
 };
 
 QTEST_MAIN(DiffCommandsTest)
