@@ -72,12 +72,12 @@ int perform(const Options& o, Output& out)
         PageStyle style;
         style.utf8 = o.encoding == Encoding::Utf8;
         style.colour = wantColour(o, out.fd());
-        PagePrinter(out, style).print(files, o.offset, o.pages);
+        PagePrinter(out, style).print(files, o.offset, o.pages, o.shift);
         return kSame;
     }
     case Mode::Diff: {
         const std::vector<InputFile> files = openAll(o.files);
-        return DiffPrinter(out, files[0], files[1]).report(o.report) ? kDiffer : kSame;
+        return DiffPrinter(out, files[0], files[1], o.shift).report(o.report) ? kDiffer : kSame;
     }
     case Mode::Window: break;
     }

@@ -48,8 +48,11 @@ public:
     /// page in turn at every offset. Printing stops after the page that
     /// holds the longer file's last byte, but the first page is always
     /// printed, if need be empty. Stops early when the output closes; throws
-    /// platform::IoError when a file cannot be read.
-    void print(const std::vector<InputFile>& files, std::int64_t offset, std::optional<std::int64_t> pages);
+    /// platform::IoError when a file cannot be read. With a shift, the
+    /// second file's page starts at offset + shift (>= 0) and its bytes
+    /// are compared with the first file's page.
+    void print(const std::vector<InputFile>& files, std::int64_t offset, std::optional<std::int64_t> pages,
+               std::int64_t shift = 0);
 
 private:
     Output& out_;
