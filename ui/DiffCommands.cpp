@@ -1,6 +1,7 @@
 #include "ui/DiffCommands.h"
 
 #include "compare/BlockReader.h"
+#include "compare/DiffStops.h"
 #include "platform/Cp932.h"
 #include "platform/HexText.h"
 #include "ui/BackgroundJob.h"
@@ -164,12 +165,13 @@ void DiffCommands::search(bool forward)
         return;
     }
     const std::int64_t from = st.slot[0].offset;
+    const std::int64_t page = st.panel[0].pageSize;
     const std::size_t block = searchBlock;
     BackgroundJob* job = BackgroundJob::start<compare::RunSearch>(
         this,
-        [files, from, block, forward](const std::atomic<bool>& cancel, const BackgroundJob::Progress& progress) {
+        [files, from, page, block, forward](const std::atomic<bool>& cancel, const BackgroundJob::Progress& progress) {
             compare::DiffScan scan = files->scan(block, cancel, progress);
-            return forward ? scan.nextRunStart(from) : scan.prevRunStart(from);
+            return forward ? compare::Stops::next(scan, from, page) : compare::Stops::previous(scan, from);
         },
         [this](compare::RunSearch found) { form_.guarded([&] { form_.viewer().FinishDiffSearch(found); }); },
         [this](std::exception_ptr error) { form_.guarded([&] { std::rethrow_exception(error); }); });

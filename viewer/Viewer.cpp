@@ -1,6 +1,7 @@
 #include "viewer/Viewer.h"
 
 #include "compare/BlockReader.h"
+#include "compare/DiffStops.h"
 #include "platform/Arith.h"
 #include "platform/Cp932.h"
 #include "platform/DateText.h"
@@ -305,20 +306,22 @@ void Viewer::FinishDiffSearch(const compare::RunSearch& found)
         frontend_.beep();
         return;
     }
-    state_.slot[0].offset = found.start;
+    // Two rows above the stop's first row show where it comes from.
+    state_.slot[0].offset = std::max(compare::Stops::landing(found.start), state_.sharedFloor());
     redraw(0);
 }
 
 void Viewer::NextDiff()
 {
     auto scan = diffScan();
-    FinishDiffSearch(scan ? scan->nextRunStart(state_.slot[0].offset) : compare::RunSearch{});
+    FinishDiffSearch(scan ? compare::Stops::next(*scan, state_.slot[0].offset, state_.panel[0].pageSize)
+                          : compare::RunSearch{});
 }
 
 void Viewer::PrevDiff()
 {
     auto scan = diffScan();
-    FinishDiffSearch(scan ? scan->prevRunStart(state_.slot[0].offset) : compare::RunSearch{});
+    FinishDiffSearch(scan ? compare::Stops::previous(*scan, state_.slot[0].offset) : compare::RunSearch{});
 }
 
 void Viewer::ShiftBy(std::int64_t n)

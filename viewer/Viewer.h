@@ -97,9 +97,9 @@ public:
     void ResetShift();
 
     // --- Differences and go-to ------------------------------------------
-    /// Comparison mode: moves the shared offset to the start of the next /
-    /// previous difference run and redraws both panels; beeps when there is
-    /// none that slot 0 can show. Outside comparison mode: only the beep.
+    /// Comparison mode: moves the shared offset to the page of the next /
+    /// previous difference stop (see compare::Stops) and redraws both
+    /// panels; beeps when there is none that slot 0 can show. Outside comparison mode: only the beep.
     /// Blocks until the search ends; see diffScan() for running it elsewhere.
     void NextDiff();
     void PrevDiff();
@@ -107,8 +107,8 @@ public:
     /// nothing outside comparison mode. The files must stay open while it
     /// runs; hand its answer back with FinishDiffSearch on this thread.
     std::optional<compare::DiffScan> diffScan(std::size_t blockSize = compare::DiffScan::kDefaultBlock) const;
-    /// Applies a search's answer: a run that slot 0 can show becomes the
-    /// shared offset and is drawn; no run (or one past slot 0's end), or
+    /// Applies a search's answer: a stop that slot 0 can show is drawn on
+    /// its page (compare::Stops::landing); no run (or one past slot 0's end), or
     /// not comparing, beeps; a cancelled search changes nothing.
     void FinishDiffSearch(const compare::RunSearch& found);
     /// The go-to dialog's text: moves as MoveTo does and returns nothing, or

@@ -175,8 +175,9 @@ TEST(ShiftCompare, RedCellsAndSearchesComparePageAgainstPage)
     f.v.ShiftBy(3); // lined up again: only the changed byte is red
     EXPECT_EQ(f.redCells(0), 1);
     EXPECT_EQ(f.redCells(1), 1);
-    f.v.NextDiff();
-    EXPECT_EQ(f.v.state().slot[0].offset, 0x180);
+    f.v.MoveTo(0);
+    f.v.NextDiff(); // the change's page, two rows above it
+    EXPECT_EQ(f.v.state().slot[0].offset, 0x160);
     f.v.PrevDiff(); // before the insertion the shift itself makes every byte differ
     EXPECT_EQ(f.v.state().slot[0].offset, 0);
 
