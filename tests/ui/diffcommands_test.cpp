@@ -83,14 +83,15 @@ private slots:
         b[0x124] = 'y';
         b[0x900] = 'z';
         auto form = makeForm({dir.write("a", a), dir.write("b", b)});
+        // Each page starts two rows above the difference's row.
         runCommand(*form, "NextDiff1");
-        QCOMPARE(offset(*form), std::int64_t{0x123});
+        QCOMPARE(offset(*form), std::int64_t{0x100});
         runCommand(*form, "NextDiff1");
-        QCOMPARE(offset(*form), std::int64_t{0x900});
+        QCOMPARE(offset(*form), std::int64_t{0x8E0});
         runCommand(*form, "NextDiff1"); // none left: beep, no move
-        QCOMPARE(offset(*form), std::int64_t{0x900});
+        QCOMPARE(offset(*form), std::int64_t{0x8E0});
         runCommand(*form, "PrevDiff1");
-        QCOMPARE(offset(*form), std::int64_t{0x123});
+        QCOMPARE(offset(*form), std::int64_t{0x100});
         QVERIFY(form->errors.isEmpty());
     }
 
@@ -121,10 +122,10 @@ private slots:
         QVERIFY(form->errors.isEmpty());
         QTRY_VERIFY(!form->findChild<QProgressDialog*>(QStringLiteral("DiffProgress")));
 
-        // The same search left alone finds the last byte.
+        // The same search left alone finds the last byte: its page starts two rows above its row.
         commands.searchBlock = compare::DiffScan::kDefaultBlock;
         runCommand(*form, "NextDiff1");
-        QCOMPARE(offset(*form), std::int64_t{(1 << 21) - 1});
+        QCOMPARE(offset(*form), std::int64_t{(1 << 21) - 0x30});
     }
 
     void keysGivenDuringASearchRunAfterItInOrder()
@@ -140,7 +141,7 @@ private slots:
         action(form.get(), "KeyLeft")->trigger();   // and one byte back
         QCOMPARE(offset(*form), std::int64_t{0});   // nothing has moved yet
         QTRY_VERIFY_WITH_TIMEOUT(!form->busy(), 20000);
-        QCOMPARE(offset(*form), std::int64_t{(1 << 21) - 1 - 16 - 1});
+        QCOMPARE(offset(*form), std::int64_t{(1 << 21) - 0x30 - 16 - 1});
         QVERIFY(form->errors.isEmpty());
     }
 
