@@ -109,6 +109,7 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
     }
 
     pageMenu->addSeparator();
+    constexpr std::int64_t kResync = INT64_MIN; // not a move: line the files up where they agree again
     struct ShiftItem {
         const char* name;
         QString caption;
@@ -116,13 +117,14 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
         std::int64_t by; ///< 0 resets
     };
     const ShiftItem shifts[] = {
-        {"ShiftPlus1", tr("Lower file +1"), QKeySequence(Qt::ALT | Qt::Key_Right), 1},
-        {"ShiftMinus1", tr("Lower file -1"), QKeySequence(Qt::ALT | Qt::Key_Left), -1},
-        {"ShiftPlus10", tr("Lower file +$10"), QKeySequence(Qt::ALT | Qt::Key_Down), 0x10},
-        {"ShiftMinus10", tr("Lower file -$10"), QKeySequence(Qt::ALT | Qt::Key_Up), -0x10},
-        {"ShiftPlus100", tr("Lower file +$100"), QKeySequence(Qt::ALT | Qt::Key_PageDown), 0x100},
-        {"ShiftMinus100", tr("Lower file -$100"), QKeySequence(Qt::ALT | Qt::Key_PageUp), -0x100},
-        {"ShiftReset", tr("Line the files up (shift 0)"), QKeySequence(Qt::ALT | Qt::Key_Home), 0},
+        {"ShiftPlus1", tr("下のファイルだけ +1"), QKeySequence(Qt::ALT | Qt::Key_Right), 1},
+        {"ShiftMinus1", tr("下のファイルだけ -1"), QKeySequence(Qt::ALT | Qt::Key_Left), -1},
+        {"ShiftPlus10", tr("下のファイルだけ +$10"), QKeySequence(Qt::ALT | Qt::Key_Down), 0x10},
+        {"ShiftMinus10", tr("下のファイルだけ -$10"), QKeySequence(Qt::ALT | Qt::Key_Up), -0x10},
+        {"ShiftPlus100", tr("下のファイルだけ +$100"), QKeySequence(Qt::ALT | Qt::Key_PageDown), 0x100},
+        {"ShiftMinus100", tr("下のファイルだけ -$100"), QKeySequence(Qt::ALT | Qt::Key_PageUp), -0x100},
+        {"ShiftReset", tr("ずれを 0 に戻す"), QKeySequence(Qt::ALT | Qt::Key_Home), 0},
+        {"Resync1", tr("ずれを合わせる(&S)"), QKeySequence(Qt::Key_F7), kResync},
     };
     for (const auto& item : shifts) {
         QAction* action = pageMenu->addAction(item.caption);
@@ -130,9 +132,11 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
         action->setShortcut(item.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         const std::int64_t by = item.by;
-        connect(action, &QAction::triggered, this, [this, by] {
+        connect(action, &QAction::triggered, this, [this, by, kResync] {
             form_.command([this, by] {
-                if (by == 0)
+                if (by == kResync)
+                    form_.viewer().Resynchronise();
+                else if (by == 0)
                     form_.viewer().ResetShift();
                 else
                     form_.viewer().ShiftBy(by);
@@ -258,7 +262,7 @@ QString DiffCommands::cornerText() const
     const std::int64_t shift = form_.viewer().state().shift;
     if (shift == 0 || !form_.viewer().state().comparing())
         return countText_;
-    const QString shown = tr("Shift %1").arg(QString::fromStdString(viewer::shiftText(shift)));
+    const QString shown = tr("ずれ %1").arg(QString::fromStdString(viewer::shiftText(shift)));
     return countText_.isEmpty() ? shown : shown + QStringLiteral("   ") + countText_;
 }
 

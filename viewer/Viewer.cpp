@@ -2,6 +2,7 @@
 
 #include "compare/BlockReader.h"
 #include "compare/DiffStops.h"
+#include "compare/Resync.h"
 #include "platform/Arith.h"
 #include "platform/Cp932.h"
 #include "platform/DateText.h"
@@ -339,6 +340,31 @@ void Viewer::ShiftBy(std::int64_t n)
         return;
     }
     setShift(shift);
+}
+
+void Viewer::Resynchronise()
+{
+    auto scan = diffScan();
+    std::int64_t first = -1;
+    if (scan)
+        scan->forEachRun(state_.slot[0].offset, [&](const compare::DiffRun& run, const compare::RunHead&) {
+            first = run.start;
+            return false;
+        });
+    std::optional<compare::Resync> found;
+    if (first >= 0 && first < state_.panel[0].fileLen) {
+        const dump::Panel& a = state_.panel[0];
+        const dump::Panel& b = state_.panel[1];
+        found = compare::resyncFiles(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, first, state_.shift);
+    }
+    if (!found) {
+        frontend_.beep();
+        return;
+    }
+    state_.shift = found->shift;
+    state_.slot[0].offset = std::max(compare::Stops::landing(found->at), state_.sharedFloor());
+    redraw(0);
+    frontend_.shiftChanged();
 }
 
 void Viewer::ResetShift()

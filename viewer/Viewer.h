@@ -98,6 +98,11 @@ public:
     void ShiftBy(std::int64_t n);
     /// Lines the files up again (shift 0).
     void ResetShift();
+    /// From the first difference at or after the top of the page: the
+    /// nearest shift at which the files agree again (compare::findResync),
+    /// applied, and the page where they agree again; beeps and changes
+    /// nothing when there is none.
+    void Resynchronise();
 
     // --- Differences and go-to ------------------------------------------
     /// Comparison mode: moves the shared offset to the page of the next /

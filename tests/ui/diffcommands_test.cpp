@@ -291,7 +291,7 @@ private slots:
         runCommand(*form, "ShiftPlus1");
         QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
         QCOMPARE(commands.countText(), QStringLiteral("相違なし (同一)"));
-        QCOMPARE(commands.cornerText(), QStringLiteral("Shift +$3 (+3)   相違なし (同一)"));
+        QCOMPARE(commands.cornerText(), QStringLiteral("ずれ +$3 (+3)   相違なし (同一)"));
 
         runCommand(*form, "ShiftReset");
         QCOMPARE(form->viewer().state().shift, std::int64_t{0});
