@@ -46,12 +46,19 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
     const std::vector<std::uint64_t> hb = windowHashes(b, n);
     if (ha.empty() || hb.empty())
         return std::nullopt;
-    // b's windows by hash, then by place, so the one nearest a wanted place
-    // is a binary search away however many share a hash (runs of zeros).
-    std::vector<std::pair<std::uint64_t, std::int64_t>> index(hb.size());
-    for (std::size_t j = 0; j < hb.size(); ++j)
-        index[j] = {hb[j], static_cast<std::int64_t>(j)};
-    std::sort(index.begin(), index.end());
+    // b's windows chained by hash: one pass to build, about one probe per
+    // lookup on varied data.
+    std::size_t buckets = 1;
+    while (buckets < hb.size() * 2)
+        buckets <<= 1;
+    const std::size_t mask = buckets - 1;
+    std::vector<std::int32_t> head(buckets, -1);
+    std::vector<std::int32_t> next(hb.size());
+    for (std::size_t j = 0; j < hb.size(); ++j) {
+        const std::size_t k = static_cast<std::size_t>(hb[j] ^ (hb[j] >> 29)) & mask;
+        next[j] = head[k];
+        head[k] = static_cast<std::int32_t>(j);
+    }
 
     std::optional<Resync> best;
     std::int64_t bestCost = 0;
@@ -61,31 +68,23 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
         if (best && skip > bestCost)
             break; // every later place costs more
         const std::int64_t q = p + skip;
-        const std::int64_t want = q + shift - bStart; // j for d = 0
-        auto lo = std::lower_bound(index.begin(), index.end(), std::make_pair(ha[i], std::int64_t{0}));
-        auto hi = std::upper_bound(lo, index.end(), std::make_pair(ha[i], INT64_MAX));
-        if (lo == hi)
-            continue;
-        // The candidates on either side of the wanted place, nearest first.
-        auto mid = std::lower_bound(lo, hi, std::make_pair(ha[i], want));
-        std::vector<decltype(mid)> near;
-        for (auto it = mid; it != hi && near.size() < 8; ++it)
-            near.push_back(it);
-        for (auto it = mid; it != lo && near.size() < 16;)
-            near.push_back(--it);
-        for (auto it : near) {
-            const std::int64_t d = it->second - want;
+        const std::int64_t want = q + shift - bStart; // b's place for d = 0
+        const std::size_t k = static_cast<std::size_t>(ha[i] ^ (ha[i] >> 29)) & mask;
+        for (std::int32_t j = head[k]; j >= 0; j = next[static_cast<std::size_t>(j)]) {
+            if (hb[static_cast<std::size_t>(j)] != ha[i])
+                continue;
+            const std::int64_t d = j - want;
             const std::int64_t change = d < 0 ? -d : d;
             if (change > limits.maxChange)
                 continue;
-            if (std::memcmp(a.data() + i, b.data() + it->second, n) != 0)
-                continue; // a hash collision
             const std::int64_t cost = skip + change;
-            if (!best || cost < bestCost || (cost == bestCost && change < bestChange)) {
-                best = Resync{shift + d, q};
-                bestCost = cost;
-                bestChange = change;
-            }
+            if (best && (cost > bestCost || (cost == bestCost && change >= bestChange)))
+                continue;
+            if (std::memcmp(a.data() + i, b.data() + j, n) != 0)
+                continue; // a hash collision
+            best = Resync{shift + d, q};
+            bestCost = cost;
+            bestChange = change;
         }
     }
     return best;

@@ -51,6 +51,7 @@ const char* const kHelp = QT_TRANSLATE_NOOP("ui::TForm2",
     " Alt+Down / Up       下のファイルだけ +$10 / -$10\r\n"
     " Alt+PageDown / Up   下のファイルだけ +$100 / -$100\r\n"
     " Alt+Home            下のファイルのずれを 0 に\r\n"
+    " F7                  ずれを合わせる (再同期)\r\n"
     " Home / End          先頭 / 最後のページ\r\n"
     " Ctrl++ / Ctrl+-     表示の拡大 / 縮小\r\n"
     " Ctrl+0              標準の大きさ (表示メニュー)\r\n"

@@ -241,6 +241,7 @@
  Alt+Down / Up       下のファイルだけ +$10 / -$10<byte value="xd"/>
  Alt+PageDown / Up   下のファイルだけ +$100 / -$100<byte value="xd"/>
  Alt+Home            下のファイルのずれを 0 に<byte value="xd"/>
+ F7                  ずれを合わせる (再同期)<byte value="xd"/>
  Home / End          先頭 / 最後のページ<byte value="xd"/>
  Ctrl++ / Ctrl+-     表示の拡大 / 縮小<byte value="xd"/>
  Ctrl+0              標準の大きさ (表示メニュー)<byte value="xd"/>
@@ -288,6 +289,7 @@
  Alt+Down / Up       lower file alone +$10 / -$10<byte value="xd"/>
  Alt+PageDown / Up   lower file alone +$100 / -$100<byte value="xd"/>
  Alt+Home            lower file's shift back to 0<byte value="xd"/>
+ F7                  resynchronise the files<byte value="xd"/>
  Home / End          first / last page<byte value="xd"/>
  Ctrl++ / Ctrl+-     larger / smaller dump<byte value="xd"/>
  Ctrl+0              normal size (View menu)<byte value="xd"/>

@@ -196,3 +196,47 @@ TEST(ShiftCompare, OpeningAFileLinesThePairUpAgain)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Resynchronise, LinesTheFilesUpWhereTheyAgreeAgainOrBeeps)
+{
+    std::string a(0x1000, '\0');
+    for (std::size_t i = 0; i < a.size(); ++i)
+        a[i] = static_cast<char>((i * 131 + i / 7) & 0xff);
+    const std::string b = a.substr(0, 0x305) + "XYZ" + a.substr(0x305);
+    Shifted f;
+    f.load(a, b);
+    f.v.MoveTo(0x200);
+    f.v.Resynchronise();
+    EXPECT_EQ(f.v.state().shift, 3);
+    EXPECT_EQ(f.v.state().slot[0].offset, 0x2E0); // two rows above $305's row
+    EXPECT_EQ(f.ui.beeps, 0);
+    // Past the insertion, lined up, nothing differs any more: a beep, nothing changes.
+    f.v.MoveTo(0x310);
+    f.v.Resynchronise();
+    EXPECT_EQ(f.ui.beeps, 1);
+    EXPECT_EQ(f.v.state().shift, 3);
+    EXPECT_EQ(f.v.state().slot[0].offset, 0x310);
+}
+
+TEST(Resynchronise, UnrelatedFilesOnlyBeep)
+{
+    Shifted f;
+    f.load(pattern(0x800), pattern(0x800, 100) + std::string(7, 'q'));
+    f.v.Resynchronise();
+    // File 2 is the pattern 100 bytes on; it repeats every 251, so file 1's
+    // start comes again 151 bytes into file 2.
+    EXPECT_EQ(f.ui.beeps, 0);
+    EXPECT_EQ(f.v.state().shift, 151);
+    Shifted g;
+    std::string noise(0x800, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * i * 7 + i / 3) & 0xff);
+    g.load(pattern(0x800), noise);
+    g.v.Resynchronise();
+    EXPECT_EQ(g.ui.beeps, 1);
+    EXPECT_EQ(g.v.state().shift, 0);
+}
+
+} // namespace
