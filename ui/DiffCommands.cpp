@@ -74,6 +74,9 @@ struct ScanFiles {
     }
 };
 
+/// Not a move of the lower file: line the files up where they agree again.
+constexpr std::int64_t kResync = INT64_MIN;
+
 QString countTextOf(const compare::DiffCount& c)
 {
     if (!c.first)
@@ -109,7 +112,6 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
     }
 
     pageMenu->addSeparator();
-    constexpr std::int64_t kResync = INT64_MIN; // not a move: line the files up where they agree again
     struct ShiftItem {
         const char* name;
         QString caption;
@@ -132,7 +134,7 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
         action->setShortcut(item.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         const std::int64_t by = item.by;
-        connect(action, &QAction::triggered, this, [this, by, kResync] {
+        connect(action, &QAction::triggered, this, [this, by] {
             form_.command([this, by] {
                 if (by == kResync)
                     form_.viewer().Resynchronise();
