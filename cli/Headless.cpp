@@ -7,6 +7,7 @@
 #include "cli/Output.h"
 #include "cli/PagePrinter.h"
 #include "cli/Run.h"
+#include "dump/TextEncoding.h"
 #include "platform/Errors.h"
 
 // --- System ----------------------------------------------------------------
@@ -72,6 +73,7 @@ int perform(const Options& o, Output& out)
         PageStyle style;
         style.utf8 = o.encoding == Encoding::Utf8;
         style.colour = wantColour(o, out.fd());
+        style.codec = &dump::findTextEncoding(o.textEncoding)->codec;
         PagePrinter(out, style).print(files, o.offset, o.pages, o.shift);
         return kSame;
     }

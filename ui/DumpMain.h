@@ -32,6 +32,7 @@ namespace ui {
 class BackgroundJob;
 class DiffCommands;
 class DumpPanel;
+class TextEncodingMenu;
 
 /// The main window (Form1): a control bar with the tool bar and the banner
 /// field Edit1, the two dump panels with their status lines, and the menu.
@@ -103,6 +104,8 @@ public:
 
     /// Next / previous difference, go-to, keys and the running count.
     DiffCommands& diffCommands() { return *diffCommands_; }
+    /// The text column's encoding menu.
+    TextEncodingMenu& textEncoding() { return *textEncoding_; }
 
 protected:
     /// Shows a modal error box; returns when the user has closed it.
@@ -191,6 +194,7 @@ private:
     std::array<QAction*, 2> copyItem_{}; // N1A1, N2B1
     QDialog* form2_ = nullptr;
     DiffCommands* diffCommands_ = nullptr;
+    TextEncodingMenu* textEncoding_ = nullptr;
     BackgroundJob* holder_ = nullptr;        ///< the job the commands wait for
     std::deque<std::function<void()>> held_; ///< commands given meanwhile, in order
 
