@@ -33,10 +33,11 @@ std::string counted(std::int64_t n, const char* noun)
 
 } // namespace
 
-DiffPrinter::DiffPrinter(Output& out, const InputFile& file1, const InputFile& file2)
+DiffPrinter::DiffPrinter(Output& out, const InputFile& file1, const InputFile& file2, std::int64_t shift)
     : out_(out), file1_(file1), file2_(file2), scan_(file1.fd(), file1.size(), file2.fd(), file2.size())
 {
     scan_.nameFiles(compare::fileLabel(file1.path()), compare::fileLabel(file2.path()));
+    scan_.setShift(shift);
 }
 
 std::string DiffPrinter::runLine(const compare::DiffRun& run, const compare::RunHead& head)

@@ -24,7 +24,9 @@ class DiffPrinter {
 public:
     static constexpr int kShown = compare::RunHead::kBytes;
 
-    DiffPrinter(Output& out, const InputFile& file1, const InputFile& file2);
+    /// shift: FILE2's byte at offset + shift is compared with FILE1's byte
+    /// at offset; offsets reported are FILE1's.
+    DiffPrinter(Output& out, const InputFile& file1, const InputFile& file2, std::int64_t shift = 0);
 
     /// Writes the report and returns whether the files differ. Throws
     /// platform::IoError when a file cannot be read.

@@ -74,12 +74,12 @@ int perform(const Options& o, Output& out)
         style.utf8 = o.encoding == Encoding::Utf8;
         style.colour = wantColour(o, out.fd());
         style.codec = &dump::findTextEncoding(o.textEncoding)->codec;
-        PagePrinter(out, style).print(files, o.offset, o.pages);
+        PagePrinter(out, style).print(files, o.offset, o.pages, o.shift);
         return kSame;
     }
     case Mode::Diff: {
         const std::vector<InputFile> files = openAll(o.files);
-        return DiffPrinter(out, files[0], files[1]).report(o.report) ? kDiffer : kSame;
+        return DiffPrinter(out, files[0], files[1], o.shift).report(o.report) ? kDiffer : kSame;
     }
     case Mode::Window: break;
     }

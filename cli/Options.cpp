@@ -89,6 +89,8 @@ private:
             noValue(s), setReport(DiffReport::First);
         else if (n == "--offset")
             offset(value(s));
+        else if (n == "--shift")
+            shift(value(s));
         else if (n == "--pages")
             pages(value(s));
         else if (n == "--encoding")
@@ -142,6 +144,16 @@ private:
             fail("--offset: '" + v + "' is not a hexadecimal address below 8000000000000000 (such as 1A00, $1A00 or 0x1A00)");
         else
             opt_.offset = *a;
+    }
+    void shift(const std::string& v)
+    {
+        if (!error_.empty())
+            return;
+        const auto a = parseShift(v);
+        if (!a)
+            fail("--shift: '" + v + "' is not a signed hexadecimal shift (such as 3, -10, +$1A or -0x100)");
+        else
+            opt_.shift = *a;
     }
     void pages(const std::string& v)
     {
@@ -214,6 +226,11 @@ private:
             fail("--print takes one or two files, " + std::to_string(files) + " given");
         else if (!print && files != 2)
             fail("--diff takes two files, " + std::to_string(files) + " given");
+        else if (opt_.shift != 0 && files != 2)
+            fail("--shift moves FILE2 against FILE1; give two files");
+        else if (print && opt_.shift < 0 && opt_.offset < -opt_.shift)
+            fail("--shift: FILE2's first page would start before its first byte; give an --offset of at least the "
+                 "shift's size");
     }
 
     void fail(std::string message)
@@ -248,6 +265,16 @@ bool wantsHeadless(const std::vector<std::string>& args)
 ParsedOptions parseOptions(const std::vector<std::string>& args)
 {
     return Parser(args).run();
+}
+
+std::optional<std::int64_t> parseShift(const std::string& text)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    const bool sign = negative || (!text.empty() && text[0] == '+');
+    const auto size = parseAddress(sign ? text.substr(1) : text);
+    if (!size)
+        return std::nullopt;
+    return negative ? -*size : *size;
 }
 
 std::optional<std::int64_t> parseAddress(const std::string& text)

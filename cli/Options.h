@@ -22,6 +22,7 @@ struct Options {
     std::string textEncoding = "CP932";
     ColourWhen colour = ColourWhen::Auto;
     DiffReport report = DiffReport::Runs;
+    std::int64_t shift = 0; ///< FILE2's offset minus FILE1's, for both modes
     std::vector<std::string> files;
 };
 
@@ -46,5 +47,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args);
 
 /// A hexadecimal offset with an optional "$" or "0x" prefix.
 std::optional<std::int64_t> parseAddress(const std::string& text);
+
+/// A shift: an address as parseAddress reads it, with an optional sign
+/// ("-3", "+$10", "0x100").
+std::optional<std::int64_t> parseShift(const std::string& text);
 
 } // namespace cli

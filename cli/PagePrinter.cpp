@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace cli {
 
@@ -71,18 +72,28 @@ void PagePrinter::page(const std::string& head, const std::uint8_t* data, std::i
 }
 
 void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset,
-                        std::optional<std::int64_t> pages)
+                        std::optional<std::int64_t> pages, std::int64_t shift)
 {
+    if (files.size() < 2)
+        shift = 0;
     std::vector<std::string> heads;
     std::vector<compare::BlockReader::File> sources;
-    std::int64_t longest = 0;
     for (const InputFile& f : files) {
         heads.push_back(head(f.path()));
         sources.push_back({f.fd(), f.size(), compare::fileLabel(f.path())});
-        longest = std::max(longest, f.size());
     }
-    compare::BlockReader reader = sources.size() == 1 ? compare::BlockReader(sources[0], blockSize)
-                                                      : compare::BlockReader(sources[0], sources[1], blockSize);
+    // The last page is the one that holds the last byte of either file, in
+    // the first file's offsets.
+    std::int64_t longest = files[0].size();
+    if (files.size() == 2)
+        longest = std::max(longest, files[1].size() - std::min(shift, files[1].size()));
+    // Shifted, the files are read at different offsets: each by a reader of its own.
+    compare::BlockReader reader = sources.size() == 1 || shift != 0
+                                      ? compare::BlockReader(sources[0], blockSize)
+                                      : compare::BlockReader(sources[0], sources[1], blockSize);
+    std::optional<compare::BlockReader> second;
+    if (shift != 0)
+        second.emplace(sources[1], blockSize);
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     std::int64_t at = offset;
     for (std::int64_t k = 0; !pages || k < *pages; ++k) {
@@ -93,17 +104,26 @@ void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset
             if (at >= longest)
                 break;
         }
-        const compare::BlockReader::Bytes p = reader.bytesAt(at, kPageSize);
+        std::int64_t at2 = at;
+        if (__builtin_add_overflow(at, shift, &at2))
+            break;
+        compare::BlockReader::Bytes p = reader.bytesAt(at, kPageSize);
+        if (second) {
+            const compare::BlockReader::Bytes q = second->bytesAt(at2, kPageSize);
+            p.data[1] = q.data[0];
+            p.count[1] = q.count[0];
+        }
         // A file that shrank since it was measured would otherwise print
         // empty pages up to its old length.
+        const std::int64_t from[2] = {at, at2};
         for (std::size_t f = 0; f < files.size(); ++f)
-            if (p.count[f] < std::clamp<std::int64_t>(files[f].size() - at, 0, kPageSize))
-                throw platform::IoError(reader.name(static_cast<int>(f)) + " read error: unexpected end of file");
+            if (p.count[f] < std::clamp<std::int64_t>(files[f].size() - from[f], 0, kPageSize))
+                throw platform::IoError(sources[f].name + " read error: unexpected end of file");
         if (files.size() == 1) {
             page(heads[0], p.data[0], p.count[0], at);
         } else {
             page(heads[0], p.data[0], p.count[0], at, p.data[1], p.count[1]);
-            page(heads[1], p.data[1], p.count[1], at, p.data[0], p.count[0]);
+            page(heads[1], p.data[1], p.count[1], at2, p.data[0], p.count[0]);
         }
         if (!out_.open())
             return;

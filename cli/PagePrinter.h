@@ -52,8 +52,11 @@ public:
     /// holds the longer file's last byte, but the first page is always
     /// printed, if need be empty. Stops early when the output closes; throws
     /// platform::IoError when a file cannot be read or holds fewer bytes
-    /// than when it was measured.
-    void print(const std::vector<InputFile>& files, std::int64_t offset, std::optional<std::int64_t> pages);
+    /// than when it was measured. With a shift, the second file's page
+    /// starts at offset + shift (>= 0) and its bytes are compared with the
+    /// first file's page.
+    void print(const std::vector<InputFile>& files, std::int64_t offset, std::optional<std::int64_t> pages,
+               std::int64_t shift = 0);
 
 private:
     Output& out_;

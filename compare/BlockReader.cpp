@@ -111,18 +111,19 @@ BlockReader::Extent BlockReader::probe(int f, std::int64_t p) const
     // Any answer the file system does not give plainly counts as data, which
     // is always safe to read.
     const std::int64_t len = file_[f].length;
-    const off_t data = ::lseek(file_[f].fd, p, SEEK_DATA);
+    const std::int64_t base = file_[f].base;
+    const off_t data = ::lseek(file_[f].fd, base + p, SEEK_DATA);
     if (data < 0)
         return errno == ENXIO ? Extent{p, len, true} : Extent{p, len, false};
-    if (data > p)
-        return Extent{p, data, true};
-    const off_t hole = ::lseek(file_[f].fd, p, SEEK_HOLE);
-    return Extent{p, hole > p ? hole : len, false};
+    if (data - base > p)
+        return Extent{p, data - base, true};
+    const off_t hole = ::lseek(file_[f].fd, base + p, SEEK_HOLE);
+    return Extent{p, hole - base > p ? hole - base : len, false};
 }
 
 std::int64_t BlockReader::readInto(int f, std::int64_t start, std::int64_t end)
 {
-    const std::int64_t got = platform::readAt(file_[f].fd, start, buf_[f].get(), end - start);
+    const std::int64_t got = platform::readAt(file_[f].fd, file_[f].base + start, buf_[f].get(), end - start);
     if (got < 0)
         throw platform::IoError(file_[f].name + " read error: " + std::strerror(errno));
     return got;

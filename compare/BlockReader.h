@@ -25,8 +25,9 @@ public:
     /// the name read errors give it.
     struct File {
         int fd = -1;
-        std::int64_t length = 0;
+        std::int64_t length = 0; ///< bytes from base on
         std::string name;
+        std::int64_t base = 0;   ///< the file offset that the reader's offset 0 stands for
     };
 
     /// What the buffers hold: [start, start + count[f]) of file f. A hole

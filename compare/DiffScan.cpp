@@ -7,6 +7,7 @@
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
+#include <limits>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -123,7 +124,9 @@ struct CancelledScan {};
 
 struct DiffScan::Impl {
     int fd[2];
-    std::int64_t len[2];
+    std::int64_t fileLen[2];
+    std::int64_t origin[2] = {0, 0}; ///< the file offsets that the scan's offset 0 stands for
+    std::int64_t len[2];             ///< bytes of each file from its origin on
     std::int64_t common; ///< bytes both files hold
     std::int64_t total;  ///< the longer length; [common, total) is all difference
     std::int64_t block;
@@ -139,12 +142,37 @@ struct DiffScan::Impl {
     std::int64_t headTo = 0;
 
     Impl(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::size_t blockSize)
-        : fd{fd1, fd2}, len{len1, len2}, common(std::min(len1, len2)), total(std::max(len1, len2)),
-          block(static_cast<std::int64_t>(std::max<std::size_t>(blockSize, 1))),
-          reader({fd1, len1, "File-1"}, {fd2, len2, "File-2"},
-                 static_cast<std::size_t>(std::min<std::int64_t>(block, std::max<std::int64_t>(common, 1))), true)
+        : fd{fd1, fd2}, fileLen{len1, len2}, len{len1, len2}, common(std::min(len1, len2)),
+          total(std::max(len1, len2)), block(static_cast<std::int64_t>(std::max<std::size_t>(blockSize, 1))),
+          reader(makeReader("File-1", "File-2"))
     {
     }
+
+    BlockReader makeReader(std::string first, std::string second) const
+    {
+        return BlockReader({fd[0], len[0], std::move(first), origin[0]}, {fd[1], len[1], std::move(second), origin[1]},
+                           static_cast<std::size_t>(std::min<std::int64_t>(block, std::max<std::int64_t>(common, 1))),
+                           true);
+    }
+
+    void shiftBy(std::int64_t shift)
+    {
+        origin[0] = shift < 0 ? std::min(-shift, fileLen[0]) : 0;
+        origin[1] = shift > 0 ? std::min(shift, fileLen[1]) : 0;
+        for (int f = 0; f < 2; ++f)
+            len[f] = fileLen[f] - origin[f];
+        common = std::min(len[0], len[1]);
+        total = std::max(len[0], len[1]);
+        reader = makeReader(reader.name(0), reader.name(1));
+    }
+
+    /// File 1's offset p in the scan's offsets and back.
+    std::int64_t in(std::int64_t p) const
+    {
+        return p < std::numeric_limits<std::int64_t>::min() + origin[0] ? std::numeric_limits<std::int64_t>::min()
+                                                                         : p - origin[0];
+    }
+    std::int64_t out(std::int64_t q) const { return q + origin[0]; }
 
     /// An aligned block of the common part, ready to compare: the buffers
     /// hold [start, end) of both files, unless it is a hole in both (then
@@ -235,7 +263,7 @@ struct DiffScan::Impl {
         if (stop > common) {
             const int f = len[0] > len[1] ? 0 : 1;
             const std::int64_t from = std::max(start, common);
-            const std::int64_t got = platform::readAt(fd[f], from, h.bytes[f] + (from - start), stop - from);
+            const std::int64_t got = platform::readAt(fd[f], origin[f] + from, h.bytes[f] + (from - start), stop - from);
             if (got != stop - from)
                 throw platform::IoError(readError(f, got < 0 ? std::strerror(errno) : "unexpected end of file"));
         }
@@ -335,6 +363,11 @@ void DiffScan::nameFiles(std::string first, std::string second)
     impl_->reader.setName(1, std::move(second));
 }
 
+void DiffScan::setShift(std::int64_t shift)
+{
+    impl_->shiftBy(shift);
+}
+
 void DiffScan::setCancelFlag(const std::atomic<bool>* cancel)
 {
     impl_->cancel = cancel;
@@ -348,6 +381,7 @@ void DiffScan::setProgress(Progress progress)
 RunSearch DiffScan::nextRunStart(std::int64_t after)
 {
     Impl& s = *impl_;
+    after = std::max(s.in(after), std::int64_t{-1});
     if (after >= s.total - 1)
         return {};
     const std::int64_t p = std::max<std::int64_t>(after + 1, 0); // after < total - 1: no overflow
@@ -362,7 +396,7 @@ RunSearch DiffScan::nextRunStart(std::int64_t after)
             const std::int64_t q = s.firstFrom(from, true);
             if (q >= s.total)
                 return {};
-            return {ScanStatus::Found, q};
+            return {ScanStatus::Found, s.out(q)};
         },
         RunSearch{ScanStatus::Cancelled, -1});
 }
@@ -370,6 +404,7 @@ RunSearch DiffScan::nextRunStart(std::int64_t after)
 RunSearch DiffScan::prevRunStart(std::int64_t before)
 {
     Impl& s = *impl_;
+    before = s.in(before);
     if (before <= 0 || s.total == 0)
         return {};
     s.begin(0, before);
@@ -379,7 +414,7 @@ RunSearch DiffScan::prevRunStart(std::int64_t before)
             if (last < 0)
                 return {};
             // The run holding the last differing byte starts after the equal byte before it.
-            return {ScanStatus::Found, s.lastBefore(last, false) + 1};
+            return {ScanStatus::Found, s.out(s.lastBefore(last, false) + 1)};
         },
         RunSearch{ScanStatus::Cancelled, -1});
 }
@@ -387,7 +422,7 @@ RunSearch DiffScan::prevRunStart(std::int64_t before)
 ScanStatus DiffScan::forEachRun(std::int64_t from, const RunVisit& visit)
 {
     Impl& s = *impl_;
-    std::int64_t p = std::max<std::int64_t>(from, 0);
+    std::int64_t p = std::max<std::int64_t>(s.in(from), 0);
     s.begin(p, s.common);
     return s.guarded(
         [&]() -> ScanStatus {
@@ -396,7 +431,7 @@ ScanStatus DiffScan::forEachRun(std::int64_t from, const RunVisit& visit)
                 if (start >= s.total)
                     break;
                 const auto [run, head] = s.runFrom(start);
-                if (!visit(run, head))
+                if (!visit(DiffRun{s.out(run.start), run.length}, head))
                     return ScanStatus::Stopped;
                 p = run.end();
             }
@@ -427,6 +462,8 @@ DiffCount DiffScan::count()
     result.differing += s.total - s.common;
     if (!result.first && s.total > s.common)
         result.first = s.common;
+    if (result.first)
+        result.first = s.out(*result.first);
     return result;
 }
 

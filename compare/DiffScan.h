@@ -89,6 +89,12 @@ public:
     /// What read errors call the two files ("File \"a.bin\""), in place
     /// of "File-1" and "File-2".
     void nameFiles(std::string first, std::string second);
+    /// Compares file 2's byte p + shift with file 1's byte p (0 by default).
+    /// Only where both files hold bytes under the shift is compared: the
+    /// stretch before the later start is left out, the longer side's tail
+    /// counts as a run as it does unshifted. Offsets given and reported stay
+    /// file 1's. Call before an operation, not during one.
+    void setShift(std::int64_t shift);
     /// Checked once per block; nullptr (the default) never cancels.
     void setCancelFlag(const std::atomic<bool>* cancel);
     /// Called from the scanning thread once per block.

@@ -31,7 +31,7 @@ bool Display::DispDump(int panel, std::int64_t offset)
     return DumpBody(state_.panel[panel], panel, port_, state_.panelHeight, offset);
 }
 
-bool Display::DispDump3(std::int64_t offset)
+bool Display::DispDump3(std::int64_t offset, std::int64_t offset2)
 {
     Canvas& upper = port_.panelCanvas(0);
     Canvas& lower = port_.panelCanvas(1);
@@ -39,7 +39,7 @@ bool Display::DispDump3(std::int64_t offset)
     header(1, offset);
 
     for (int p = 0; p < 2; ++p) {
-        if (!DumpBody(state_.panel[p], p, port_, state_.panelHeight, offset)) {
+        if (!DumpBody(state_.panel[p], p, port_, state_.panelHeight, p == 0 ? offset : offset2)) {
             port_.showError("File Open error.");
             return false;
         }

@@ -1,6 +1,7 @@
 #include "ui/DiffCommands.h"
 
 #include "compare/BlockReader.h"
+#include "compare/DiffStops.h"
 #include "platform/Cp932.h"
 #include "platform/HexText.h"
 #include "ui/BackgroundJob.h"
@@ -52,11 +53,12 @@ private:
 struct ScanFiles {
     ScanFile a, b;
     std::int64_t lenA, lenB;
+    std::int64_t shift;
     std::string nameA, nameB; ///< what read errors call them
 
     explicit ScanFiles(const viewer::DumpState& st)
         : a(st.panel[0].handle.fd()), b(st.panel[1].handle.fd()), lenA(st.panel[0].fileLen), lenB(st.panel[1].fileLen),
-          nameA(compare::fileLabel(st.slot[0].fileName)), nameB(compare::fileLabel(st.slot[1].fileName))
+          shift(st.shift), nameA(compare::fileLabel(st.slot[0].fileName)), nameB(compare::fileLabel(st.slot[1].fileName))
     {
     }
     bool ok() const { return a.fd() >= 0 && b.fd() >= 0; }
@@ -65,11 +67,15 @@ struct ScanFiles {
     {
         compare::DiffScan s(a.fd(), lenA, b.fd(), lenB, block);
         s.nameFiles(nameA, nameB);
+        s.setShift(shift);
         s.setCancelFlag(&cancel);
         s.setProgress(progress);
         return s;
     }
 };
+
+/// Not a move of the lower file: line the files up where they agree again.
+constexpr std::int64_t kResync = INT64_MIN;
 
 QString countTextOf(const compare::DiffCount& c)
 {
@@ -105,6 +111,41 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
         connect(action, &QAction::triggered, this, [this, handler] { form_.command([this, handler] { (this->*handler)(); }); });
     }
 
+    pageMenu->addSeparator();
+    struct ShiftItem {
+        const char* name;
+        QString caption;
+        QKeySequence keys;
+        std::int64_t by; ///< 0 resets
+    };
+    const ShiftItem shifts[] = {
+        {"ShiftPlus1", tr("下のファイルだけ +1"), QKeySequence(Qt::ALT | Qt::Key_Right), 1},
+        {"ShiftMinus1", tr("下のファイルだけ -1"), QKeySequence(Qt::ALT | Qt::Key_Left), -1},
+        {"ShiftPlus10", tr("下のファイルだけ +$10"), QKeySequence(Qt::ALT | Qt::Key_Down), 0x10},
+        {"ShiftMinus10", tr("下のファイルだけ -$10"), QKeySequence(Qt::ALT | Qt::Key_Up), -0x10},
+        {"ShiftPlus100", tr("下のファイルだけ +$100"), QKeySequence(Qt::ALT | Qt::Key_PageDown), 0x100},
+        {"ShiftMinus100", tr("下のファイルだけ -$100"), QKeySequence(Qt::ALT | Qt::Key_PageUp), -0x100},
+        {"ShiftReset", tr("ずれを 0 に戻す"), QKeySequence(Qt::ALT | Qt::Key_Home), 0},
+        {"Resync1", tr("ずれを合わせる(&S)"), QKeySequence(Qt::Key_F7), kResync},
+    };
+    for (const auto& item : shifts) {
+        QAction* action = pageMenu->addAction(item.caption);
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setShortcut(item.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        const std::int64_t by = item.by;
+        connect(action, &QAction::triggered, this, [this, by] {
+            form_.command([this, by] {
+                if (by == kResync)
+                    form_.viewer().Resynchronise();
+                else if (by == 0)
+                    form_.viewer().ResetShift();
+                else
+                    form_.viewer().ShiftBy(by);
+            });
+        });
+    }
+
     countLabel_ = new QLabel(form_.menuBar());
     countLabel_->setObjectName(QStringLiteral("DiffCount"));
     countLabel_->setContentsMargins(0, 0, 8, 0);
@@ -131,12 +172,13 @@ void DiffCommands::search(bool forward)
         return;
     }
     const std::int64_t from = st.slot[0].offset;
+    const std::int64_t page = st.panel[0].pageSize;
     const std::size_t block = searchBlock;
     BackgroundJob* job = BackgroundJob::start<compare::RunSearch>(
         this,
-        [files, from, block, forward](const std::atomic<bool>& cancel, const BackgroundJob::Progress& progress) {
+        [files, from, page, block, forward](const std::atomic<bool>& cancel, const BackgroundJob::Progress& progress) {
             compare::DiffScan scan = files->scan(block, cancel, progress);
-            return forward ? scan.nextRunStart(from) : scan.prevRunStart(from);
+            return forward ? compare::Stops::next(scan, from, page) : compare::Stops::previous(scan, from);
         },
         [this](compare::RunSearch found) { form_.guarded([&] { form_.viewer().FinishDiffSearch(found); }); },
         [this, forward](std::exception_ptr error) {
@@ -193,7 +235,7 @@ void DiffCommands::slotsChanged()
         [this](compare::DiffCount c) {
             countJob_ = nullptr;
             showCount(countTextOf(c));
-            emit countShown(countLabel_->text());
+            emit countShown(countText_);
         },
         [this](std::exception_ptr error) {
             countJob_ = nullptr;
@@ -209,7 +251,7 @@ void DiffCommands::slotsChanged()
                 countLabel_->setToolTip(QString::fromLocal8Bit(e.what()));
             } catch (...) {
             }
-            emit countShown(countLabel_->text());
+            emit countShown(countText_);
         });
 }
 
@@ -222,7 +264,8 @@ void DiffCommands::stopCount()
 
 void DiffCommands::showCount(const QString& text)
 {
-    countLabel_->setText(text);
+    countText_ = text;
+    countLabel_->setText(cornerText());
     countLabel_->adjustSize();
     // The menu bar places its corner widget only when it is set, so a longer
     // text would run past the window's edge without this.
@@ -230,9 +273,13 @@ void DiffCommands::showCount(const QString& text)
     countLabel_->show();
 }
 
-QString DiffCommands::countText() const
+QString DiffCommands::cornerText() const
 {
-    return countLabel_->text();
+    const std::int64_t shift = form_.viewer().state().shift;
+    if (shift == 0 || !form_.viewer().state().comparing())
+        return countText_;
+    const QString shown = tr("ずれ %1").arg(QString::fromStdString(viewer::shiftText(shift)));
+    return countText_.isEmpty() ? shown : shown + QStringLiteral("   ") + countText_;
 }
 
 } // namespace ui

@@ -16,8 +16,9 @@ class BackgroundJob;
 class TForm1;
 
 /// The window's commands for finding differences: next and previous
-/// difference, go to an offset, and the running count of differing bytes
-/// shown at the right end of the menu bar.
+/// difference, go to an offset, moving the lower file alone against the
+/// upper one, and the running count of differing bytes shown at the right
+/// end of the menu bar (with the shift beside it while there is one).
 ///
 /// Searches and the count run as background jobs over descriptors of their
 /// own (reopened from the slots' files). A search holds the window's other
@@ -41,7 +42,10 @@ public:
     void stopCount();
 
     /// The running count's text ("" outside comparison mode).
-    QString countText() const;
+    QString countText() const { return countText_; }
+    /// What the menu bar's corner shows: the shift while it is not 0, then
+    /// the count.
+    QString cornerText() const;
     /// True until a started count has been shown.
     bool counting() const { return countJob_ != nullptr; }
 
@@ -60,6 +64,7 @@ private:
 
     TForm1& form_;
     QLabel* countLabel_ = nullptr;
+    QString countText_;
     BackgroundJob* countJob_ = nullptr;
 };
 

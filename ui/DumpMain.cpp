@@ -643,4 +643,9 @@ void TForm1::fileChanged(int slot)
                  .arg(QLocale::c().toString(static_cast<qlonglong>(viewer_.state().panel[static_cast<std::size_t>(slot)].fileLen))));
 }
 
+void TForm1::shiftChanged()
+{
+    diffCommands_->slotsChanged();
+}
+
 } // namespace ui

@@ -101,6 +101,7 @@ public:
     void setClipboard(const std::string& text, const dump::TextCodec& codec) override;
     void slotOpened(int slot) override;
     void fileChanged(int slot) override;
+    void shiftChanged() override;
 
     /// Next / previous difference, go-to, keys and the running count.
     DiffCommands& diffCommands() { return *diffCommands_; }

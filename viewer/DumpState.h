@@ -21,9 +21,16 @@ struct DumpState : dump::DisplayState {
     std::array<Slot, 2> slot;
     std::uint8_t dropToggle = 0;       ///< flipped by each drop; 1 sends it to slot 0
     int charWidth = 0;                 ///< pixels, measured at start-up
+    /// Comparison mode: the lower panel shows slot 1 at slot 0's offset plus
+    /// this (negative: slot 1 lags behind); 0 after every open.
+    std::int64_t shift = 0;
 
     bool loaded(int s) const { return (fileFlags & (1 << s)) != 0; }
     bool comparing() const { return (fileFlags & 3) == 3; }
+    /// Slot 1's offset in comparison mode.
+    std::int64_t lowerOffset() const { return slot[0].offset + shift; }
+    /// The least shared offset: slot 1 never starts before its file.
+    std::int64_t sharedFloor() const { return shift < 0 ? -shift : 0; }
 };
 
 } // namespace viewer

@@ -34,6 +34,8 @@ public:
     /// grown): the viewer has taken its new length and status line. Say so
     /// once, and start anew what depends on the files' lengths.
     virtual void fileChanged(int slot) { (void)slot; }
+    /// The shift between the files has changed: what compares starts anew.
+    virtual void shiftChanged() {}
     /// Today's date.
     virtual platform::Date today() { return platform::today(); }
 };

@@ -1,6 +1,8 @@
 #include "viewer/Viewer.h"
 
 #include "compare/BlockReader.h"
+#include "compare/DiffStops.h"
+#include "compare/Resync.h"
 #include "platform/Arith.h"
 #include "platform/Cp932.h"
 #include "platform/DateText.h"
@@ -46,6 +48,20 @@ std::string statusText(const std::string& path, std::int64_t length)
     out += " / $";
     out += platform::hexText(static_cast<std::uint64_t>(length));
     out += " バイト)";
+    return out;
+}
+
+std::string shiftText(std::int64_t shift)
+{
+    const char sign = shift < 0 ? '-' : '+';
+    const auto size = shift < 0 ? 0 - static_cast<std::uint64_t>(shift) : static_cast<std::uint64_t>(shift);
+    std::string out(1, sign);
+    out += '$';
+    out += platform::hexText(size);
+    out += " (";
+    out += sign;
+    out += std::to_string(size);
+    out += ')';
     return out;
 }
 
@@ -95,6 +111,7 @@ void Viewer::F_Open(int slot, const std::string& path)
             frontend_.setStatus(slot, statusText(path, panel.fileLen));
             state_.fileFlags |= 1 << slot;
             state_.slot[slot].offset = 0;
+            state_.shift = 0; // a new pair starts lined up
             state_.lenNoticeCount = 0;
             if (!display_.DispDump(slot, 0))
                 frontend_.showError("File Open error.");
@@ -159,7 +176,7 @@ void Viewer::Redraw()
         display_.DispDump(1, state_.slot[1].offset);
         break;
     case 3:
-        display_.DispDump3(state_.slot[0].offset);
+        display_.DispDump3(state_.slot[0].offset, state_.lowerOffset());
         break;
     default:
         break;
@@ -225,12 +242,13 @@ bool Viewer::drawPages(int slot)
     const int last = state_.comparing() ? 1 : slot;
     const std::int64_t offset = state_.slot[state_.comparing() ? 0 : slot].offset;
     if (state_.comparing())
-        display_.DispDump3(offset);
+        display_.DispDump3(offset, state_.lowerOffset());
     else
         display_.DispDump(slot, offset);
     for (int s = first; s <= last; ++s) {
         const dump::Panel& p = state_.panel[s];
-        const std::int64_t want = std::clamp<std::int64_t>(p.fileLen - offset, 0, p.pageSize);
+        const std::int64_t at = state_.comparing() && s == 1 ? state_.lowerOffset() : offset;
+        const std::int64_t want = std::clamp<std::int64_t>(p.fileLen - at, 0, p.pageSize);
         if (p.readLen >= 0 && p.readLen < want)
             return false;
     }
@@ -283,13 +301,22 @@ void Viewer::StepBack(std::int64_t n)
     if (s < 0)
         return;
     const std::int64_t back = platform::checkedSub(state_.slot[s].offset, n);
-    state_.slot[s].offset = back < 0 ? 0 : back;
+    const std::int64_t floor = state_.comparing() ? state_.sharedFloor() : 0;
+    state_.slot[s].offset = back < floor ? floor : back;
     redraw(s);
 }
 
 void Viewer::M1Click()
 {
     TakeNewLengths();
+    if (state_.comparing() && state_.shift != 0) {
+        // Slot 1 must not go before its start; at the floor nothing moves.
+        if (state_.slot[0].offset - 1 >= state_.sharedFloor()) {
+            state_.slot[0].offset -= 1;
+            redraw(0);
+        }
+        return;
+    }
     for (int s = 0; s < 2; ++s) {
         if (!state_.loaded(s))
             continue;
@@ -322,7 +349,7 @@ void Viewer::MoveTo(std::int64_t offset)
     // A file that shrank since the caller checked offset.
     if (TakeNewLengths() && offset >= state_.panel[s].fileLen)
         offset = lastPage(s);
-    state_.slot[s].offset = offset;
+    state_.slot[s].offset = state_.comparing() ? std::max(offset, state_.sharedFloor()) : offset;
     redraw(s);
 }
 
@@ -343,6 +370,7 @@ std::optional<compare::DiffScan> Viewer::diffScan(std::size_t blockSize) const
     const dump::Panel& b = state_.panel[1];
     compare::DiffScan scan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
     scan.nameFiles(compare::fileLabel(state_.slot[0].fileName), compare::fileLabel(state_.slot[1].fileName));
+    scan.setShift(state_.shift);
     return scan;
 }
 
@@ -356,7 +384,8 @@ void Viewer::FinishDiffSearch(const compare::RunSearch& found)
         frontend_.beep();
         return;
     }
-    state_.slot[0].offset = found.start;
+    // Two rows above the stop's first row show where it comes from.
+    state_.slot[0].offset = std::max(compare::Stops::landing(found.start), state_.sharedFloor());
     redraw(0);
 }
 
@@ -377,7 +406,8 @@ void Viewer::searchDiff(bool forward)
         auto scan = diffScan();
         if (!scan)
             return compare::RunSearch{};
-        return forward ? scan->nextRunStart(state_.slot[0].offset) : scan->prevRunStart(state_.slot[0].offset);
+        return forward ? compare::Stops::next(*scan, state_.slot[0].offset, state_.panel[0].pageSize)
+                       : compare::Stops::previous(*scan, state_.slot[0].offset);
     };
     compare::RunSearch found;
     try {
@@ -390,6 +420,57 @@ void Viewer::searchDiff(bool forward)
         found = search();
     }
     FinishDiffSearch(found);
+}
+
+void Viewer::ShiftBy(std::int64_t n)
+{
+    // Slot 1 must start inside its file: at or after 0, before its end.
+    const std::int64_t shift = platform::checkedAdd(state_.shift, n);
+    const std::int64_t lower = platform::checkedAdd(state_.slot[0].offset, shift);
+    if (!state_.comparing() || lower < 0 || lower >= state_.panel[1].fileLen) {
+        frontend_.beep();
+        return;
+    }
+    setShift(shift);
+}
+
+void Viewer::Resynchronise()
+{
+    TakeNewLengths();
+    auto scan = diffScan();
+    std::int64_t first = -1;
+    if (scan)
+        scan->forEachRun(state_.slot[0].offset, [&](const compare::DiffRun& run, const compare::RunHead&) {
+            first = run.start;
+            return false;
+        });
+    std::optional<compare::Resync> found;
+    if (first >= 0 && first < state_.panel[0].fileLen) {
+        const dump::Panel& a = state_.panel[0];
+        const dump::Panel& b = state_.panel[1];
+        found = compare::resyncFiles(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, first, state_.shift);
+    }
+    if (!found) {
+        frontend_.beep();
+        return;
+    }
+    state_.shift = found->shift;
+    state_.slot[0].offset = std::max(compare::Stops::landing(found->at), state_.sharedFloor());
+    redraw(0);
+    frontend_.shiftChanged();
+}
+
+void Viewer::ResetShift()
+{
+    if (state_.comparing() && state_.shift != 0)
+        setShift(0);
+}
+
+void Viewer::setShift(std::int64_t shift)
+{
+    state_.shift = shift;
+    redraw(0);
+    frontend_.shiftChanged();
 }
 
 std::optional<std::string> Viewer::GoTo(const std::string& text)

@@ -30,6 +30,10 @@ std::int32_t wheelStep(const WheelModifiers& mods);
 /// " (70000 / $11170 バイト)".
 std::string statusText(const std::string& path, std::int64_t length);
 
+/// A shift as the window shows it: sign, hexadecimal, then decimal,
+/// "+$10 (+16)", "-$3 (-3)".
+std::string shiftText(std::int64_t shift);
+
 /// The paths of the window's command line (native bytes): every argument
 /// after the program's name, without the first "--", which only marks the
 /// end of the options. Names that start with "-" are paths like any other.
@@ -99,10 +103,23 @@ public:
     /// count them: the page that holds the current slot's last byte.
     void MoveToEnd();
 
+    // --- Shift between the files ----------------------------------------
+    /// Comparison mode: moves slot 1 alone by n bytes against slot 0 and
+    /// redraws; beeps and changes nothing when slot 1 would then start
+    /// before its file or at or past its end, or when not comparing.
+    void ShiftBy(std::int64_t n);
+    /// Lines the files up again (shift 0).
+    void ResetShift();
+    /// From the first difference at or after the top of the page: the
+    /// nearest shift at which the files agree again (compare::findResync),
+    /// applied, and the page where they agree again; beeps and changes
+    /// nothing when there is none.
+    void Resynchronise();
+
     // --- Differences and go-to ------------------------------------------
-    /// Comparison mode: moves the shared offset to the start of the next /
-    /// previous difference run and redraws both panels; beeps when there is
-    /// none that slot 0 can show. Outside comparison mode: only the beep.
+    /// Comparison mode: moves the shared offset to the page of the next /
+    /// previous difference stop (see compare::Stops) and redraws both
+    /// panels; beeps when there is none that slot 0 can show. Outside comparison mode: only the beep.
     /// Blocks until the search ends; see diffScan() for running it elsewhere.
     void NextDiff();
     void PrevDiff();
@@ -110,8 +127,8 @@ public:
     /// nothing outside comparison mode. The files must stay open while it
     /// runs; hand its answer back with FinishDiffSearch on this thread.
     std::optional<compare::DiffScan> diffScan(std::size_t blockSize = compare::DiffScan::kDefaultBlock) const;
-    /// Applies a search's answer: a run that slot 0 can show becomes the
-    /// shared offset and is drawn; no run (or one past slot 0's end), or
+    /// Applies a search's answer: a stop that slot 0 can show is drawn on
+    /// its page (compare::Stops::landing); no run (or one past slot 0's end), or
     /// not comparing, beeps; a cancelled search changes nothing.
     void FinishDiffSearch(const compare::RunSearch& found);
     /// The go-to dialog's text: moves as MoveTo does and returns nothing, or
@@ -135,6 +152,7 @@ private:
     int currentSlot() const;
     /// NextDiff / PrevDiff.
     void searchDiff(bool forward);
+    void setShift(std::int64_t shift);
     /// Redraws whatever the current mode shows at the stored offsets; a page
     /// that came up short of the length known (the file shrank meanwhile)
     /// takes the new lengths and is drawn again.

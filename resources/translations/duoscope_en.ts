@@ -11,6 +11,42 @@
 <context>
     <name>ui::DiffCommands</name>
     <message>
+        <source>下のファイルだけ +1</source>
+        <translation>Lower File +1</translation>
+    </message>
+    <message>
+        <source>下のファイルだけ -1</source>
+        <translation>Lower File -1</translation>
+    </message>
+    <message>
+        <source>下のファイルだけ +$10</source>
+        <translation>Lower File +$10</translation>
+    </message>
+    <message>
+        <source>下のファイルだけ -$10</source>
+        <translation>Lower File -$10</translation>
+    </message>
+    <message>
+        <source>下のファイルだけ +$100</source>
+        <translation>Lower File +$100</translation>
+    </message>
+    <message>
+        <source>下のファイルだけ -$100</source>
+        <translation>Lower File -$100</translation>
+    </message>
+    <message>
+        <source>ずれを 0 に戻す</source>
+        <translation>Line the Files Up (Shift 0)</translation>
+    </message>
+    <message>
+        <source>ずれを合わせる(&amp;S)</source>
+        <translation>Re&amp;synchronise</translation>
+    </message>
+    <message>
+        <source>ずれ %1</source>
+        <translation>Shift %1</translation>
+    </message>
+    <message>
         <source>相違なし (同一)</source>
         <translation>No differences (identical)</translation>
     </message>
@@ -209,6 +245,11 @@
  Down / Up           +$10 / -$10 バイト<byte value="xd"/>
  PageDown / PageUp   +$100 / -$100 バイト<byte value="xd"/>
  Ctrl+PageDown / Up  +$800 / -$800 バイト<byte value="xd"/>
+ Alt+Right / Left    下のファイルだけ +1 / -1<byte value="xd"/>
+ Alt+Down / Up       下のファイルだけ +$10 / -$10<byte value="xd"/>
+ Alt+PageDown / Up   下のファイルだけ +$100 / -$100<byte value="xd"/>
+ Alt+Home            下のファイルのずれを 0 に<byte value="xd"/>
+ F7                  ずれを合わせる (再同期)<byte value="xd"/>
  Home / End          先頭 / 最後のページ<byte value="xd"/>
  Ctrl++ / Ctrl+-     表示の拡大 / 縮小<byte value="xd"/>
  Ctrl+0              標準の大きさ (表示メニュー)<byte value="xd"/>
@@ -252,6 +293,11 @@
  Down / Up           +$10 / -$10 bytes<byte value="xd"/>
  PageDown / PageUp   +$100 / -$100 bytes<byte value="xd"/>
  Ctrl+PageDown / Up  +$800 / -$800 bytes<byte value="xd"/>
+ Alt+Right / Left    lower file alone +1 / -1<byte value="xd"/>
+ Alt+Down / Up       lower file alone +$10 / -$10<byte value="xd"/>
+ Alt+PageDown / Up   lower file alone +$100 / -$100<byte value="xd"/>
+ Alt+Home            lower file's shift back to 0<byte value="xd"/>
+ F7                  resynchronise the files<byte value="xd"/>
  Home / End          first / last page<byte value="xd"/>
  Ctrl++ / Ctrl+-     larger / smaller dump<byte value="xd"/>
  Ctrl+0              normal size (View menu)<byte value="xd"/>

@@ -276,6 +276,28 @@ std::string probeMessage(const std::string& path)
     return "(no error)";
 }
 
+TEST(DiffShift, FileTwoComparedAtTheShiftedOffset)
+{
+    TempDir dir;
+    std::string content(2000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>('a' + i % 26);
+    std::string inserted = "XYZ" + content;
+    inserted[3 + 0x500] = '!'; // FILE1's 0x500 ('a' + 1280 % 26 = 'g')
+    const std::string a = dir.write("a", content);
+    const std::string b = dir.write("b", inserted);
+    cli_test::Result r = cli_test::run({"--diff", "--shift", "3", a, b});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "0000500  1  67 | 21\n1 run, 1 byte differs; lengths 2000 and 2003\n");
+    r = cli_test::run({"--diff", "--count", "--shift", "3", a, b});
+    EXPECT_EQ(r.out.substr(0, 2), "1\n");
+    // FILE2 behind: its first byte faces FILE1's third; nothing before is compared.
+    r = cli_test::run({"--diff", "--shift=-3", b, a});
+    EXPECT_EQ(r.out, "0000503  1  21 | 67\n1 run, 1 byte differs; lengths 2003 and 2000\n");
+    // Shift 0 is the plain comparison.
+    EXPECT_EQ(cli_test::run({"--diff", "--shift", "0", a, b}).out, cli_test::run({"--diff", a, b}).out);
+}
+
 TEST(DiffTrouble, UnusableFilesGiveStatusTwoAndTheProbesMessage)
 {
     TempDir dir;

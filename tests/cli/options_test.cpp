@@ -71,6 +71,18 @@ TEST(ParseAddress, HexWithOptionalPrefix)
         EXPECT_EQ(cli::parseAddress(c.text), c.value) << "'" << c.text << "'";
 }
 
+TEST(ParseShift, SignedHex)
+{
+    EXPECT_EQ(cli::parseShift("3"), 3);
+    EXPECT_EQ(cli::parseShift("-10"), -0x10);
+    EXPECT_EQ(cli::parseShift("+$1A"), 0x1A);
+    EXPECT_EQ(cli::parseShift("-0x100"), -0x100);
+    EXPECT_EQ(cli::parseShift("--1"), std::nullopt);
+    EXPECT_EQ(cli::parseShift("-"), std::nullopt);
+    EXPECT_EQ(cli::parseShift("3g"), std::nullopt);
+    EXPECT_EQ(cli::parseShift("-7FFFFFFFFFFFFFFE"), -0x7FFFFFFFFFFFFFFE);
+}
+
 TEST(ParseOptions, GoodCommandLines)
 {
     auto p = cli::parseOptions({"--print", "--offset", "$100", "--pages", "3", "--encoding=cp932", "--color=never",
@@ -135,6 +147,9 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong)
         {{"--diff", "--pages", "2", "a", "b"}, "'--pages' goes with --print"},
         {{"--print=yes", "a"}, "'--print' takes no value"},
         {{"--offset", "10", "a"}, "give --print or --diff"},
+        {{"--diff", "--shift", "x", "a", "b"}, "'x' is not a signed hexadecimal shift"},
+        {{"--print", "--shift", "3", "a"}, "give two files"},
+        {{"--print", "--offset", "2", "--shift", "-3", "a", "b"}, "before its first byte"},
     };
     for (const Case& c : cases) {
         const auto p = cli::parseOptions(c.args);

@@ -22,8 +22,10 @@ using testing_support::TempDir;
 namespace {
 
 /// The window's clipboard text for each open file's page at offset: the
-/// files go into the slots in order (two files: comparison mode).
-std::vector<std::string> windowExports(const std::vector<std::string>& paths, std::int64_t offset)
+/// files go into the slots in order (two files: comparison mode, the lower
+/// file moved by shift).
+std::vector<std::string> windowExports(const std::vector<std::string>& paths, std::int64_t offset,
+                                       std::int64_t shift = 0)
 {
     FakeFrontend ui;
     viewer::Viewer v{ui};
@@ -32,6 +34,8 @@ std::vector<std::string> windowExports(const std::vector<std::string>& paths, st
     for (std::size_t s = 0; s < paths.size(); ++s)
         v.F_Open(static_cast<int>(s), paths[s]);
     v.MoveTo(offset);
+    if (shift != 0)
+        v.ShiftBy(shift);
     std::vector<std::string> out;
     for (std::size_t s = 0; s < paths.size(); ++s)
         out.push_back(v.ExportText(static_cast<int>(s)));
@@ -41,11 +45,12 @@ std::vector<std::string> windowExports(const std::vector<std::string>& paths, st
 
 /// The window's pages at offset, offset + $100, ... (pages of them), each
 /// file's page in turn, in the printer's encoding.
-std::string windowPages(const std::vector<std::string>& paths, std::int64_t offset, int pages, bool utf8)
+std::string windowPages(const std::vector<std::string>& paths, std::int64_t offset, int pages, bool utf8,
+                        std::int64_t shift = 0)
 {
     std::string all;
     for (int k = 0; k < pages; ++k)
-        for (const std::string& e : windowExports(paths, offset + 256 * k))
+        for (const std::string& e : windowExports(paths, offset + 256 * k, shift))
             all += utf8 ? testing_support::exportUtf8(e) : testing_support::exportCp932(e);
     return all;
 }
@@ -265,6 +270,36 @@ TEST(PrintTwoFiles, EachOffsetGivesFileOneThenFileTwoAsTheComparisonShowsThem)
     // The longer file decides how far "all" goes, whichever slot it is in.
     const cli_test::Result swapped = cli_test::run({"--print", "--pages", "all", b, a});
     EXPECT_EQ(swapped.out, windowPages({b, a}, 0, 3, true));
+}
+
+TEST(PrintTwoFiles, AShiftPrintsFileTwosPageAtItsOwnOffsetAsTheWindowDoes)
+{
+    TempDir dir;
+    const std::string content = mixedBytes(700, 8);
+    const std::string a = dir.write("a.bin", content);
+    std::string inserted = "XYZ" + content;
+    inserted[0x150] ^= 0x11;
+    const std::string b = dir.write("b.bin", inserted);
+    // FILE2 three bytes ahead: both hold 700 bytes from there, three pages.
+    cli_test::Result r = cli_test::run({"--print", "--pages", "all", "--shift", "3", a, b});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, windowPages({a, b}, 0, 3, true, 3));
+    // The other way round: FILE2 three bytes behind, from the first offset it allows.
+    r = cli_test::run({"--print", "--pages", "all", "--offset", "3", "--shift=-3", b, a});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, windowPages({b, a}, 3, 3, true, -3));
+    // Coloured, the cells compare page against page: lined up, the first page has no red cell.
+    const auto reds = [](const std::string& s) {
+        std::size_t n = 0;
+        for (std::size_t at = s.find("\x1b[31m"); at != std::string::npos; at = s.find("\x1b[31m", at + 1))
+            ++n;
+        return n;
+    };
+    const cli_test::Result lined = cli_test::run({"--print", "--color=always", "--shift", "3", a, b});
+    const cli_test::Result unshifted = cli_test::run({"--print", "--color=always", a, b});
+    EXPECT_EQ(stripColours(lined.out), windowPages({a, b}, 0, 1, true, 3));
+    EXPECT_EQ(reds(lined.out), 0u);
+    EXPECT_GT(reds(unshifted.out), 0u);
 }
 
 TEST(PrintPaths, ShiftJisAndUndecodableNamesAreShownAsTheWindowShowsThem)

@@ -384,6 +384,75 @@ TEST(DiffScanReference, RandomFilesAgreeWithTheByteByByteDefinition)
     }
 }
 
+// --- With a shift between the files --------------------------------------
+
+/// A worked case each way: file 2's byte p + shift faces file 1's byte p.
+TEST(DiffScanShift, RunsCountAndSearchesInFileOnesOffsets)
+{
+    struct Case {
+        const char* name;
+        std::string a, b;
+        std::int64_t shift;
+        std::vector<DiffRun> runs;
+        std::int64_t differing;
+    };
+    const std::vector<Case> cases = {
+        // Three bytes inserted at the start of file 1: under -3 only the last byte differs.
+        {"negative", "XYZabcdef", "abcdeQ", -3, {{8, 1}}, 1},
+        // Two bytes inserted in file 2; the shorter view's end leaves file 1's last byte as the tail.
+        {"positive", "abcdefg", "QQabcdXf", 2, {{4, 1}, {6, 1}}, 2},
+        // A shift past file 2's end: nothing is held in common, file 1 is all tail.
+        {"past the end", "abc", "ab", 5, {{0, 3}}, 3},
+        {"zero", "abc", "abd", 0, {{2, 1}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilePair files(c.a, c.b);
+        for (std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+            DiffScan scan = files.scan(block);
+            scan.setShift(c.shift);
+            EXPECT_EQ(allRuns(scan), c.runs);
+            EXPECT_EQ(scan.count().differing, c.differing);
+            EXPECT_EQ(asOptional(scan.nextRunStart(-1)), c.runs.front().start);
+            EXPECT_EQ(asOptional(scan.prevRunStart(c.runs.back().end())), c.runs.back().start);
+        }
+    }
+}
+
+TEST(DiffScanShift, RandomFilesAgreeWithTheShiftedDefinition)
+{
+    std::mt19937 rng(77);
+    for (int trial = 0; trial < 16; ++trial) {
+        std::string a(std::uniform_int_distribution<std::size_t>(0, 2000)(rng), '\0');
+        for (auto& c : a)
+            c = static_cast<char>(rng() % 4); // few values, so equal bytes occur under any shift
+        std::string b = a;
+        b.insert(std::min(b.size(), std::size_t{rng() % 1000}), std::string(rng() % 20, 'x'));
+        FilePair files(a, b);
+        for (std::int64_t shift : {-25, -1, 0, 3, 19, 1500}) {
+            SCOPED_TRACE("trial " + std::to_string(trial) + " shift " + std::to_string(shift));
+            const std::size_t o1 = std::min<std::size_t>(a.size(), static_cast<std::size_t>(std::max<std::int64_t>(-shift, 0)));
+            const std::size_t o2 = std::min<std::size_t>(b.size(), static_cast<std::size_t>(std::max<std::int64_t>(shift, 0)));
+            std::vector<DiffRun> expected = referenceRuns(a.substr(o1), b.substr(o2));
+            std::int64_t differing = 0;
+            for (auto& r : expected) {
+                r.start += static_cast<std::int64_t>(o1);
+                differing += r.length;
+            }
+            for (std::size_t block : {std::size_t{1}, std::size_t{64}, std::size_t{4096}}) {
+                DiffScan scan = files.scan(block);
+                scan.setShift(shift);
+                ASSERT_EQ(allRuns(scan), expected);
+                EXPECT_EQ(scan.count().differing, differing);
+                for (std::size_t i = 0; i < expected.size(); ++i) {
+                    EXPECT_EQ(asOptional(scan.nextRunStart(expected[i].start - 1)), expected[i].start);
+                    EXPECT_EQ(asOptional(scan.prevRunStart(expected[i].start + 1)), expected[i].start);
+                }
+            }
+        }
+    }
+}
+
 // --- Progress, cancellation and errors -----------------------------------
 
 TEST(DiffScanProgress, ReportedOncePerBlockUpToTheTotal)

@@ -83,14 +83,15 @@ private slots:
         b[0x124] = 'y';
         b[0x900] = 'z';
         auto form = makeForm({dir.write("a", a), dir.write("b", b)});
+        // Each page starts two rows above the difference's row.
         runCommand(*form, "NextDiff1");
-        QCOMPARE(offset(*form), std::int64_t{0x123});
+        QCOMPARE(offset(*form), std::int64_t{0x100});
         runCommand(*form, "NextDiff1");
-        QCOMPARE(offset(*form), std::int64_t{0x900});
+        QCOMPARE(offset(*form), std::int64_t{0x8E0});
         runCommand(*form, "NextDiff1"); // none left: beep, no move
-        QCOMPARE(offset(*form), std::int64_t{0x900});
+        QCOMPARE(offset(*form), std::int64_t{0x8E0});
         runCommand(*form, "PrevDiff1");
-        QCOMPARE(offset(*form), std::int64_t{0x123});
+        QCOMPARE(offset(*form), std::int64_t{0x100});
         QVERIFY(form->errors.isEmpty());
     }
 
@@ -121,10 +122,10 @@ private slots:
         QVERIFY(form->errors.isEmpty());
         QTRY_VERIFY(!form->findChild<QProgressDialog*>(QStringLiteral("DiffProgress")));
 
-        // The same search left alone finds the last byte.
+        // The same search left alone finds the last byte: its page starts two rows above its row.
         commands.searchBlock = compare::DiffScan::kDefaultBlock;
         runCommand(*form, "NextDiff1");
-        QCOMPARE(offset(*form), std::int64_t{(1 << 21) - 1});
+        QCOMPARE(offset(*form), std::int64_t{(1 << 21) - 0x30});
     }
 
     void keysGivenDuringASearchRunAfterItInOrder()
@@ -140,7 +141,7 @@ private slots:
         action(form.get(), "KeyLeft")->trigger();   // and one byte back
         QCOMPARE(offset(*form), std::int64_t{0});   // nothing has moved yet
         QTRY_VERIFY_WITH_TIMEOUT(!form->busy(), 20000);
-        QCOMPARE(offset(*form), std::int64_t{(1 << 21) - 1 - 16 - 1});
+        QCOMPARE(offset(*form), std::int64_t{(1 << 21) - 0x30 - 16 - 1});
         QVERIFY(form->errors.isEmpty());
     }
 
@@ -253,6 +254,50 @@ private slots:
         form->viewer().F_Open(1, dir.write("d", a.substr(0, 99990)));
         QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
         QCOMPARE(commands.countText(), QStringLiteral("相違 10 バイト / 最初 $18696"));
+    }
+
+    void shiftCommandsMoveTheLowerFileAndTheCountFollows()
+    {
+        TempDir dir;
+        std::string a(5000, '\0');
+        for (std::size_t i = 0; i < a.size(); ++i)
+            a[i] = static_cast<char>(i % 253);
+        auto form = makeForm({dir.write("a", a), dir.write("b", "XYZ" + a)});
+        auto& commands = form->diffCommands();
+        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
+        QVERIFY(commands.countText().startsWith(QStringLiteral("相違 ")));
+
+        // Every key of the window is distinct, the new ones included.
+        QList<QKeySequence> keys;
+        for (QAction* x : form->findChildren<QAction*>())
+            if (!x->shortcut().isEmpty()) {
+                QVERIFY2(!keys.contains(x->shortcut()), qPrintable(x->shortcut().toString()));
+                keys << x->shortcut();
+            }
+        QCOMPARE(action(form.get(), "ShiftPlus1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
+        QCOMPARE(action(form.get(), "ShiftReset")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Home));
+
+        struct Case {
+            const char* name;
+            std::int64_t shift;
+        };
+        const Case cases[] = {{"ShiftPlus100", 0x100}, {"ShiftPlus10", 0x110}, {"ShiftMinus100", 0x10},
+                              {"ShiftMinus10", 0},     {"ShiftMinus1", 0},     {"ShiftPlus1", 1}};
+        for (const auto& c : cases) {
+            runCommand(*form, c.name);
+            QCOMPARE(form->viewer().state().shift, c.shift);
+        }
+        runCommand(*form, "ShiftPlus1");
+        runCommand(*form, "ShiftPlus1");
+        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
+        QCOMPARE(commands.countText(), QStringLiteral("相違なし (同一)"));
+        QCOMPARE(commands.cornerText(), QStringLiteral("ずれ +$3 (+3)   相違なし (同一)"));
+
+        runCommand(*form, "ShiftReset");
+        QCOMPARE(form->viewer().state().shift, std::int64_t{0});
+        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
+        QCOMPARE(commands.cornerText(), commands.countText());
+        QVERIFY(commands.countText().startsWith(QStringLiteral("相違 ")));
     }
 };
 

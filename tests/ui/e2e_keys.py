@@ -121,9 +121,12 @@ def drive(s):
 
     at(0)
     moves = [
-        ('F6', 0x123), ('F6', 0x2345), ('F6', 0x2345), ('shift+F6', 0x123), ('shift+F6', 0x123),
-        ('Right', 0x124), ('Left', 0x123), ('Down', 0x133), ('Up', 0x123),
-        ('Next', 0x223), ('Prior', 0x123), ('ctrl+Next', 0x923), ('ctrl+Prior', 0x123), ('Home', 0),
+        # A difference lands two rows below the page's top row.
+        ('F6', 0x100), ('F6', 0x2320), ('F6', 0x2320), ('shift+F6', 0x100), ('shift+F6', 0x100),
+        ('Right', 0x101), ('Left', 0x100), ('Down', 0x110), ('Up', 0x100),
+        ('Next', 0x200), ('Prior', 0x100), ('ctrl+Next', 0x900), ('ctrl+Prior', 0x100), ('Home', 0),
+        # The lower file alone: the upper page stays where it is.
+        ('alt+Right', 0), ('alt+Next', 0), ('alt+Home', 0),
         ('End', 0x3F00), ('Home', 0), ('ctrl+End', 0x3F00),
     ]
     for key, offset in moves:

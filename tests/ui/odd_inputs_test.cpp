@@ -106,12 +106,13 @@ void OddInputsTest::pseudoFilesShowTheirRealLength()
     // The same page from the pseudo-file and from its copy.
     QCOMPARE(form->viewer().ExportText(0).substr(13), form->viewer().ExportText(1).substr(copy.size()));
 
-    // Two pseudo-files that differ: F6 finds the differences. (/proc/filesystems
-    // and /proc/version both begin to differ at 0, and again later.)
+    // Two pseudo-files that differ: Shift+F6 from the second page finds their
+    // differences. (/proc/filesystems and /proc/version differ from 0 on.)
     auto two = makeForm({"/proc/filesystems", "/proc/version"});
     QVERIFY(two->errors.isEmpty());
-    action(*two, "NextDiff1")->trigger();
-    QTRY_VERIFY(two->viewer().state().slot[0].offset > 0);
+    two->viewer().MoveTo(0x100);
+    action(*two, "PrevDiff1")->trigger();
+    QTRY_VERIFY(two->viewer().state().slot[0].offset < 0x100);
     QVERIFY(two->errors.isEmpty());
 }
 

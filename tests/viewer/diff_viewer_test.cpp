@@ -55,19 +55,20 @@ TEST(DiffCommands, NextAndPreviousWalkTheRunsAndRedrawBothPanels)
 {
     Compare c;
     c.load(1000, 1000, {{300, 301}, {500, 700}});
+    // Each page starts two rows above the row of the run's first byte.
     c.v.NextDiff();
-    EXPECT_EQ(c.offset(), 300);
-    EXPECT_EQ(c.shown(0), " 000012C:");
-    EXPECT_EQ(c.shown(1), " 000012C:");
+    EXPECT_EQ(c.offset(), 256);
+    EXPECT_EQ(c.shown(0), " 0000100:");
+    EXPECT_EQ(c.shown(1), " 0000100:");
     c.ui.clearDrawing();
     c.v.NextDiff();
-    EXPECT_EQ(c.offset(), 500);
-    EXPECT_EQ(c.shown(0), " 00001F4:");
-    EXPECT_EQ(c.shown(1), " 00001F4:");
+    EXPECT_EQ(c.offset(), 464);
+    EXPECT_EQ(c.shown(0), " 00001D0:");
+    EXPECT_EQ(c.shown(1), " 00001D0:");
     c.ui.clearDrawing();
     c.v.PrevDiff();
-    EXPECT_EQ(c.offset(), 300);
-    EXPECT_EQ(c.shown(0), " 000012C:");
+    EXPECT_EQ(c.offset(), 256);
+    EXPECT_EQ(c.shown(0), " 0000100:");
     EXPECT_EQ(c.ui.beeps, 0);
 }
 
@@ -82,10 +83,10 @@ TEST(DiffCommands, NoFurtherRunBeepsAndNothingMoves)
     EXPECT_EQ(c.ui.drawCount(0), 0u);
     EXPECT_EQ(c.ui.drawCount(1), 0u);
 
-    c.at(300);
+    c.at(256); // the first run's own page
     c.v.PrevDiff();
     EXPECT_EQ(c.ui.beeps, 2);
-    EXPECT_EQ(c.offset(), 300);
+    EXPECT_EQ(c.offset(), 256);
     EXPECT_EQ(c.ui.drawCount(0), 0u);
 }
 
@@ -95,7 +96,7 @@ TEST(DiffCommands, FromInsideARunPreviousGoesToItsStart)
     c.load(1000, 1000, {{300, 301}, {500, 700}});
     c.at(650);
     c.v.PrevDiff();
-    EXPECT_EQ(c.offset(), 500);
+    EXPECT_EQ(c.offset(), 464); // 500's page
     c.at(650);
     c.v.NextDiff(); // the run holding 650 started before it: no further run
     EXPECT_EQ(c.offset(), 650);
@@ -118,11 +119,11 @@ TEST(DiffCommands, ALongerFirstFileReachesItsTail)
     Compare c;
     c.load(1000, 600, {});
     c.v.NextDiff();
-    EXPECT_EQ(c.offset(), 600);
-    EXPECT_EQ(c.shown(0), " 0000258:");
+    EXPECT_EQ(c.offset(), 560);
+    EXPECT_EQ(c.shown(0), " 0000230:");
     c.at(900);
     c.v.PrevDiff();
-    EXPECT_EQ(c.offset(), 600);
+    EXPECT_EQ(c.offset(), 560);
 }
 
 TEST(DiffCommands, ASecondFileLongerThanTheFirstHasAnUnreachableTail)
@@ -141,9 +142,9 @@ TEST(DiffCommands, ARunThatRunsIntoTheLongerSecondFileIsReachable)
     Compare c;
     c.load(600, 1000, {{590, 600}});
     c.v.NextDiff();
-    EXPECT_EQ(c.offset(), 590);
+    EXPECT_EQ(c.offset(), 544);
     c.v.NextDiff();
-    EXPECT_EQ(c.offset(), 590);
+    EXPECT_EQ(c.offset(), 544);
     EXPECT_EQ(c.ui.beeps, 1);
 }
 
@@ -152,8 +153,8 @@ TEST(DiffCommands, ADifferenceAtZeroIsFoundGoingBack)
     Compare c;
     c.load(1000, 1000, {{0, 1}, {999, 1000}});
     c.v.NextDiff();
-    EXPECT_EQ(c.offset(), 999);
-    EXPECT_EQ(c.shown(0), " 00003E7:");
+    EXPECT_EQ(c.offset(), 960);
+    EXPECT_EQ(c.shown(0), " 00003C0:");
     c.v.PrevDiff();
     EXPECT_EQ(c.offset(), 0);
     EXPECT_EQ(c.ui.beeps, 0);
@@ -206,9 +207,9 @@ TEST(DiffSearchSteps, AFoundRunIsAppliedLikeNext)
     auto scan = c.v.diffScan(64);
     ASSERT_TRUE(scan.has_value());
     c.v.FinishDiffSearch(scan->nextRunStart(c.offset()));
-    EXPECT_EQ(c.offset(), 8000);
-    EXPECT_EQ(c.shown(0), " 0001F40:");
-    EXPECT_EQ(c.shown(1), " 0001F40:");
+    EXPECT_EQ(c.offset(), 0x1F20); // 8000 is $1F40, a row start: two rows above
+    EXPECT_EQ(c.shown(0), " 0001F20:");
+    EXPECT_EQ(c.shown(1), " 0001F20:");
 }
 
 TEST(DiffSearchSteps, AnAnswerPastTheFirstFilesEndBeeps)
@@ -257,9 +258,9 @@ TEST(DiffCommandsLarge, SparseFilesOfSixGiB)
     }
 
     c.v.NextDiff();
-    EXPECT_EQ(c.offset(), at);
-    EXPECT_EQ(c.shown(0), " 140000010:");
-    EXPECT_EQ(c.shown(1), " 140000010:");
+    EXPECT_EQ(c.offset(), at - 0x20);
+    EXPECT_EQ(c.shown(0), " 13FFFFFF0:");
+    EXPECT_EQ(c.shown(1), " 13FFFFFF0:");
     EXPECT_EQ(c.ui.beeps, 0);
 }
 

@@ -74,12 +74,17 @@ TEST(OddInputs, PseudoFilesAgainstEachOtherAndAgainstACopy)
         auto scan = f.v.diffScan();
         ASSERT_TRUE(scan) << c.name;
         EXPECT_EQ(scan->count().differing, differingBytes(c.firstContent, c.secondContent)) << c.name;
-        f.v.NextDiff();
-        const int beeps = firstDifference(c.firstContent, c.secondContent) < 0 ? 1 : 0;
-        if (beeps == 0) {
-            EXPECT_GT(f.v.state().slot[0].offset, 0) << c.name << ": on to the next run";
+        // Back from the second page: a difference's page on a row start
+        // before it, or a beep when the files are the same.
+        f.v.MoveTo(std::min<std::int64_t>(0x100, f.v.state().panel[0].fileLen - 1));
+        const std::int64_t from = f.v.state().slot[0].offset;
+        f.v.PrevDiff();
+        if (firstDifference(c.firstContent, c.secondContent) < 0) {
+            EXPECT_EQ(f.ui.beeps, 1) << c.name;
+        } else if (f.ui.beeps == 0) {
+            EXPECT_EQ(f.v.state().slot[0].offset % 16, 0) << c.name;
+            EXPECT_LT(f.v.state().slot[0].offset, from) << c.name;
         }
-        EXPECT_EQ(f.ui.beeps, beeps) << c.name;
     }
 }
 

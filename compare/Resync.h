@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace compare {
+
+/// Where two files agree again after a difference, under a new shift.
+struct Resync {
+    std::int64_t shift = 0; ///< file 2's offset minus file 1's from there on
+    std::int64_t at = 0;    ///< file 1's offset where they agree again
+    bool operator==(const Resync&) const = default;
+};
+
+/// Bounds of the search.
+struct ResyncLimits {
+    std::int64_t maxChange = 64 * 1024; ///< the new shift differs from the old by at most this
+    std::int64_t agree = 32;            ///< bytes that must be equal
+};
+
+/// The pure part: a holds file 1 from offset p on (the first difference),
+/// b holds file 2 from offset bStart on. Looks for the pair (q, d), q >= p,
+/// |d| <= maxChange, where a[q..q+agree) equals file 2's bytes at
+/// q + shift + d, that skips the fewest bytes: the least (q - p) + |d|,
+/// then the least |d| (an insertion of k bytes costs k, a change of c bytes
+/// c). Runs of equal bytes match under many shifts; this order picks the one
+/// that explains the difference best, not merely the nearest shift.
+std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p, std::span<const std::uint8_t> b,
+                                 std::int64_t bStart, std::int64_t shift, const ResyncLimits& limits = {});
+
+/// Reads what findResync needs around file 1's offset p (the first
+/// difference under shift) and looks. Memory: a few hundred KiB whatever the
+/// files. Throws platform::IoError when a read fails.
+std::optional<Resync> resyncFiles(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::int64_t p,
+                                  std::int64_t shift, const ResyncLimits& limits = {});
+
+} // namespace compare
