@@ -260,19 +260,20 @@ void OddInputsTest::aFileThatChangesWhileOpen_data()
     QTest::addColumn<bool>("said");
     QTest::addColumn<QString>("count");
     QTest::addColumn<qint64>("end");
-    // 1024 bytes each, differing at $64, $258 and $384.
+    // 1024 bytes each, differing at $64, $258 and $384. F6 passes over $64,
+    // on the first page already, and lands two rows above each later row.
     const QString three = QStringLiteral("相違 3 バイト / 最初 $64");
-    QTest::newRow("second truncated") << 1 << "truncate" << 700 << QList<qint64>{100, 600, 700} << true
+    QTest::newRow("second truncated") << 1 << "truncate" << 700 << QList<qint64>{560, 656} << true
                                       << QStringLiteral("相違 326 バイト / 最初 $64") << qint64{768};
-    QTest::newRow("first truncated") << 0 << "truncate" << 700 << QList<qint64>{100, 600} << true
+    QTest::newRow("first truncated") << 0 << "truncate" << 700 << QList<qint64>{560} << true
                                      << QStringLiteral("相違 326 バイト / 最初 $64") << qint64{512};
-    QTest::newRow("second grown") << 1 << "grow" << 1500 << QList<qint64>{100, 600, 900} << true
+    QTest::newRow("second grown") << 1 << "grow" << 1500 << QList<qint64>{560, 864} << true
                                   << QStringLiteral("相違 479 バイト / 最初 $64") << qint64{768};
-    QTest::newRow("first grown") << 0 << "grow" << 1500 << QList<qint64>{100, 600, 900, 1024} << true
+    QTest::newRow("first grown") << 0 << "grow" << 1500 << QList<qint64>{560, 864, 992} << true
                                  << QStringLiteral("相違 479 バイト / 最初 $64") << qint64{1280};
-    QTest::newRow("second deleted") << 1 << "delete" << 1024 << QList<qint64>{100, 600, 900} << false << three
+    QTest::newRow("second deleted") << 1 << "delete" << 1024 << QList<qint64>{560, 864} << false << three
                                     << qint64{768};
-    QTest::newRow("first renamed over") << 0 << "rename" << 1024 << QList<qint64>{100, 600, 900} << false << three
+    QTest::newRow("first renamed over") << 0 << "rename" << 1024 << QList<qint64>{560, 864} << false << three
                                         << qint64{768};
 }
 

@@ -88,20 +88,22 @@ TEST(ChangedFile, ComparisonGoesOnWithTheLengthsTheFilesHaveNow)
         int slot;
         Change how;
         std::int64_t newLength;
-        std::vector<std::int64_t> stops; ///< F6 from 0 until it beeps
+        /// F6 from 0 until it beeps: the change at 100 is on the first page
+        /// already; each later one lands two rows above its own row.
+        std::vector<std::int64_t> stops;
         bool said;                       ///< the viewer says the file changed
         std::int64_t length[2];
         std::int64_t end; ///< End: the page of slot 0's last byte
     };
     const Case cases[] = {
-        {"second truncated", 1, Change::Truncate, 700, {100, 600, 700}, true, {1024, 700}, 768},
-        {"first truncated", 0, Change::Truncate, 700, {100, 600}, true, {700, 1024}, 512},
+        {"second truncated", 1, Change::Truncate, 700, {560, 656}, true, {1024, 700}, 768},
+        {"first truncated", 0, Change::Truncate, 700, {560}, true, {700, 1024}, 512},
         {"first truncated to nothing", 0, Change::Truncate, 0, {}, true, {0, 1024}, 0},
-        {"second grown", 1, Change::Grow, 1500, {100, 600, 900}, true, {1024, 1500}, 768},
-        {"first grown", 0, Change::Grow, 1500, {100, 600, 900, 1024}, true, {1500, 1024}, 1280},
-        {"second deleted", 1, Change::Delete, 0, {100, 600, 900}, false, {1024, 1024}, 768},
-        {"second renamed over", 1, Change::RenameOver, 0, {100, 600, 900}, false, {1024, 1024}, 768},
-        {"first renamed over", 0, Change::RenameOver, 0, {100, 600, 900}, false, {1024, 1024}, 768},
+        {"second grown", 1, Change::Grow, 1500, {560, 864}, true, {1024, 1500}, 768},
+        {"first grown", 0, Change::Grow, 1500, {560, 864, 992}, true, {1500, 1024}, 1280},
+        {"second deleted", 1, Change::Delete, 0, {560, 864}, false, {1024, 1024}, 768},
+        {"second renamed over", 1, Change::RenameOver, 0, {560, 864}, false, {1024, 1024}, 768},
+        {"first renamed over", 0, Change::RenameOver, 0, {560, 864}, false, {1024, 1024}, 768},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
