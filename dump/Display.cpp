@@ -16,6 +16,20 @@ std::string lengthNoticeText()
     return text;
 }
 
+namespace {
+
+/// A hex cell drawn again, on the Found ground when a search marked it.
+void cellOnGround(Canvas& canvas, bool marked, int x, int y, std::uint8_t b)
+{
+    if (marked)
+        canvas.setBrushColour(Colour::Found);
+    canvas.textOut(x, y, platform::byteHex(b));
+    if (marked)
+        canvas.setBrushColour(Colour::White);
+}
+
+} // namespace
+
 bool Display::DispDump(int panel, std::int64_t offset)
 {
     Finit(port_.panelCanvas(panel), state_.lineHeight);
@@ -47,8 +61,8 @@ bool Display::DispDump3(std::int64_t offset)
         const Colour c = a.pageBuf.at(idx) == b.pageBuf.at(idx) ? Colour::Black : Colour::Red;
         upper.setFontColour(c);
         lower.setFontColour(c);
-        upper.textOut(x, y, platform::byteHex(a.pageBuf.at(idx)));
-        lower.textOut(x, y, platform::byteHex(b.pageBuf.at(idx)));
+        cellOnGround(upper, a.mark.holds(offset + i), x, y, a.pageBuf.at(idx));
+        cellOnGround(lower, b.mark.holds(offset + i), x, y, b.pageBuf.at(idx));
     }
 
     if (a.fileLen != b.fileLen) {

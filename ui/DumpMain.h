@@ -30,6 +30,7 @@ namespace ui {
 
 class BackgroundJob;
 class DiffCommands;
+class FindCommands;
 class DumpPanel;
 
 /// The main window (Form1): a control bar with the tool bar and the banner
@@ -99,6 +100,8 @@ public:
 
     /// Next / previous difference, go-to, keys and the running count.
     DiffCommands& diffCommands() { return *diffCommands_; }
+    /// Find, find next and find previous.
+    FindCommands& findCommands() { return *findCommands_; }
 
 protected:
     /// Shows a modal error box; returns when the user has closed it.
@@ -173,10 +176,12 @@ private:
     std::array<QAction*, 2> copyItem_{}; // N1A1, N2B1
     QDialog* form2_ = nullptr;
     DiffCommands* diffCommands_ = nullptr;
+    FindCommands* findCommands_ = nullptr;
     BackgroundJob* holder_ = nullptr;        ///< the job the commands wait for
     std::deque<std::function<void()>> held_; ///< commands given meanwhile, in order
 
     friend class DiffCommands; // runs its dialogs the way the window does
+    friend class FindCommands;
 };
 
 } // namespace ui
