@@ -30,9 +30,18 @@ void cellOnGround(Canvas& canvas, bool marked, int x, int y, std::uint8_t b)
 
 } // namespace
 
+void Display::header(int panel, std::int64_t offset)
+{
+    const Panel& p = state_.panel[panel];
+    const std::int64_t holds = offset < 0 || offset >= p.fileLen ? 0 : std::min<std::int64_t>(p.fileLen - offset, p.pageSize);
+    Canvas& canvas = port_.panelCanvas(panel);
+    const PanelGrid grid(measureGrid(canvas).unit(), state_.lineHeight, pageAddressDigits(offset, holds));
+    Finit(canvas, grid, state_.panelWidth, state_.panelHeight);
+}
+
 bool Display::DispDump(int panel, std::int64_t offset)
 {
-    Finit(port_.panelCanvas(panel), state_.lineHeight);
+    header(panel, offset);
     return DumpBody(state_.panel[panel], panel, port_, state_.panelHeight, offset);
 }
 
@@ -40,9 +49,8 @@ bool Display::DispDump3(std::int64_t offset)
 {
     Canvas& upper = port_.panelCanvas(0);
     Canvas& lower = port_.panelCanvas(1);
-    Finit(upper, state_.lineHeight);
-    Finit(lower, state_.lineHeight);
-    const PanelGrid grid = measureGrid(upper);
+    header(0, offset);
+    header(1, offset);
 
     for (int p = 0; p < 2; ++p) {
         if (!DumpBody(state_.panel[p], p, port_, state_.panelHeight, offset)) {
@@ -54,15 +62,16 @@ bool Display::DispDump3(std::int64_t offset)
     const Panel& a = state_.panel[0];
     const Panel& b = state_.panel[1];
     state_.compareLen = std::min(a.readLen, b.readLen);
+    // Each page on its own grid: one may reach a longer address than the other.
+    const PanelGrid gridA = pageGrid(upper, offset, a.readLen);
+    const PanelGrid gridB = pageGrid(lower, offset, b.readLen);
     for (std::int64_t i = 0; i < state_.compareLen; ++i) {
-        const int x = grid.byteX(i);
-        const int y = grid.byteY(i);
         const auto idx = static_cast<std::size_t>(i);
         const Colour c = a.pageBuf.at(idx) == b.pageBuf.at(idx) ? Colour::Black : Colour::Red;
         upper.setFontColour(c);
         lower.setFontColour(c);
-        cellOnGround(upper, a.mark.holds(offset + i), x, y, a.pageBuf.at(idx));
-        cellOnGround(lower, b.mark.holds(offset + i), x, y, b.pageBuf.at(idx));
+        cellOnGround(upper, a.mark.holds(offset + i), gridA.byteX(i), gridA.byteY(i), a.pageBuf.at(idx));
+        cellOnGround(lower, b.mark.holds(offset + i), gridB.byteX(i), gridB.byteY(i), b.pageBuf.at(idx));
     }
 
     if (a.fileLen != b.fileLen) {

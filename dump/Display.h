@@ -17,7 +17,8 @@ struct DisplayState {
     std::int64_t compareLen = 0;       ///< page bytes the last comparison covered
     std::int32_t lenNoticeCount = 0;   ///< comparison draws with unequal lengths since the last open
     int lineHeight = 0;                ///< pixels; spaces the header's blank bands
-    int panelHeight = 0;               ///< pixels; bounds the page's white fill
+    int panelWidth = 0;                ///< pixels; the header paints the panel's ground up to it
+    int panelHeight = 0;               ///< pixels; bounds the page's white fill and the ground
 };
 
 /// The only way into the dump display: one panel alone, or both with the
@@ -37,6 +38,10 @@ public:
     bool DispDump3(std::int64_t offset);
 
 private:
+    /// The header of panel for a page at offset, its caption over the cells
+    /// of the page the file's length lets it hold.
+    void header(int panel, std::int64_t offset);
+
     DisplayState& state_;
     DisplayPort& port_;
 };

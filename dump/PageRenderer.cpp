@@ -35,7 +35,8 @@ public:
         const char* end = hex::writeLabel(label, static_cast<std::uint64_t>(address));
         canvas_.setFontColour(Colour::Blue);
         const int y = grid_.rowY(row_);
-        canvas_.textOut(PanelGrid::addressX(), y, std::string(static_cast<const char*>(label), end));
+        const int digits = static_cast<int>(end - label) - 2; // a space before, a colon after
+        canvas_.textOut(grid_.addressX(digits), y, std::string(static_cast<const char*>(label), end));
         for (int k = 0; k < row.cells; ++k) {
             const bool marked = mark_.holds(address + k);
             if (marked)
@@ -62,8 +63,9 @@ public:
     }
     void blankRows(int count)
     {
+        const std::string blank(80 + static_cast<std::size_t>(grid_.extraDigits()), ' ');
         for (int r = 0; r < count; ++r)
-            canvas_.textOut(0, grid_.rowY(++row_), std::string(80, ' '));
+            canvas_.textOut(0, grid_.rowY(++row_), blank);
         image_.blankRows(count);
     }
 
@@ -102,10 +104,24 @@ private:
 
 } // namespace
 
-PanelGrid measureGrid(Canvas& canvas)
+std::string captionText(int extraDigits)
+{
+    constexpr std::size_t kAddressPart = 9; // " ADDRESS:"
+    std::string text(kCaption);
+    if (extraDigits > 0)
+        text.insert(kAddressPart, static_cast<std::size_t>(extraDigits), ' ');
+    return text;
+}
+
+PanelGrid measureGrid(Canvas& canvas, int addressDigits)
 {
     const int h = canvas.textHeight(kSample);
-    return PanelGrid(canvas.textWidth(kSample) / 10, h);
+    return PanelGrid(canvas.textWidth(kSample) / 10, h, addressDigits);
+}
+
+PanelGrid pageGrid(Canvas& canvas, std::int64_t offset, std::int64_t bytes)
+{
+    return measureGrid(canvas, pageAddressDigits(offset, bytes));
 }
 
 bool DumpBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::int64_t offset)
@@ -115,18 +131,18 @@ bool DumpBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::
         return false;
     }
     Canvas& canvas = port.panelCanvas(index);
-    const PanelGrid grid = measureGrid(canvas);
+    if (panel.pageSize < 0 || panel.pageSize > static_cast<std::int32_t>(panel.pageBuf.size()))
+        throw std::out_of_range("Range check error");
+    // Read first: the page's widest address decides where the cells stand.
+    const std::int64_t got = panel.handle.read(panel.pageBuf.data(), panel.pageSize);
+    panel.readLen = got;
+    const PanelGrid grid = pageGrid(canvas, offset, got);
 
     canvas.setTextCodec(*panel.codec);
     canvas.setBrushColour(Colour::White);
     const PixelRect body = grid.body(panelHeight);
     canvas.fillRect(body.left, body.top, body.right, body.bottom);
     canvas.setFontColour(Colour::Black);
-
-    if (panel.pageSize < 0 || panel.pageSize > static_cast<std::int32_t>(panel.pageBuf.size()))
-        throw std::out_of_range("Range check error");
-    const std::int64_t got = panel.handle.read(panel.pageBuf.data(), panel.pageSize);
-    panel.readLen = got;
 
     DrawSink sink(canvas, *panel.codec, grid, panel.mark);
     walkPage(*panel.codec, panel.pageBuf.data(), got, offset, panel.pageSize, sink);

@@ -4,6 +4,7 @@
 #include "dump/PanelGrid.h"
 
 #include <cstdint>
+#include <string>
 
 namespace dump {
 
@@ -11,9 +12,18 @@ namespace dump {
 extern const char* const kSample;      ///< "0123456789": measures the unit w and pitch h
 extern const char* const kCaption;     ///< the caption row over a page (76 characters)
 
-/// The panel's grid from the sample measured on its canvas: the height
-/// first, then the width.
-PanelGrid measureGrid(Canvas& canvas);
+/// The caption row with room for extraDigits more address digits than
+/// seven: the spaces go after " ADDRESS:", so each "+0".."+F" stays over its
+/// column's cells.
+std::string captionText(int extraDigits);
+
+/// The panel's grid from the sample measured on its canvas (the height
+/// first, then the width), for addresses of addressDigits digits.
+PanelGrid measureGrid(Canvas& canvas, int addressDigits = PanelGrid::kAddressDigits);
+
+/// The grid a page of `bytes` bytes read at offset is drawn on: wide enough
+/// for its widest row address.
+PanelGrid pageGrid(Canvas& canvas, std::int64_t offset, std::int64_t bytes);
 
 /// Reads one page of panel's file at offset and draws it below the caption
 /// row: blue row addresses, hex cells coloured by byte class and the

@@ -1,22 +1,23 @@
 #include "dump/PanelHeader.h"
 
 #include "dump/PageRenderer.h"
-#include "dump/PanelGrid.h"
 
 #include <string>
 
 namespace dump {
 
-void Finit(Canvas& canvas, int lineHeight)
+void Finit(Canvas& canvas, const PanelGrid& grid, int panelWidth, int panelHeight)
 {
     canvas.setBrushColour(Colour::Teal);
+    for (const PixelRect& r : {grid.aboveBody(panelWidth), grid.rightOfBody(panelWidth, panelHeight)})
+        if (!r.empty())
+            canvas.fillRect(r.left, r.top, r.right, r.bottom);
+
     canvas.setFontColour(Colour::White);
-    // The caption and its bands need only the pitch, the line height here.
-    const PanelGrid grid(0, lineHeight);
-    canvas.textOut(0, PanelGrid::captionY(), kCaption);
+    canvas.textOut(0, PanelGrid::captionY(), captionText(grid.extraDigits()));
     canvas.setBrushColour(Colour::White);
     canvas.setFontColour(Colour::Black);
-    const std::string band(76, ' ');
+    const std::string band(76 + static_cast<std::size_t>(grid.extraDigits()), ' ');
     for (int k = 1; k <= 16; ++k)
         canvas.textOut(0, grid.bandY(k), band);
 }

@@ -4,6 +4,7 @@
 #include "ui/FontTable.h"
 #include "ui/OuterSize.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,36 +14,53 @@ namespace ui {
 
 namespace {
 
-// What the box says: a summary, how to use the program, and a note. No line
-// is wider than 52 half-width cells, so the memo shows each one unwrapped.
-const char* const kHelpLines[] = {
-    "　　　　　***　　説　　明　　***",
-    "",
-    "【概要】",
-    "　・２つのファイルを比較してダンプ表示します。",
-    "　・一致しない部分は色を変えて表示します。",
-    "",
-    "【使用方法】",
-    " (1) 比較する２つのファイルを選択します。",
-    "    ・起動後、ファイルメニューから選択します。",
-    "    ・ショートカットアイコンを作り、２つのファイルを",
-    "      まとめてアイコンにドラッグ＆ドロップします。",
-    "    ・起動後にウィンドウへドラッグ＆ドロップしても",
-    "      選べます。ファイル１と２に交互に入ります。",
-    " (2) 比較するアドレスを自由に設定します。",
-    "     ボタンやページメニューで、アドレスが",
-    "     $800、$100、$1 バイト単位で変わります。",
-    "     マウスホイールでも連続的に変えられます。",
-    " (3) 表示内容を印刷するには：",
-    "     コピーメニューの Copy1 または Copy2 で",
-    "     画面の内容がクリップボードにコピーされます。",
-    "     テキストエディタなどに貼り付けて印刷します。",
-    "",
-    "【その他】",
-    "　・１つのファイルだけのダンプ表示もできます。",
-    "",
-    "　　　　　　　　　　　　　　　　　　　　以上",
-};
+// What the box says: a summary, how to use the program, its keys, its use
+// in a terminal, and a note, each line ended by CR LF. No line is wider than
+// 52 half-width cells, so the memo shows each one unwrapped.
+const char* const kHelp = QT_TRANSLATE_NOOP("ui::TForm2",
+    "　　　　　***　　説　　明　　***\r\n"
+    "\r\n"
+    "【概要】\r\n"
+    "　・２つのファイルを比較してダンプ表示します。\r\n"
+    "　・一致しない部分は色を変えて表示します。\r\n"
+    "\r\n"
+    "【使用方法】\r\n"
+    " (1) 比較する２つのファイルを選択します。\r\n"
+    "    ・起動後、ファイルメニューから選択します。\r\n"
+    "    ・ショートカットアイコンを作り、２つのファイルを\r\n"
+    "      まとめてアイコンにドラッグ＆ドロップします。\r\n"
+    "    ・起動後にウィンドウへドラッグ＆ドロップしても\r\n"
+    "      選べます。ファイル１と２に交互に入ります。\r\n"
+    " (2) 比較するアドレスを自由に設定します。\r\n"
+    "     ボタンやページメニューで、アドレスが\r\n"
+    "     $800、$100、$1 バイト単位で変わります。\r\n"
+    "     マウスホイールでも連続的に変えられます。\r\n"
+    " (3) 表示内容を印刷するには：\r\n"
+    "     コピーメニューの Copy1 または Copy2 で\r\n"
+    "     画面の内容がクリップボードにコピーされます。\r\n"
+    "     テキストエディタなどに貼り付けて印刷します。\r\n"
+    "\r\n"
+    "【キー操作】\r\n"
+    " F6 / Shift+F6       次の相違 / 前の相違へ\r\n"
+    " Ctrl+G              アドレスを指定して移動\r\n"
+    " Right / Left        +1 / -1 バイト\r\n"
+    " Down / Up           +$10 / -$10 バイト\r\n"
+    " PageDown / PageUp   +$100 / -$100 バイト\r\n"
+    " Ctrl+PageDown / Up  +$800 / -$800 バイト\r\n"
+    " Home / End          先頭 / 最後のページ\r\n"
+    " Ctrl++ / Ctrl+-     表示の拡大 / 縮小\r\n"
+    " Ctrl+0              標準の大きさ (表示メニュー)\r\n"
+    " ホイールは Shift, Ctrl, Alt で移動量が増えます。\r\n"
+    "\r\n"
+    "【端末での使用】\r\n"
+    " duoscope --print ファイル  ページをテキストで出力\r\n"
+    " duoscope --diff ファイル1 ファイル2  相違の一覧\r\n"
+    " duoscope --help            すべてのオプション\r\n"
+    "\r\n"
+    "【その他】\r\n"
+    "　・１つのファイルだけのダンプ表示もできます。\r\n"
+    "\r\n"
+    "　　　　　　　　　　　　　　　　　　　　以上\r\n");
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top)
 {
@@ -55,20 +73,14 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, int
 
 } // namespace
 
-QString helpText()
-{
-    QString text;
-    for (const char* line : kHelpLines)
-        text += QString::fromUtf8(line) + QStringLiteral("\r\n");
-    return text;
-}
+QString helpText() { return QCoreApplication::translate("ui::TForm2", kHelp); }
 
 TForm2::TForm2(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("説明"));
+    setWindowTitle(tr("説明"));
     setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 15));
     setSizeGripEnabled(true);
 
@@ -81,7 +93,7 @@ TForm2::TForm2(QWidget* parent)
     label2_ = makeLabel(this, "Label2", QStringLiteral("Ver 1.2   2004.2"), 80, 48);
     label3_ = makeLabel(this, "Label3", QStringLiteral("Duoscope developers"), 112, 80);
 
-    button1_ = new QPushButton(QStringLiteral("確認"), this);
+    button1_ = new QPushButton(tr("確認"), this);
     button1_->setObjectName(QStringLiteral("Button1"));
     button1_->setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 20, true));
     button1_->setGeometry(384, 32, 65, 49);

@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace ui {
 
-/// The explanation text, 26 lines each ended by CR LF.
+/// The explanation text in the window's language, each line ended by CR LF.
 QString helpText();
 
 /// The explanation box (Form2): the program's name, version and credit, and

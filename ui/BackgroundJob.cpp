@@ -98,7 +98,7 @@ void BackgroundJob::showProgressAfter(QWidget* window, const QString& name, cons
 
 void BackgroundJob::showProgress(const QString& name, const QString& label, QWidget* window)
 {
-    auto* dialog = new QProgressDialog(label, QStringLiteral("Cancel"), 0, kSteps, window);
+    auto* dialog = new QProgressDialog(label, tr("Cancel"), 0, kSteps, window);
     dialog->setObjectName(name);
     dialog->setWindowTitle(QStringLiteral("Duoscope"));
     // The window stays live behind it: it repaints, keeps the keys typed

@@ -52,8 +52,8 @@ struct ScanFiles {
 QString countTextOf(const compare::DiffCount& c)
 {
     if (!c.first)
-        return QStringLiteral("相違なし (同一)");
-    return QStringLiteral("相違 %1 バイト / 最初 $%2")
+        return DiffCommands::tr("相違なし (同一)");
+    return DiffCommands::tr("相違 %1 バイト / 最初 $%2")
         .arg(QLocale::c().toString(static_cast<qlonglong>(c.differing)))
         .arg(QString::fromStdString(platform::hexText(static_cast<std::uint64_t>(*c.first))));
 }
@@ -70,12 +70,12 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
         void (DiffCommands::*handler)();
     };
     const Item items[] = {
-        {"NextDiff1", "次の相違(&N)", QKeySequence(Qt::Key_F6), &DiffCommands::NextDiffClick},
-        {"PrevDiff1", "前の相違(&R)", QKeySequence(Qt::SHIFT | Qt::Key_F6), &DiffCommands::PrevDiffClick},
-        {"GoTo1", "アドレス指定(&G)...", QKeySequence(Qt::CTRL | Qt::Key_G), &DiffCommands::GoToClick},
+        {"NextDiff1", QT_TR_NOOP("次の相違(&N)"), QKeySequence(Qt::Key_F6), &DiffCommands::NextDiffClick},
+        {"PrevDiff1", QT_TR_NOOP("前の相違(&R)"), QKeySequence(Qt::SHIFT | Qt::Key_F6), &DiffCommands::PrevDiffClick},
+        {"GoTo1", QT_TR_NOOP("アドレス指定(&G)..."), QKeySequence(Qt::CTRL | Qt::Key_G), &DiffCommands::GoToClick},
     };
     for (const auto& item : items) {
-        QAction* action = pageMenu->addAction(QString::fromUtf8(item.caption));
+        QAction* action = pageMenu->addAction(tr(item.caption));
         action->setObjectName(QString::fromLatin1(item.name));
         action->setShortcut(item.keys);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -118,7 +118,7 @@ void DiffCommands::search(bool forward)
         [this](compare::RunSearch found) { form_.guarded([&] { form_.viewer().FinishDiffSearch(found); }); },
         [this](std::exception_ptr error) { form_.guarded([&] { std::rethrow_exception(error); }); });
     job->showProgressAfter(&form_, QStringLiteral("DiffProgress"),
-                           forward ? QStringLiteral("次の相違を探しています...") : QStringLiteral("前の相違を探しています..."),
+                           forward ? tr("次の相違を探しています...") : tr("前の相違を探しています..."),
                            progressDelayMs);
     form_.holdCommandsDuring(job);
 }
@@ -133,8 +133,8 @@ void DiffCommands::GoToClick()
     }
     QInputDialog dialog(&form_);
     dialog.setObjectName(QStringLiteral("GoToDialog"));
-    dialog.setWindowTitle(QStringLiteral("Go to"));
-    dialog.setLabelText(QStringLiteral("アドレス (16進: 1A00, $1A00, 0x1A00) または移動量 (+100, -20):"));
+    dialog.setWindowTitle(tr("Go to"));
+    dialog.setLabelText(tr("アドレス (16進: 1A00, $1A00, 0x1A00) または移動量 (+100, -20):"));
     dialog.setInputMode(QInputDialog::TextInput);
     if (!form_.execDialog(dialog))
         return;
@@ -152,7 +152,7 @@ void DiffCommands::slotsChanged()
         showCount(QString());
         return;
     }
-    showCount(QStringLiteral("相違を数えています..."));
+    showCount(tr("相違を数えています..."));
     countLabel_->setToolTip(QString());
     countJob_ = BackgroundJob::start<compare::DiffCount>(
         this,
@@ -166,7 +166,7 @@ void DiffCommands::slotsChanged()
         },
         [this](std::exception_ptr error) {
             countJob_ = nullptr;
-            showCount(QStringLiteral("相違を数えられません"));
+            showCount(tr("相違を数えられません"));
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {

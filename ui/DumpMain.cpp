@@ -8,11 +8,13 @@
 #include "ui/FontTable.h"
 #include "ui/OuterSize.h"
 #include "ui/QtConvert.h"
+#include "ui/Settings.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QDragEnterEvent>
@@ -66,6 +68,40 @@ void keepQtStateInMemory()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
 }
 
+/// The panels' font at a size in pixels; 20 is the classic size.
+QFont panelFontAt(int size) { return windowsFont(QStringLiteral("ＭＳ 明朝"), size); }
+
+/// The unit and pitch a panel's canvas measures in its font at size.
+viewer::PanelMetrics panelMetricsAt(int size)
+{
+    const QFont font = panelFontAt(size);
+    return {QFontMetrics(font).horizontalAdvance(QStringLiteral("0123456789")) / 10, textHeightOf(font)};
+}
+
+const QString kZoomKey = QStringLiteral("View/DumpFontSize");
+
+// Fixed texts that the viewer and the dump display write in Japanese: the
+// window shows them in its own language.
+[[maybe_unused]] const char* const kWrittenBelow[] = {
+    QT_TRANSLATE_NOOP("ui::TForm1", "  ファイル長が相違しています。"),
+    QT_TRANSLATE_NOOP("ui::TForm1", "全てのファイル(*.*)|*.*|テキストファイル(*.txt)|*.txt"),
+    QT_TRANSLATE_NOOP("ui::TForm1", " バイト)"), // the end of a status line
+};
+
+QString inWindowLanguage(const QString& text)
+{
+    return QCoreApplication::translate("ui::TForm1", text.toUtf8().constData());
+}
+
+/// A status line with its unit word in the window's language.
+QString statusInWindowLanguage(QString line)
+{
+    const QString unit = QStringLiteral(" バイト)");
+    if (line.endsWith(unit))
+        line.replace(line.size() - unit.size(), unit.size(), inWindowLanguage(unit));
+    return line;
+}
+
 void setBackground(QWidget* w, const QColor& c)
 {
     QPalette pal = w->palette();
@@ -101,16 +137,16 @@ TForm1::~TForm1() = default;
 // The tool bar, left to right; the buttons stand 23 pixels apart, the
 // separator takes 8. FormCreate sets the hints.
 const TForm1::ToolButtonSpec TForm1::kToolButtons[10] = {
-    {3, "quit", "Quit", &TForm1::CloseClick},
-    {1, "file1", "Select File-1", &TForm1::File1Open},
-    {2, "file2", "Select File-2", &TForm1::File2Open},
+    {3, "quit", QT_TR_NOOP("Quit"), &TForm1::CloseClick},
+    {1, "file1", QT_TR_NOOP("Select File-1"), &TForm1::File1Open},
+    {2, "file2", QT_TR_NOOP("Select File-2"), &TForm1::File2Open},
     {4, nullptr, nullptr, nullptr},
-    {5, "plus100", "+$100 ﾊﾞｲﾄ", &TForm1::P100Click},
-    {6, "minus100", "-$100 ﾊﾞｲﾄ", &TForm1::M100Click},
-    {7, "plus800", "+$800 ﾊﾞｲﾄ", &TForm1::P800Click},
-    {8, "minus800", "-$800 ﾊﾞｲﾄ", &TForm1::M800Click},
-    {9, "minus1", "-1 ﾊﾞｲﾄ", &TForm1::M1Click},
-    {10, "plus1", "+1 ﾊﾞｲﾄ", &TForm1::P1Click},
+    {5, "plus100", QT_TR_NOOP("+$100 ﾊﾞｲﾄ"), &TForm1::P100Click},
+    {6, "minus100", QT_TR_NOOP("-$100 ﾊﾞｲﾄ"), &TForm1::M100Click},
+    {7, "plus800", QT_TR_NOOP("+$800 ﾊﾞｲﾄ"), &TForm1::P800Click},
+    {8, "minus800", QT_TR_NOOP("-$800 ﾊﾞｲﾄ"), &TForm1::M800Click},
+    {9, "minus1", QT_TR_NOOP("-1 ﾊﾞｲﾄ"), &TForm1::M1Click},
+    {10, "plus1", QT_TR_NOOP("+1 ﾊﾞｲﾄ"), &TForm1::P1Click},
 };
 
 void TForm1::createControls()
@@ -139,7 +175,7 @@ void TForm1::createControls()
         edit1_->setCursorPosition(cursor);
     });
 
-    const QFont panelFont = windowsFont(QStringLiteral("ＭＳ 明朝"), 20);
+    const QFont panelFont = panelFontAt(viewer::Zoom::kDefault);
     const QFont statusFont = windowsFont(QStringLiteral("MS UI Gothic"), 15);
     const int panelTop[2] = {36, 440};
     const int statusTop[2] = {409, 812};
@@ -254,14 +290,14 @@ void TForm1::createMenus()
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
-    QMenu* file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    QMenu* file = bar->addMenu(tr("ﾌｧｲﾙ(&F)"));
     file->setObjectName(QStringLiteral("File1"));
-    addCommand(file, "Select1A1", QStringLiteral("Select1(&A)"), &TForm1::File1Open);
-    addCommand(file, "Select2B1", QStringLiteral("Select2(&B)"), &TForm1::File2Open);
+    addCommand(file, "Select1A1", tr("Select1(&A)"), &TForm1::File1Open);
+    addCommand(file, "Select2B1", tr("Select2(&B)"), &TForm1::File2Open);
     file->addSeparator()->setObjectName(QStringLiteral("QuitQ1"));
-    addCommand(file, "QuitQ2", QStringLiteral("Quit(&Q)"), &TForm1::CloseClick);
+    addCommand(file, "QuitQ2", tr("Quit(&Q)"), &TForm1::CloseClick);
 
-    QMenu* page = bar->addMenu(QStringLiteral("ページ(&P)"));
+    QMenu* page = bar->addMenu(tr("ページ(&P)"));
     page->setObjectName(QStringLiteral("P1"));
     addCommand(page, "N100U1", QStringLiteral("+$100(&U)"), &TForm1::P100Click);
     addCommand(page, "N100V1", QStringLiteral("-$100(&V)"), &TForm1::M100Click);
@@ -273,15 +309,25 @@ void TForm1::createMenus()
     findCommands_ = new FindCommands(*this, page);
     createKeys();
 
-    QMenu* copy = bar->addMenu(QStringLiteral("ｺﾋﾟｰ(&C)"));
+    QMenu* copy = bar->addMenu(tr("ｺﾋﾟｰ(&C)"));
     copy->setObjectName(QStringLiteral("Copy1"));
-    copyItem_[0] = addCommand(copy, "N1A1", QStringLiteral("Copy1(&A)"), &TForm1::N1A1Click);
-    copyItem_[1] = addCommand(copy, "N2B1", QStringLiteral("Copy2(&B)"), &TForm1::N2B1Click);
+    copyItem_[0] = addCommand(copy, "N1A1", tr("Copy1(&A)"), &TForm1::N1A1Click);
+    copyItem_[1] = addCommand(copy, "N2B1", tr("Copy2(&B)"), &TForm1::N2B1Click);
+
+    // The dump's size: the window follows its panels.
+    QMenu* view = bar->addMenu(tr("表示(&V)"));
+    view->setObjectName(QStringLiteral("View1"));
+    QAction* zoomIn = addCommand(view, "ZoomIn1", tr("拡大(&I)"), &TForm1::ZoomInClick);
+    zoomIn->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    QAction* zoomOut = addCommand(view, "ZoomOut1", tr("縮小(&O)"), &TForm1::ZoomOutClick);
+    zoomOut->setShortcuts(QKeySequence::ZoomOut);
+    QAction* zoomReset = addCommand(view, "ZoomReset1", tr("標準の大きさ(&N)"), &TForm1::ZoomResetClick);
+    zoomReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 
     // Opening the Help menu runs no command of its own.
-    QMenu* help = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    QMenu* help = bar->addMenu(tr("ﾍﾙﾌﾟ(&H)"));
     help->setObjectName(QStringLiteral("M1"));
-    addCommand(help, "S1", QStringLiteral("説明(&S)"), &TForm1::S1Click);
+    addCommand(help, "S1", tr("説明(&S)"), &TForm1::S1Click);
 }
 
 // --- FormCreate ------------------------------------------------------------
@@ -299,16 +345,16 @@ void TForm1::FormCreate(const std::vector<std::string>& paths)
         const QFont font = defaultCanvasFont();
         const int h0 = textHeightOf(font);
         const int w0 = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
-        plan_ = viewer::windowGeometry(h0, w0, statusBar_[0]->height(), statusBar_[1]->height());
-        st.lineHeight = plan_.lineHeight;
-        st.charWidth = plan_.charWidth;
-        st.panelHeight = plan_.panelHeight;
-        st.panelWidth = plan_.panelWidth;
-        placeControls();
+        classic_ = viewer::windowGeometry(h0, w0, statusBar_[0]->height(), statusBar_[1]->height());
+        st.charWidth = classic_.charWidth;
+        // The size chosen last time, made smaller where the window would not
+        // fit the screen at it (that is not remembered).
+        const int wanted = viewer::Zoom::valid(openSettings()->value(kZoomKey, viewer::Zoom::kDefault).toInt());
+        applyZoom(viewer::Zoom::fitting(wanted, availableArea(), [this](int size) { return layoutAt(size); }));
 
         for (const auto& entry : kToolButtons)
             if (entry.hint)
-                toolButton_[static_cast<std::size_t>(entry.number)]->setToolTip(QString::fromUtf8(entry.hint));
+                toolButton_[static_cast<std::size_t>(entry.number)]->setToolTip(tr(entry.hint));
         copyItem_[0]->setEnabled(false);
         copyItem_[1]->setEnabled(false);
 
@@ -319,6 +365,30 @@ void TForm1::FormCreate(const std::vector<std::string>& paths)
         setAcceptDrops(true);
         st.dropToggle = 0;
     });
+}
+
+viewer::WindowGeometry TForm1::layoutAt(int size) const
+{
+    return viewer::zoomedGeometry(classic_, panelMetricsAt(viewer::Zoom::kDefault), panelMetricsAt(size));
+}
+
+void TForm1::applyZoom(int size)
+{
+    zoom_ = size;
+    for (DumpPanel* panel : paintBox_)
+        panel->setPanelFont(panelFontAt(size));
+    plan_ = layoutAt(size);
+    viewer::DumpState& st = viewer_.state();
+    st.lineHeight = plan_.lineHeight;
+    st.panelHeight = plan_.panelHeight;
+    st.panelWidth = plan_.panelWidth;
+    placeControls();
+}
+
+viewer::ScreenRect TForm1::availableArea() const
+{
+    // Without a screen there is nothing to fit: the classic window is taken.
+    return availableAreaOf(this).value_or(viewer::ScreenRect{0, 0, classic_.outerWidth, classic_.outerHeight});
 }
 
 void TForm1::placeControls()
@@ -343,6 +413,44 @@ void TForm1::showEvent(QShowEvent* event)
         setOuterSize(this, outerSize_); // the frame is known now
         centreOnScreen(this);
     }
+}
+
+// --- Zoom ------------------------------------------------------------------------
+
+void TForm1::ZoomInClick()
+{
+    const int next = viewer::Zoom::larger(zoom_);
+    const viewer::WindowGeometry g = layoutAt(next);
+    if (next == zoom_ || !viewer::fitsInto(availableArea(), g.outerWidth, g.outerHeight)) {
+        beep(); // a window larger than the screen would not show its pages
+        return;
+    }
+    zoomChosen(next, next);
+}
+
+void TForm1::ZoomOutClick()
+{
+    const int next = viewer::Zoom::smaller(zoom_);
+    if (next == zoom_) {
+        beep();
+        return;
+    }
+    zoomChosen(next, next);
+}
+
+void TForm1::ZoomResetClick()
+{
+    const int size = viewer::Zoom::fitting(viewer::Zoom::kDefault, availableArea(), [this](int s) { return layoutAt(s); });
+    zoomChosen(size, viewer::Zoom::kDefault);
+}
+
+void TForm1::zoomChosen(int size, int remembered)
+{
+    applyZoom(size);
+    if (isVisible())
+        keepOnScreen(this);
+    viewer_.Redraw();
+    openSettings()->setValue(kZoomKey, remembered);
 }
 
 // --- Commands ----------------------------------------------------------------
@@ -445,12 +553,13 @@ void TForm1::setBanner(dump::Colour colour, const std::string& cp932)
     pal.setColor(QPalette::Text, colourOf(colour));
     pal.setColor(QPalette::Base, Qt::white);
     edit1_->setPalette(pal);
-    edit1_->setText(fromCp932(cp932).toUpper());
+    edit1_->setText(inWindowLanguage(fromCp932(cp932)).toUpper());
 }
 
 void TForm1::setStatus(int slot, const std::string& utf8)
 {
-    statusText_[static_cast<std::size_t>(slot)] = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    statusText_[static_cast<std::size_t>(slot)] =
+        statusInWindowLanguage(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     showStatus(slot);
 }
 
@@ -488,7 +597,7 @@ std::optional<std::string> TForm1::runOpenDialog(int slot, const std::string& ti
 {
     QFileDialog& dialog = openDialog(slot);
     dialog.setWindowTitle(fromCp932(title));
-    dialog.setNameFilters(qtNameFilters(fromCp932(filter)));
+    dialog.setNameFilters(qtNameFilters(inWindowLanguage(fromCp932(filter))));
     const bool chosen = execDialog(dialog);
     // A completion list left open by a typed name would swallow the next
     // key press in this window; it goes with the dialog.

@@ -3,6 +3,7 @@
 #include "viewer/Frontend.h"
 #include "viewer/Geometry.h"
 #include "viewer/Viewer.h"
+#include "viewer/Zoom.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -54,6 +55,8 @@ public:
 
     viewer::Viewer& viewer() { return viewer_; }
     const viewer::WindowGeometry& geometryPlan() const { return plan_; }
+    /// The dump font's size in pixels: 20 unless zoomed or fitted smaller.
+    int zoomSize() const { return zoom_; }
 
     /// Runs a handler the way every event of the window is run: an exception
     /// it throws is shown in the error box, and the window carries on.
@@ -108,6 +111,8 @@ protected:
     virtual void errorBox(const QString& text);
     /// Runs a dialog modally; true when the user accepted it.
     virtual bool execDialog(QDialog& dialog);
+    /// The part of the screen a window may use, in the window's pixels.
+    virtual viewer::ScreenRect availableArea() const;
 
     void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -139,6 +144,11 @@ private:
     /// Runs a menu or tool bar handler as a command (Quit at once).
     void run(void (TForm1::*handler)());
     void placeControls();
+    /// The window laid out with the dump font at size pixels.
+    viewer::WindowGeometry layoutAt(int size) const;
+    /// Draws the panels in the dump font at size and lays the window out
+    /// around them; the page stays.
+    void applyZoom(int size);
     QFileDialog& openDialog(int slot);
     /// Shows the slot's status line fitted to its bar, whole in its tool tip.
     void showStatus(int slot);
@@ -157,9 +167,16 @@ private:
     void N2B1Click() { viewer_.N2B1Click(); }
     void S1Click();
     void Timer1Timer();
+    void ZoomInClick();
+    void ZoomOutClick();
+    void ZoomResetClick();
+    /// Applies size chosen by the user and remembers it for the next run.
+    void zoomChosen(int size, int remembered);
 
     viewer::Viewer viewer_{*this};
-    viewer::WindowGeometry plan_;
+    viewer::WindowGeometry classic_; // at the default dump font size
+    viewer::WindowGeometry plan_;    // at the current one
+    int zoom_ = viewer::Zoom::kDefault;
     QSize outerSize_;
     bool firstShow_ = true;
 

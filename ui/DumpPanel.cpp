@@ -16,6 +16,12 @@ DumpPanel::DumpPanel(const QFont& font, const QColor& ground, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void DumpPanel::setPanelFont(const QFont& font)
+{
+    setFont(font);
+    canvas_->setFont(font);
+}
+
 void DumpPanel::place(int left, int top, int width, int height)
 {
     setGeometry(left, top, width, height);

@@ -22,6 +22,9 @@ public:
     const QtCanvas& qtCanvas() const { return *canvas_; }
     const QImage& image() const { return image_; }
 
+    /// The font the display routines draw in from now on (the zoom).
+    void setPanelFont(const QFont& font);
+
     /// Places and sizes the panel and its image at once, also while hidden,
     /// so pages drawn before the window is shown are kept.
     void place(int left, int top, int width, int height);

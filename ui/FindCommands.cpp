@@ -35,9 +35,9 @@ FindCommands::FindCommands(TForm1& form, QMenu* menu) : QObject(&form), form_(fo
         void (FindCommands::*handler)();
     };
     const Item items[] = {
-        {"Find1", tr("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), &FindCommands::FindClick},
-        {"FindNext1", tr("Find ne&xt"), QKeySequence(Qt::Key_F3), &FindCommands::FindNextClick},
-        {"FindPrev1", tr("Find pre&vious"), QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindCommands::FindPrevClick},
+        {"Find1", tr("検索(&F)..."), QKeySequence(Qt::CTRL | Qt::Key_F), &FindCommands::FindClick},
+        {"FindNext1", tr("次を検索(&X)"), QKeySequence(Qt::Key_F3), &FindCommands::FindNextClick},
+        {"FindPrev1", tr("前を検索(&V)"), QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindCommands::FindPrevClick},
     };
     for (const auto& item : items) {
         QAction* action = menu->addAction(item.caption);
@@ -53,7 +53,7 @@ void FindCommands::fillDialog(QDialog& dialog)
 {
     const viewer::DumpState& st = form_.viewer().state();
     dialog.setObjectName(QStringLiteral("FindDialog"));
-    dialog.setWindowTitle(tr("Find"));
+    dialog.setWindowTitle(tr("検索"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* form = new QFormLayout;
     layout->addLayout(form);
@@ -61,28 +61,28 @@ void FindCommands::fillDialog(QDialog& dialog)
     auto* pattern = new QLineEdit(last_.typed, &dialog);
     pattern->setObjectName(QStringLiteral("FindPattern"));
     pattern->selectAll();
-    form->addRow(tr("&Pattern:"), pattern);
+    form->addRow(tr("検索する値(&P):"), pattern);
 
-    auto* text = new QRadioButton(tr("&Text (in the text column's encoding)"), &dialog);
+    auto* text = new QRadioButton(tr("テキスト、テキスト欄の文字コードで(&T)"), &dialog);
     text->setObjectName(QStringLiteral("FindText"));
-    auto* hex = new QRadioButton(tr("&Hex bytes (DE AD BE EF)"), &dialog);
+    auto* hex = new QRadioButton(tr("16進のバイト列 (DE AD BE EF)(&H)"), &dialog);
     hex->setObjectName(QStringLiteral("FindHex"));
     (last_.hex ? hex : text)->setChecked(true);
     layout->addWidget(text);
     layout->addWidget(hex);
 
-    auto* ignoreCase = new QCheckBox(tr("&Ignore the case of ASCII letters"), &dialog);
+    auto* ignoreCase = new QCheckBox(tr("英字の大文字と小文字を区別しない(&I)"), &dialog);
     ignoreCase->setObjectName(QStringLiteral("FindIgnoreCase"));
     ignoreCase->setChecked(last_.ignoreCase);
     layout->addWidget(ignoreCase);
 
     auto* slot = new QComboBox(&dialog);
     slot->setObjectName(QStringLiteral("FindSlot"));
-    slot->addItem(st.comparing() ? tr("File 1 (both panels move together)") : tr("File 1 (upper panel)"));
-    slot->addItem(st.comparing() ? tr("File 2 (both panels move together)") : tr("File 2 (lower panel)"));
+    slot->addItem(st.comparing() ? tr("ファイル1 (２つのパネルが一緒に移動)") : tr("ファイル1 (上のパネル)"));
+    slot->addItem(st.comparing() ? tr("ファイル2 (２つのパネルが一緒に移動)") : tr("ファイル2 (下のパネル)"));
     const int preferred = st.loaded(last_.slot) ? last_.slot : (st.loaded(0) ? 0 : 1);
     slot->setCurrentIndex(preferred);
-    form->addRow(tr("&Search in:"), slot);
+    form->addRow(tr("検索するファイル(&S):"), slot);
 
     auto* error = new QLabel(&dialog);
     error->setObjectName(QStringLiteral("FindError"));
@@ -91,7 +91,7 @@ void FindCommands::fillDialog(QDialog& dialog)
     layout->addWidget(error);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("Find"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("検索"));
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -122,7 +122,7 @@ QString FindCommands::start(const FindRequest& request)
 {
     const viewer::DumpState& st = form_.viewer().state();
     if (!st.loaded(request.slot))
-        return tr("No file is open in that slot.");
+        return tr("そのファイル欄にはファイルが開かれていません。");
     const std::string typed = request.typed.toStdString();
     const compare::Pattern p = request.hex ? compare::hexPattern(typed) : compare::textPattern(typed);
     if (!p.ok())
@@ -184,7 +184,7 @@ void FindCommands::search(bool forward, std::int64_t from)
             });
         },
         [this](std::exception_ptr error) { form_.guarded([&] { std::rethrow_exception(error); }); });
-    job->showProgressAfter(&form_, QStringLiteral("FindProgress"), tr("Searching..."), progressDelayMs);
+    job->showProgressAfter(&form_, QStringLiteral("FindProgress"), tr("検索しています..."), progressDelayMs);
     form_.holdCommandsDuring(job);
 }
 

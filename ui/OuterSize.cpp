@@ -15,14 +15,32 @@ void setOuterSize(QWidget* window, QSize outer)
     window->resize(outer.width() - frame.left() - frame.right(), outer.height() - frame.top() - frame.bottom());
 }
 
-void centreOnScreen(QWidget* window)
+std::optional<viewer::ScreenRect> availableAreaOf(const QWidget* window)
 {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize outer = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+        return std::nullopt;
+    const QRect a = screen->availableGeometry();
+    return viewer::ScreenRect{a.x(), a.y(), a.width(), a.height()};
+}
+
+void centreOnScreen(QWidget* window)
+{
+    if (const auto area = availableAreaOf(window)) {
+        const QSize outer = window->frameGeometry().size();
+        const viewer::ScreenRect at = viewer::centreInside(*area, outer.width(), outer.height());
+        window->move(at.x, at.y);
+    }
+}
+
+void keepOnScreen(QWidget* window)
+{
+    if (const auto area = availableAreaOf(window)) {
+        const QRect frame = window->frameGeometry();
+        const viewer::ScreenRect at = viewer::placeInside(*area, frame.x(), frame.y(), frame.width(), frame.height());
+        if (at.x != frame.x() || at.y != frame.y())
+            window->move(at.x, at.y);
+    }
 }
 
 } // namespace ui

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "viewer/Geometry.h"
+
 #include <QSize>
+
+#include <optional>
 
 class QWidget;
 
@@ -11,7 +15,16 @@ namespace ui {
 /// the screen; until then (and without a window manager) it counts as none.
 void setOuterSize(QWidget* window, QSize outer);
 
-/// Moves a top-level window to the middle of its screen's available area.
+/// The available area of the window's screen (the primary screen until it
+/// has one), or nothing without any screen.
+std::optional<viewer::ScreenRect> availableAreaOf(const QWidget* window);
+
+/// Moves a top-level window to the middle of its screen's available area;
+/// one too big for it starts at the area's top-left corner.
 void centreOnScreen(QWidget* window);
+
+/// Moves a top-level window just far enough to lie inside its screen's
+/// available area (to its top-left corner when it is too big for it).
+void keepOnScreen(QWidget* window);
 
 } // namespace ui

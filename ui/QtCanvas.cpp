@@ -43,8 +43,11 @@ std::vector<TextCell> layoutCells(const std::string& text, const dump::TextCodec
     return cells;
 }
 
-QtCanvas::QtCanvas(QImage& image, const QFont& font) : image_(image), font_(font)
+QtCanvas::QtCanvas(QImage& image, const QFont& font) : image_(image) { setFont(font); }
+
+void QtCanvas::setFont(const QFont& font)
 {
+    font_ = font;
     const QFontMetrics fm(font_);
     w_ = fm.horizontalAdvance(QStringLiteral("0123456789")) / 10;
     h_ = textHeightOf(font_);

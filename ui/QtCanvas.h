@@ -37,6 +37,9 @@ class QtCanvas : public dump::Canvas {
 public:
     QtCanvas(QImage& image, const QFont& font);
 
+    /// Draws from now on in font, its cells measured anew.
+    void setFont(const QFont& font);
+
     void setTextCodec(const dump::TextCodec& codec) override;
     void setFontColour(dump::Colour c) override;
     void setBrushColour(dump::Colour c) override;

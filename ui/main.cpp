@@ -1,6 +1,7 @@
 #include "cli/Headless.h"
 #include "ui/AboutBox.h"
 #include "ui/DumpMain.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> paths =
         viewer::commandLinePaths(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
 
+    ui::installTranslations(QLocale::system());
     ui::TForm1 form1;
     form1.FormCreate(paths);
     ui::TForm2 form2(&form1);

@@ -21,7 +21,6 @@ struct DumpState : dump::DisplayState {
     std::array<Slot, 2> slot;
     std::uint8_t dropToggle = 0;       ///< flipped by each drop; 1 sends it to slot 0
     int charWidth = 0;                 ///< pixels, measured at start-up
-    int panelWidth = 0;
 
     bool loaded(int s) const { return (fileFlags & (1 << s)) != 0; }
     bool comparing() const { return (fileFlags & 3) == 3; }

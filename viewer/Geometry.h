@@ -24,4 +24,42 @@ struct WindowGeometry {
 /// platform::OverflowError when a value leaves the int range.
 WindowGeometry windowGeometry(int h0, int w0, int statusBar1Height, int statusBar2Height);
 
+/// The dump font's character unit and row pitch at one size, measured as
+/// the panels measure them ("0123456789": width div 10, height).
+struct PanelMetrics {
+    int unit = 0;
+    int pitch = 0;
+};
+
+/// The window with the dump font at another size than its default. The
+/// panels grow or shrink with the font: in width in proportion to the unit,
+/// so whatever a page draws in units keeps its room; in height by what the
+/// page's sixteen rows (and a caption too tall for its place) gain or lose.
+/// The status lines, the control bar and the window follow, the status
+/// lines keeping the heights classic was stacked with. With zoomed equal to
+/// atDefault the result is classic itself. Throws platform::OverflowError
+/// when a value leaves the int range.
+WindowGeometry zoomedGeometry(const WindowGeometry& classic, PanelMetrics atDefault, PanelMetrics zoomed);
+
+/// A rectangle in pixels: its top-left corner and size.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+/// Whether a window of the given outer size fits into area.
+bool fitsInto(const ScreenRect& area, int outerWidth, int outerHeight);
+
+/// Where a window of the given outer size goes so that it lies inside area:
+/// at (x, y) when it lies inside from there, else moved in just enough. One
+/// too big for the area starts at the area's top-left corner, so its
+/// caption, menu and tool bar stay on the screen.
+ScreenRect placeInside(const ScreenRect& area, int x, int y, int outerWidth, int outerHeight);
+
+/// The same window centred on area, then moved inside it.
+ScreenRect centreInside(const ScreenRect& area, int outerWidth, int outerHeight);
+
 } // namespace viewer

@@ -146,6 +146,11 @@ void Viewer::Timer1Timer()
 {
     // At the stored offsets: 0 after the start-up opens, unless the user has
     // already moved, and then the panels must not jump back to 0.
+    Redraw();
+}
+
+void Viewer::Redraw()
+{
     switch (state_.fileFlags) {
     case 1:
         display_.DispDump(0, state_.slot[0].offset);

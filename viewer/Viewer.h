@@ -63,6 +63,9 @@ public:
     bool OpenCommandLine(const std::vector<std::string>& paths);
     /// The start-up redraw of what the opens drew before the window showed.
     void Timer1Timer();
+    /// Draws again what the panels show, at the stored offsets: slot 0
+    /// alone, slot 1 alone, or both compared; nothing before any open.
+    void Redraw();
     /// Releases both files (Quit).
     void CloseClick();
 

@@ -77,6 +77,79 @@ TEST(PanelHeader, CaptionOnTealThenSixteenBlankBands)
     }
 }
 
+TEST(PanelHeader, GroundIsPaintedEveryDrawOutsideTheBodyToThePanelsEdges)
+{
+    // A panel 861 wide and 360 high: the body covers 800 of it from y = 32;
+    // above it and right of it the panel's ground is painted teal before the
+    // caption, on every draw, so no white of an earlier partial row stays.
+    Pair p(std::string(300, 'x'), "y");
+    p.state.panelWidth = 861;
+    for (int draw = 0; draw < 2; ++draw) {
+        p.port.clearDrawing();
+        ASSERT_TRUE(p.display.DispDump(0, draw * 0x20));
+        const auto& ops = p.port.canvas[0].ops;
+        ASSERT_GE(ops.size(), 3u);
+        EXPECT_EQ(ops[0].kind, testing_support::RecordingCanvas::Op::Fill);
+        EXPECT_EQ((dump::PixelRect{ops[0].x, ops[0].y, ops[0].right, ops[0].bottom}), (dump::PixelRect{0, 0, 861, 32}));
+        EXPECT_EQ(ops[0].brush, Colour::Teal);
+        EXPECT_EQ((dump::PixelRect{ops[1].x, ops[1].y, ops[1].right, ops[1].bottom}), (dump::PixelRect{800, 32, 861, 360}));
+        EXPECT_EQ(ops[1].brush, Colour::Teal);
+        EXPECT_EQ(ops[2].text.substr(0, 9), " ADDRESS:") << "then the caption";
+    }
+}
+
+TEST(PanelHeader, WideAddressesWidenTheCaptionOverTheMovedCells)
+{
+    // A file reaching past 4 GiB drawn at a page whose rows need 9 digits:
+    // two spaces after " ADDRESS:", so "+0" stands over the moved first cell.
+    TempDir dir;
+    FakeFrontend port;
+    dump::DisplayState state;
+    state.lineHeight = 20;
+    state.panelHeight = 360;
+    dump::Display display(state, port);
+    const std::int64_t at = 0xFFFFFFF0;
+    ASSERT_TRUE(state.panel[0].handle.open(dir.sparse("big", at + 0x20, at, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345")));
+    state.panel[0].fileLen = at + 0x20;
+    ASSERT_TRUE(display.DispDump(0, at));
+    const auto& c = port.canvas[0];
+    const std::string caption = c.textAt(0, 10)->text;
+    EXPECT_EQ(caption.substr(0, 14), " ADDRESS:   +0");
+    EXPECT_EQ(caption.size(), 78u);
+    const dump::PanelGrid nine(10, 20, 9);
+    EXPECT_EQ(caption.find("+0") * 10, static_cast<std::size_t>(nine.cellX(0)));
+    EXPECT_EQ(c.textAt(10, nine.rowY(0))->text, " FFFFFFF0:") << "right-aligned with the longer address";
+    EXPECT_EQ(c.textAt(0, nine.rowY(1))->text, " 100000000:");
+    EXPECT_EQ(c.textAt(nine.cellX(0), nine.rowY(1))->text, "51");
+    EXPECT_EQ(state.panel[0].copyText.substr(0, 14), " FFFFFFF0: 41 ") << "the text image keeps its format";
+}
+
+TEST(Comparison, OverlayFollowsEachPagesOwnGrid)
+{
+    // Both files have a page at 0xFFFFFFF0, but only the first reaches the
+    // nine-digit row: each panel's cells stand where its renderer put them.
+    TempDir dir;
+    FakeFrontend port;
+    dump::DisplayState state;
+    state.lineHeight = 20;
+    state.panelHeight = 360;
+    dump::Display display(state, port);
+    const std::int64_t at = 0xFFFFFFF0;
+    const std::string longer(32, 'a'), shorter(16, 'b');
+    ASSERT_TRUE(state.panel[0].handle.open(dir.sparse("a", at + 32, at, longer)));
+    ASSERT_TRUE(state.panel[1].handle.open(dir.sparse("b", at + 16, at, shorter)));
+    state.panel[0].fileLen = at + 32;
+    state.panel[1].fileLen = at + 16;
+    ASSERT_TRUE(display.DispDump3(at));
+    const dump::PanelGrid nine(10, 20, 9), eight(10, 20, 8);
+    for (int i = 0; i < 16; ++i) {
+        ASSERT_NE(port.canvas[0].textAt(nine.byteX(i), nine.byteY(i)), nullptr) << i;
+        EXPECT_EQ(port.canvas[0].textAt(nine.byteX(i), nine.byteY(i))->font, Colour::Red) << i;
+        ASSERT_NE(port.canvas[1].textAt(eight.byteX(i), eight.byteY(i)), nullptr) << i;
+        EXPECT_EQ(port.canvas[1].textAt(eight.byteX(i), eight.byteY(i))->font, Colour::Red) << i;
+    }
+}
+
 TEST(Comparison, IdenticalPagesAreAllBlack)
 {
     Pair p(controlPage(), controlPage());

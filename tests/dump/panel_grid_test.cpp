@@ -59,7 +59,62 @@ TEST(PanelGrid, LongerAddressesMoveTheCellsAndTheTextColumnRight)
     }
     EXPECT_EQ(nine.textX(), 610);
     EXPECT_EQ(nine.rowY(3), seven.rowY(3)) << "rows stay where they are";
-    EXPECT_EQ(nine.body(360), seven.body(360));
+    // " 100000000:" ends at 11 units; the first cell starts a unit later.
+    EXPECT_EQ(nine.cellX(0), 120);
+    EXPECT_EQ(nine.body(360), (dump::PixelRect{0, 32, 820, 400})) << "the body widens with the cells";
+    // Eight-digit addresses on a nine-digit grid stand right-aligned.
+    EXPECT_EQ(nine.addressX(9), 0);
+    EXPECT_EQ(nine.addressX(8), 10);
+    EXPECT_EQ(nine.addressX(7), 20);
+    EXPECT_EQ(seven.addressX(7), 0);
+}
+
+TEST(PanelGrid, PageAddressDigitsComeFromTheLastRowThePageHolds)
+{
+    struct Case {
+        std::int64_t offset, bytes;
+        int digits;
+    };
+    const Case cases[] = {
+        {0, 256, 7},
+        {0xFFFFF00, 256, 7},           // last row 0xFFFFFF0
+        {0xFFFFF10, 256, 8},           // last row 0x10000000
+        {0xFFFFF10, 0xF0, 7},          // ... unless the page ends before it
+        {0xFFFFF10, 0xF1, 8},
+        {0xFFFFFF00, 256, 8},
+        {0xFFFFFF10, 256, 9},
+        {0x100000000, 0, 7},           // no rows at all
+        {0x100000000, -1, 7},          // a failed read
+        {0x7FFFFFFFFFFFFFF0, 256, 16}, // the top of the range does not wrap
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dump::pageAddressDigits(c.offset, c.bytes), c.digits) << std::hex << c.offset << " " << c.bytes;
+}
+
+TEST(PanelGrid, GroundOutsideTheBodyReachesThePanelsEdges)
+{
+    const dump::PanelGrid grid(10, 20);
+    EXPECT_EQ(grid.aboveBody(861), (dump::PixelRect{0, 0, 861, 32}));
+    EXPECT_EQ(grid.rightOfBody(861, 360), (dump::PixelRect{800, 32, 861, 360}));
+    EXPECT_TRUE(grid.rightOfBody(800, 360).empty()) << "a panel no wider than the body";
+    EXPECT_EQ(dump::PanelGrid(10, 20, 9).rightOfBody(861, 360).left, 820);
+}
+
+TEST(PanelGrid, TallCaptionMovesThePageDown)
+{
+    // Up to 22 pixels the caption fits between y = 10 and the body at 32.
+    const dump::PanelGrid fits(11, 22);
+    EXPECT_EQ(fits.body(400).top, 32);
+    EXPECT_EQ(fits.rowY(0), 28 + 11);
+    // At 40 the caption reaches y = 50: the body starts 2 below it, the rows
+    // and the bands follow by the same 18.
+    const dump::PanelGrid tall(20, 40);
+    EXPECT_EQ(tall.body(800).top, 50);
+    EXPECT_EQ(tall.aboveBody(900).bottom, 50);
+    EXPECT_EQ(tall.rowY(0), 28 + 20 + 18);
+    EXPECT_EQ(tall.rowY(1), tall.rowY(0) + 40);
+    EXPECT_EQ(tall.bandY(1), 10 + 44 + 18);
+    EXPECT_GE(tall.rowY(0), dump::PanelGrid::captionY() + 40) << "the first row starts under the caption";
 }
 
 } // namespace

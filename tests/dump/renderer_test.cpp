@@ -232,8 +232,19 @@ TEST(PageRenderer, EightDigitAddressInAFileBeyondThreeGiB)
     FakeFrontend port;
     ASSERT_TRUE(dump::DumpBody(panel, 0, port, 360, at));
     EXPECT_EQ(panel.readLen, 4);
-    EXPECT_EQ(port.canvas[0].textAt(0, kGrid.rowY(0))->text, " C0000010:");
-    EXPECT_EQ(port.canvas[0].textAt(100, kGrid.rowY(0))->text, "41") << "cells keep their places";
+    const RecordingCanvas& c = port.canvas[0];
+    ASSERT_NE(c.textAt(0, kGrid.rowY(0)), nullptr);
+    EXPECT_EQ(c.textAt(0, kGrid.rowY(0))->text, " C0000010:");
+    // " C0000010:" takes ten units: the cells move a unit right, so a space
+    // stands between the colon and the first cell, and the text column too.
+    ASSERT_NE(c.textAt(110, kGrid.rowY(0)), nullptr);
+    EXPECT_EQ(c.textAt(110, kGrid.rowY(0))->text, "41");
+    EXPECT_EQ(c.textAt(140, kGrid.rowY(0))->text, "42");
+    EXPECT_EQ(c.textAt(100, kGrid.rowY(0)), nullptr);
+    EXPECT_EQ(c.textAt(600, kGrid.rowY(0))->text.substr(0, 4), "ABCD");
+    EXPECT_EQ(c.ops[0].right, 810) << "the body widens by the unit";
+    EXPECT_EQ(c.textAt(0, kGrid.rowY(1))->text, std::string(81, ' ')) << "blank rows reach the body's edge";
+    // The text image keeps its line format; only the address is longer.
     EXPECT_EQ(panel.copyText.substr(0, 24), " C0000010: 41 42 43 44  ");
 }
 

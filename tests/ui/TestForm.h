@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace testing_support {
 
@@ -16,8 +17,17 @@ public:
     QStringList errors;
     std::function<bool(QDialog&)> onDialog = [](QDialog&) { return false; };
     QStringList dialogsSeen;
+    /// The screen area to fit the window into, when not the real screen's.
+    std::optional<viewer::ScreenRect> screenArea;
+    int beeps = 0;
+
+    void beep() override { ++beeps; }
 
 protected:
+    viewer::ScreenRect availableArea() const override
+    {
+        return screenArea ? *screenArea : ui::TForm1::availableArea();
+    }
     void errorBox(const QString& text) override { errors << text; }
     bool execDialog(QDialog& dialog) override
     {

@@ -64,7 +64,7 @@ void AboutBoxTest::sizeFromTheMemo()
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.frameGeometry().size(), QSize(565, 369));
-    // 26 lines do not fit 209 pixels: the end is reached by scrolling.
+    // The help text's lines do not fit 209 pixels: the end is reached by scrolling.
     auto* memo = box.findChild<QPlainTextEdit*>("Memo1");
     QVERIFY(memo->verticalScrollBar()->maximum() > 0);
     // Each line of the help text fits the memo's width, so none wraps.
@@ -73,7 +73,7 @@ void AboutBoxTest::sizeFromTheMemo()
     int lines = 0;
     for (QTextBlock block = memo->document()->firstBlock(); block.isValid(); block = block.next(), ++lines)
         QVERIFY2(fm.horizontalAdvance(block.text()) <= room, qPrintable(block.text()));
-    QCOMPARE(lines, 27); // 26 and the empty one after the final line end
+    QCOMPARE(lines, static_cast<int>(ui::helpText().count(QStringLiteral("\r\n"))) + 1); // and the empty one after the final line end
 }
 
 void AboutBoxTest::helpTextStructure()
@@ -82,20 +82,26 @@ void AboutBoxTest::helpTextStructure()
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
     QStringList lines = text.split(QStringLiteral("\r\n"));
     lines.removeLast(); // after the final CR LF
-    QCOMPARE(lines.size(), 26);
+    const int last = static_cast<int>(lines.size()) - 1;
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
 
     QCOMPARE(lines[0], ideographicSpaces(5) + u("***") + ideographicSpaces(2) + u("説") + ideographicSpaces(2) + u("明")
                            + ideographicSpaces(2) + u("***"));
     QCOMPARE(lines[1], QString());
-    QCOMPARE(lines[25], ideographicSpaces(20) + u("以上"));
+    QCOMPARE(lines[last], ideographicSpaces(20) + u("以上"));
 
-    // Sections in order, each followed by its items and closed by an empty line.
+    // Sections in order, each followed by its items and closed by an empty
+    // line: the classic three, with the keys and the terminal before the last.
     const int summary = static_cast<int>(lines.indexOf(u("【概要】")));
     const int use = static_cast<int>(lines.indexOf(u("【使用方法】")));
+    const int keys = static_cast<int>(lines.indexOf(u("【キー操作】")));
+    const int terminal = static_cast<int>(lines.indexOf(u("【端末での使用】")));
     const int other = static_cast<int>(lines.indexOf(u("【その他】")));
     QCOMPARE(summary, 2);
-    QVERIFY(summary < use && use < other);
+    QVERIFY(summary < use && use < keys && keys < terminal && terminal < other);
+    QCOMPARE(other + 3, last);
+    for (int section : {keys, terminal})
+        QCOMPARE(lines[section - 1], QString());
     QVERIFY(lines[summary + 1].startsWith(u("　・")) && lines[summary + 2].startsWith(u("　・")));
     QCOMPARE(lines[summary + 3], QString());
     QVERIFY(lines[other + 1].startsWith(u("　・")));
@@ -105,7 +111,7 @@ void AboutBoxTest::helpTextStructure()
 
     int bullets = 0;
     QStringList numbers;
-    for (int i = use + 1; i < other - 1; ++i) {
+    for (int i = use + 1; i < keys - 1; ++i) {
         const QString& line = lines[i];
         if (line.startsWith(QStringLiteral(" (")))
             numbers << line.mid(1, 3);

@@ -133,7 +133,7 @@ def drive(s):
     # Go to: an address, then a relative move.
     for text, offset in (('$1000', 0x1000), ('-0x10', 0xFF0)):
         s.key('ctrl+g')
-        wait_for('the go-to dialog', lambda: s.visible('^Go to$'))
+        wait_for('the go-to dialog to take the keys', lambda: s.has_focus('^Go to$'))
         s.xdotool('type', '--delay', '20', '--', text)
         s.key('Return')
         wait_for('the go-to dialog to close', lambda: not s.visible('^Go to$'))

@@ -46,11 +46,14 @@ def wait_for(what, condition, limit=LIMIT):
 class Display:
     """An Xvfb server on a display it picks itself."""
 
+    def __init__(self, size='1280x1024'):
+        self.size = size
+
     def __enter__(self):
         read_end, write_end = os.pipe()
         self.log = tempfile.TemporaryFile()
         self.server = subprocess.Popen(
-            ['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+            ['Xvfb', '-displayfd', str(write_end), '-screen', '0', self.size + 'x24', '-nolisten', 'tcp'],
             pass_fds=[write_end], stdout=self.log, stderr=self.log)
         os.close(write_end)
         # The server writes the number and then a line end; the pipe must stay
@@ -87,9 +90,15 @@ class Display:
 
 
 class Session:
-    def __init__(self, display, shots):
-        self.env = dict(os.environ, DISPLAY=display.name, QT_QPA_PLATFORM='xcb')
-        self.env.pop('WAYLAND_DISPLAY', None)
+    def __init__(self, display, shots, **env):
+        # The classic texts: a Japanese locale. No settings of the user's: an
+        # empty configuration folder of the session's own.
+        self.config = tempfile.TemporaryDirectory(prefix='duoscope-config-')
+        self.env = dict(os.environ, DISPLAY=display.name, QT_QPA_PLATFORM='xcb', LANG='ja_JP.UTF-8',
+                        XDG_CONFIG_HOME=self.config.name)
+        for name in ('WAYLAND_DISPLAY', 'LC_ALL', 'LC_MESSAGES', 'LANGUAGE', 'QT_SCALE_FACTOR'):
+            self.env.pop(name, None)
+        self.env.update(env)
         self.shots = shots
 
     def run(self, *args, check=True):
@@ -111,6 +120,12 @@ class Session:
     def visible(self, title):
         r = self.run('xdotool', 'search', '--onlyvisible', '--name', title, check=False)
         return r.stdout.decode().split()
+
+    def has_focus(self, title):
+        """True once a visible window named title holds the keyboard focus, so
+        keys typed next reach it rather than the window it covers."""
+        r = self.run('xdotool', 'getwindowfocus', check=False)
+        return r.returncode == 0 and r.stdout.decode().strip() in self.visible(title)
 
     def painted(self, window):
         """True once the window shows something besides the black of a

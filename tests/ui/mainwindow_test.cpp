@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -122,6 +123,9 @@ private slots:
     void handlerExceptionsShowTheErrorBox();
     void copyPutsTheExportOnTheClipboard();
     void panelRepaintsFromItsImage();
+    void panelGroundIsRepaintedToItsEdges();
+    void zoomResizesKeepsThePageAndIsRemembered();
+    void windowFitsASmallScreen();
     void quitClosesHandlesAndWindow_data();
     void quitClosesHandlesAndWindow();
     void explanationBoxFromTheHelpMenu();
@@ -260,7 +264,7 @@ void MainWindowTest::layoutFollowsTheMeasuredFont()
     QStringList titles;
     for (QAction* a : form->menuBar()->actions())
         titles << a->text();
-    QCOMPARE(titles, (QStringList{u("ﾌｧｲﾙ(&F)"), u("ページ(&P)"), u("ｺﾋﾟｰ(&C)"), u("ﾍﾙﾌﾟ(&H)")}));
+    QCOMPARE(titles, (QStringList{u("ﾌｧｲﾙ(&F)"), u("ページ(&P)"), u("ｺﾋﾟｰ(&C)"), u("表示(&V)"), u("ﾍﾙﾌﾟ(&H)")}));
     // The File menu: two selects, a separator line, Quit.
     const auto fileItems = form->findChild<QMenu*>("File1")->actions();
     QCOMPARE(fileItems.size(), 4);
@@ -666,6 +670,109 @@ void MainWindowTest::panelRepaintsFromItsImage()
     QCOMPARE(painted.size(), panel->image().size());
     QVERIFY(painted == panel->image());
     QCOMPARE(painted.pixelColor(2, 12), QColor(0, 128, 128));
+}
+
+// The page body is 800 pixels of the panel's 861: a partial row's spaces
+// reach past it, and the next draw paints the strip teal again.
+void MainWindowTest::panelGroundIsRepaintedToItsEdges()
+{
+    TempDir dir;
+    auto form = makeForm({dir.write("a.bin", counting(0x100 + 100))});
+    auto* panel = child<ui::DumpPanel>(form.get(), "PaintBox1");
+    const QColor teal(0, 128, 128), white(255, 255, 255);
+    const int row6 = 28 + 10 + 6 * 20 + 10; // the middle of row 6
+    form->viewer().P100Click();              // 100 bytes: row 6 holds 4 cells and white to 860
+    QCOMPARE(panel->image().pixelColor(850, row6), white);
+    form->viewer().M100Click();              // a full page again
+    for (int x : {800, 830, 860})
+        for (int y : {0, 31, 33, row6, 359}) {
+            QCOMPARE(panel->image().pixelColor(x, y), teal);
+        }
+    QCOMPARE(panel->image().pixelColor(799, row6), white);
+    QCOMPARE(panel->image().pixelColor(860, 5), teal);
+}
+
+/// Points the settings at a folder of the test's own while it lives.
+struct SettingsHome {
+    QTemporaryDir dir;
+    QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    SettingsHome() { qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit()); }
+    ~SettingsHome() { qputenv("XDG_CONFIG_HOME", before); }
+    QString file() const { return dir.path() + QStringLiteral("/Duoscope/Duoscope.conf"); }
+};
+
+void MainWindowTest::zoomResizesKeepsThePageAndIsRemembered()
+{
+    SettingsHome home;
+    TempDir dir;
+    const auto path = dir.write("a.bin", counting(0x1000));
+    {
+        auto form = makeForm({path});
+        QCOMPARE(form->zoomSize(), 20);
+        QVERIFY2(!QFile::exists(home.file()), "reading the settings writes nothing");
+        form->viewer().MoveTo(0x230);
+        const std::string page = form->viewer().ExportText(0);
+        auto* panel = child<ui::DumpPanel>(form.get(), "PaintBox1");
+
+        action(form.get(), "ZoomIn1")->trigger();
+        QCOMPARE(form->zoomSize(), 22);
+        QCOMPARE(panel->font().pixelSize(), 22);
+        QCOMPARE(panel->width(), 861 * 11 / 10);
+        QVERIFY(panel->height() > 360);
+        QCOMPARE(form->geometryPlan().outerWidth, 877 + panel->width() - 861);
+        QCOMPARE(form->viewer().ExportText(0), page);
+        QCOMPARE(firstRowAddress(*form), u(" 0000230:"));
+        // The last row of the page is drawn, inside the panel: its address is blue.
+        const int lastRow = 28 + 11 + 15 * 22;
+        QVERIFY(lastRow + 22 <= panel->height());
+        bool blue = false;
+        for (int x = 0; x < 100 && !blue; ++x)
+            for (int y = lastRow; y < lastRow + 22 && !blue; ++y)
+                blue = panel->image().pixelColor(x, y).blue() > 200 && panel->image().pixelColor(x, y).red() < 100;
+        QVERIFY(blue);
+
+        action(form.get(), "ZoomOut1")->trigger();
+        action(form.get(), "ZoomOut1")->trigger();
+        QCOMPARE(form->zoomSize(), 18);
+        QVERIFY(panel->width() < 861);
+        QCOMPARE(form->viewer().ExportText(0), page);
+        QVERIFY(QFile::exists(home.file()));
+    }
+    {
+        auto form = makeForm({path});
+        QCOMPARE(form->zoomSize(), 18);
+        action(form.get(), "ZoomReset1")->trigger();
+        QCOMPARE(form->zoomSize(), 20);
+        QCOMPARE(child<QWidget>(form.get(), "PaintBox1")->geometry(), QRect(4, 36, 861, 360));
+        QCOMPARE(form->geometryPlan().outerHeight, 874);
+    }
+    QCOMPARE(makeForm()->zoomSize(), 20);
+
+    // The keys: Ctrl++ (also Ctrl+=), Ctrl+-, Ctrl+0.
+    auto form = makeForm();
+    QCOMPARE(action(form.get(), "ZoomIn1")->shortcuts().value(0), QKeySequence(QKeySequence::ZoomIn));
+    QVERIFY(action(form.get(), "ZoomIn1")->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+="))));
+    QCOMPARE(action(form.get(), "ZoomOut1")->shortcut(), QKeySequence(QKeySequence::ZoomOut));
+    QCOMPARE(action(form.get(), "ZoomReset1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+}
+
+// A 1366 x 768 screen: the classic window (874 high) does not fit, so the
+// dump font is made smaller until it does; larger is refused with a beep.
+void MainWindowTest::windowFitsASmallScreen()
+{
+    SettingsHome home;
+    TempDir dir;
+    auto form = std::make_unique<TestForm>();
+    form->screenArea = viewer::ScreenRect{0, 0, 1366, 768};
+    form->FormCreate({dir.write("a.bin", counting(0x300))});
+    QCOMPARE(form->zoomSize(), 16);
+    QVERIFY(form->geometryPlan().outerHeight <= 768);
+    action(form.get(), "ZoomIn1")->trigger();
+    QCOMPARE(form->zoomSize(), 16);
+    QCOMPARE(form->beeps, 1);
+    QVERIFY2(!QFile::exists(home.file()), "a fitted size is not a choice");
+    action(form.get(), "ZoomReset1")->trigger();
+    QCOMPARE(form->zoomSize(), 16); // the default size, as far as it fits
 }
 
 void MainWindowTest::quitClosesHandlesAndWindow_data()

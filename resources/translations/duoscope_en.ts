@@ -1,0 +1,335 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>ui::FindCommands</name>
+    <message>
+        <source>検索(&amp;F)...</source>
+        <translation>&amp;Find...</translation>
+    </message>
+    <message>
+        <source>次を検索(&amp;X)</source>
+        <translation>Find ne&amp;xt</translation>
+    </message>
+    <message>
+        <source>前を検索(&amp;V)</source>
+        <translation>Find pre&amp;vious</translation>
+    </message>
+    <message>
+        <source>検索する値(&amp;P):</source>
+        <translation>&amp;Pattern:</translation>
+    </message>
+    <message>
+        <source>テキスト、テキスト欄の文字コードで(&amp;T)</source>
+        <translation>&amp;Text (in the text column&apos;s encoding)</translation>
+    </message>
+    <message>
+        <source>16進のバイト列 (DE AD BE EF)(&amp;H)</source>
+        <translation>&amp;Hex bytes (DE AD BE EF)</translation>
+    </message>
+    <message>
+        <source>英字の大文字と小文字を区別しない(&amp;I)</source>
+        <translation>&amp;Ignore the case of ASCII letters</translation>
+    </message>
+    <message>
+        <source>ファイル1 (２つのパネルが一緒に移動)</source>
+        <translation>File 1 (both panels move together)</translation>
+    </message>
+    <message>
+        <source>ファイル2 (２つのパネルが一緒に移動)</source>
+        <translation>File 2 (both panels move together)</translation>
+    </message>
+    <message>
+        <source>ファイル1 (上のパネル)</source>
+        <translation>File 1 (upper panel)</translation>
+    </message>
+    <message>
+        <source>ファイル2 (下のパネル)</source>
+        <translation>File 2 (lower panel)</translation>
+    </message>
+    <message>
+        <source>検索するファイル(&amp;S):</source>
+        <translation>&amp;Search in:</translation>
+    </message>
+    <message>
+        <source>そのファイル欄にはファイルが開かれていません。</source>
+        <translation>No file is open in that slot.</translation>
+    </message>
+    <message>
+        <source>検索しています...</source>
+        <translation>Searching...</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Find</translation>
+    </message>
+</context>
+<context>
+    <name>ui::BackgroundJob</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DiffCommands</name>
+    <message>
+        <source>相違なし (同一)</source>
+        <translation>No differences (identical)</translation>
+    </message>
+    <message>
+        <source>相違 %1 バイト / 最初 $%2</source>
+        <translation>%1 bytes differ / first at $%2</translation>
+    </message>
+    <message>
+        <source>次の相違(&amp;N)</source>
+        <translation>&amp;Next Difference</translation>
+    </message>
+    <message>
+        <source>前の相違(&amp;R)</source>
+        <translation>P&amp;revious Difference</translation>
+    </message>
+    <message>
+        <source>アドレス指定(&amp;G)...</source>
+        <translation>&amp;Go to Address...</translation>
+    </message>
+    <message>
+        <source>次の相違を探しています...</source>
+        <translation>Looking for the next difference...</translation>
+    </message>
+    <message>
+        <source>前の相違を探しています...</source>
+        <translation>Looking for the previous difference...</translation>
+    </message>
+    <message>
+        <source>Go to</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <source>アドレス (16進: 1A00, $1A00, 0x1A00) または移動量 (+100, -20):</source>
+        <translation>Address (hexadecimal: 1A00, $1A00, 0x1A00) or move (+100, -20):</translation>
+    </message>
+    <message>
+        <source>相違を数えています...</source>
+        <translation>Counting the differences...</translation>
+    </message>
+    <message>
+        <source>相違を数えられません</source>
+        <translation>The differences cannot be counted</translation>
+    </message>
+</context>
+<context>
+    <name>ui::ErrorBox</name>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm1</name>
+    <message>
+        <source>  ファイル長が相違しています。</source>
+        <translation>  The file lengths differ.</translation>
+    </message>
+    <message>
+        <source>全てのファイル(*.*)|*.*|テキストファイル(*.txt)|*.txt</source>
+        <translation>All files (*.*)|*.*|Text files (*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source> バイト)</source>
+        <translation> bytes)</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Select File-1</source>
+        <translation>Select File-1</translation>
+    </message>
+    <message>
+        <source>Select File-2</source>
+        <translation>Select File-2</translation>
+    </message>
+    <message>
+        <source>+$100 ﾊﾞｲﾄ</source>
+        <translation>+$100 bytes</translation>
+    </message>
+    <message>
+        <source>-$100 ﾊﾞｲﾄ</source>
+        <translation>-$100 bytes</translation>
+    </message>
+    <message>
+        <source>+$800 ﾊﾞｲﾄ</source>
+        <translation>+$800 bytes</translation>
+    </message>
+    <message>
+        <source>-$800 ﾊﾞｲﾄ</source>
+        <translation>-$800 bytes</translation>
+    </message>
+    <message>
+        <source>-1 ﾊﾞｲﾄ</source>
+        <translation>-1 byte</translation>
+    </message>
+    <message>
+        <source>+1 ﾊﾞｲﾄ</source>
+        <translation>+1 byte</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Select1(&amp;A)</source>
+        <translation>Select File-1 (&amp;A)</translation>
+    </message>
+    <message>
+        <source>Select2(&amp;B)</source>
+        <translation>Select File-2 (&amp;B)</translation>
+    </message>
+    <message>
+        <source>Quit(&amp;Q)</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>ページ(&amp;P)</source>
+        <translation>&amp;Page</translation>
+    </message>
+    <message>
+        <source>ｺﾋﾟｰ(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Copy1(&amp;A)</source>
+        <translation>Copy Panel 1 (&amp;A)</translation>
+    </message>
+    <message>
+        <source>Copy2(&amp;B)</source>
+        <translation>Copy Panel 2 (&amp;B)</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>拡大(&amp;I)</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>縮小(&amp;O)</source>
+        <translation>Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>標準の大きさ(&amp;N)</source>
+        <translation>&amp;Normal Size</translation>
+    </message>
+    <message>
+        <source>ﾍﾙﾌﾟ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>説明(&amp;S)</source>
+        <translation>&amp;Show Explanation</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TForm2</name>
+    <message>
+        <source>&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;***&#x3000;&#x3000;説&#x3000;&#x3000;明&#x3000;&#x3000;***<byte value="xd"/>
+<byte value="xd"/>
+【概要】<byte value="xd"/>
+&#x3000;・２つのファイルを比較してダンプ表示します。<byte value="xd"/>
+&#x3000;・一致しない部分は色を変えて表示します。<byte value="xd"/>
+<byte value="xd"/>
+【使用方法】<byte value="xd"/>
+ (1) 比較する２つのファイルを選択します。<byte value="xd"/>
+    ・起動後、ファイルメニューから選択します。<byte value="xd"/>
+    ・ショートカットアイコンを作り、２つのファイルを<byte value="xd"/>
+      まとめてアイコンにドラッグ＆ドロップします。<byte value="xd"/>
+    ・起動後にウィンドウへドラッグ＆ドロップしても<byte value="xd"/>
+      選べます。ファイル１と２に交互に入ります。<byte value="xd"/>
+ (2) 比較するアドレスを自由に設定します。<byte value="xd"/>
+     ボタンやページメニューで、アドレスが<byte value="xd"/>
+     $800、$100、$1 バイト単位で変わります。<byte value="xd"/>
+     マウスホイールでも連続的に変えられます。<byte value="xd"/>
+ (3) 表示内容を印刷するには：<byte value="xd"/>
+     コピーメニューの Copy1 または Copy2 で<byte value="xd"/>
+     画面の内容がクリップボードにコピーされます。<byte value="xd"/>
+     テキストエディタなどに貼り付けて印刷します。<byte value="xd"/>
+<byte value="xd"/>
+【キー操作】<byte value="xd"/>
+ F6 / Shift+F6       次の相違 / 前の相違へ<byte value="xd"/>
+ Ctrl+G              アドレスを指定して移動<byte value="xd"/>
+ Right / Left        +1 / -1 バイト<byte value="xd"/>
+ Down / Up           +$10 / -$10 バイト<byte value="xd"/>
+ PageDown / PageUp   +$100 / -$100 バイト<byte value="xd"/>
+ Ctrl+PageDown / Up  +$800 / -$800 バイト<byte value="xd"/>
+ Home / End          先頭 / 最後のページ<byte value="xd"/>
+ Ctrl++ / Ctrl+-     表示の拡大 / 縮小<byte value="xd"/>
+ Ctrl+0              標準の大きさ (表示メニュー)<byte value="xd"/>
+ ホイールは Shift, Ctrl, Alt で移動量が増えます。<byte value="xd"/>
+<byte value="xd"/>
+【端末での使用】<byte value="xd"/>
+ duoscope --print ファイル  ページをテキストで出力<byte value="xd"/>
+ duoscope --diff ファイル1 ファイル2  相違の一覧<byte value="xd"/>
+ duoscope --help            すべてのオプション<byte value="xd"/>
+<byte value="xd"/>
+【その他】<byte value="xd"/>
+&#x3000;・１つのファイルだけのダンプ表示もできます。<byte value="xd"/>
+<byte value="xd"/>
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;以上<byte value="xd"/>
+</source>
+        <translation>          ***  Explanation  ***<byte value="xd"/>
+<byte value="xd"/>
+[Summary]<byte value="xd"/>
+ - Compares two files and shows them as hex dumps.<byte value="xd"/>
+ - The bytes that differ are shown in red.<byte value="xd"/>
+<byte value="xd"/>
+[How to use]<byte value="xd"/>
+ (1) Choose the two files to compare:<byte value="xd"/>
+    - from the File menu after the start;<byte value="xd"/>
+    - by dropping both files together on a<byte value="xd"/>
+      shortcut icon of the program;<byte value="xd"/>
+    - by dropping files on the window: they go to<byte value="xd"/>
+      file 1 and file 2 in turn.<byte value="xd"/>
+ (2) Choose the address to compare freely: the<byte value="xd"/>
+     buttons and the Page menu move it by $800,<byte value="xd"/>
+     $100 and $1 bytes, the mouse wheel on and on.<byte value="xd"/>
+ (3) To print what is shown: Copy1 or Copy2 in<byte value="xd"/>
+     the Copy menu puts the panel's page on the<byte value="xd"/>
+     clipboard; paste it into a text editor and<byte value="xd"/>
+     print it from there.<byte value="xd"/>
+<byte value="xd"/>
+[Keys]<byte value="xd"/>
+ F6 / Shift+F6       next / previous difference<byte value="xd"/>
+ Ctrl+G              go to an address<byte value="xd"/>
+ Right / Left        +1 / -1 byte<byte value="xd"/>
+ Down / Up           +$10 / -$10 bytes<byte value="xd"/>
+ PageDown / PageUp   +$100 / -$100 bytes<byte value="xd"/>
+ Ctrl+PageDown / Up  +$800 / -$800 bytes<byte value="xd"/>
+ Home / End          first / last page<byte value="xd"/>
+ Ctrl++ / Ctrl+-     larger / smaller dump<byte value="xd"/>
+ Ctrl+0              normal size (View menu)<byte value="xd"/>
+ The wheel with Shift, Ctrl, Alt takes larger steps.<byte value="xd"/>
+<byte value="xd"/>
+[In a terminal]<byte value="xd"/>
+ duoscope --print FILE        the pages as text<byte value="xd"/>
+ duoscope --diff FILE1 FILE2  the differences<byte value="xd"/>
+ duoscope --help              all the options<byte value="xd"/>
+<byte value="xd"/>
+[Other]<byte value="xd"/>
+ - A single file can be shown on its own as well.<byte value="xd"/>
+<byte value="xd"/>
+                                        End<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>説明</source>
+        <translation>Explanation</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>OK</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""The real window on screens of several sizes and scales, its zoom, wide
+addresses and its language.
+
+- On a 1366 x 768 screen and on 1920 x 1080 at QT_SCALE_FACTOR 1.25, 1.5 and
+  2 the whole window lies on the screen, and both panels show all 16 rows of
+  their pages (16 blue row addresses each).
+- Ctrl++ and Ctrl+- change the window's size and keep the page; the size
+  chosen comes back after a restart, from a settings file that exists only
+  once the user has zoomed.
+- A page at an address of 9 digits has a blank unit between the colon and
+  the first cell.
+- Under LANG=C.UTF-8 the explanation box is titled in English, under
+  ja_JP.UTF-8 as ever.
+
+Exit status 77 means a tool is missing (the test is skipped).
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xwd2png  # noqa: E402
+from e2e_window import CAPTION, LIMIT, SKIP, Display, Session, lines_of, wait_for  # noqa: E402
+
+
+class Window:
+    """The program started in a session, and what xdotool and xwd tell of it."""
+
+    def __init__(self, s, *paths):
+        self.s = s
+        self.app = subprocess.Popen([s.program, *paths], env=s.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        try:
+            self.id = s.run('xdotool', 'search', '--sync', '--onlyvisible', '--name',
+                            '^' + CAPTION.replace('.', r'\.') + '$').stdout.decode().split()[0]
+            s.xdotool('windowfocus', '--sync', self.id)
+        except BaseException:
+            self.close()
+            raise
+
+    def geometry(self):
+        out = self.s.run('xdotool', 'getwindowgeometry', '--shell', self.id).stdout.decode()
+        values = dict(line.split('=', 1) for line in out.split())
+        return int(values['X']), int(values['Y']), int(values['WIDTH']), int(values['HEIGHT'])
+
+    def image(self):
+        return xwd2png.read_xwd(self.s.run('xwd', '-id', self.id, '-silent').stdout)
+
+    def copy1(self, address):
+        """Copy1 from the Copy menu, waiting for a page that starts at address."""
+        subprocess.run(['xclip', '-selection', 'clipboard'], input=b'marker', env=self.s.env, check=True,
+                       timeout=LIMIT)
+        self.s.key('alt+c')
+        self.s.key('a')
+
+        def arrived():
+            clip = self.s.clipboard()
+            if clip and clip != b'marker':
+                lines = lines_of(clip)
+                return len(lines) > 4 and lines[4].startswith(address)
+            return False
+        wait_for('a copy of the page at ' + address, arrived)
+
+    def close(self):
+        if self.app.poll() is None:
+            self.s.key('alt+f')
+            self.s.key('q')
+            try:
+                wait_for('the program to end', lambda: self.app.poll() is not None, limit=10)
+            except AssertionError:
+                self.app.kill()
+        self.app.wait(timeout=LIMIT)
+        return self.app.stdout.read().decode(errors='replace')
+
+
+def bluish(pixel):
+    r, g, b = pixel
+    return b > 150 and r < 110 and g < 110
+
+
+def control_bar_top(rows):
+    for y, row in enumerate(rows):
+        if row[3 * 5:3 * 6] == bytes((192, 192, 192)):
+            return y
+    raise AssertionError('no control bar in the window')
+
+
+def address_rows(width, rows, scale=1.0):
+    """How many text rows below the control bar hold blue where the digits
+    of the row addresses stand: the window is some 88 units wide, and the
+    digits fill units 1 to 8 (the colon, whose dots would count twice, is
+    left out)."""
+    top = control_bar_top(rows) + int(36 * scale)  # below the tool bar's blue arrows
+    runs, start = [], None
+    for y, row in enumerate(rows[top:] + [b'']):
+        blue = any(bluish(row[3 * x:3 * x + 3]) for x in range(width * 2 // 88, width * 7 // 88)) if row else False
+        if blue and start is None:
+            start = y
+        elif not blue and start is not None:
+            runs.append(y - start)
+            start = None
+    # A digit is several pixels high; a blip of a pixel or two is scaling's.
+    return sum(1 for height in runs if height >= 3 * scale)
+
+
+def check_screen(program, size, scale, pages, shots, converter):
+    missing = []
+    with Display(size) as display:
+        s = Session(display, shots, QT_SCALE_FACTOR=scale)
+        s.program = program
+        w = Window(s, *pages)
+        try:
+            screen_w, screen_h = (int(v) for v in size.split('x'))
+            wait_for('the pages to be drawn', lambda: address_rows(*w.image()[::2], float(scale)) >= 32)
+            x, y, width, height = w.geometry()
+            where = '%s at %s: window %dx%d at %d,%d' % (size, scale, width, height, x, y)
+            if x < 0 or y < 0 or x + width > screen_w or y + height > screen_h:
+                missing.append(where + ' is not all on the screen')
+            rows = address_rows(*w.image()[::2], float(scale))
+            if rows != 32:
+                missing.append(where + ': %d row addresses, not 2 x 16' % rows)
+            print(where + ', %d row addresses' % rows)
+            s.screenshot('e2e-screen-%s-%s' % (size, scale), converter)
+        finally:
+            w.close()
+    return missing
+
+
+def check_zoom(program, pages):
+    with Display('1280x1024') as display:
+        s = Session(display, '')
+        s.program = program
+        settings = os.path.join(s.config.name, 'Duoscope', 'Duoscope.conf')
+        w = Window(s, *pages)
+        try:
+            s.key('Next')
+            w.copy1(' 0000100:')
+            _, _, classic_w, classic_h = w.geometry()
+            assert not os.path.exists(settings), 'settings written before any change'
+            s.key('ctrl+plus')
+            wait_for('the window to grow', lambda: w.geometry()[2] > classic_w)
+            w.copy1(' 0000100:')
+            _, _, zoomed_w, zoomed_h = w.geometry()
+            assert zoomed_h > classic_h, (zoomed_h, classic_h)
+            s.key('ctrl+minus')
+            s.key('ctrl+minus')
+            wait_for('the window to shrink', lambda: w.geometry()[2] < classic_w)
+            w.copy1(' 0000100:')
+            s.key('ctrl+plus')
+            wait_for('the window to grow back', lambda: w.geometry()[2] == classic_w)
+            s.key('ctrl+plus')
+            wait_for('the window to grow again', lambda: w.geometry()[2] == zoomed_w)
+        finally:
+            w.close()
+        assert os.path.exists(settings), 'no settings file after zooming'
+        w = Window(s, *pages)
+        try:
+            wait_for('the zoom of the last run', lambda: w.geometry()[2:] == (zoomed_w, zoomed_h))
+            s.key('ctrl+0')
+            wait_for('the classic size', lambda: w.geometry()[2:] == (classic_w, classic_h))
+        finally:
+            w.close()
+    print('zoom: %dx%d, zoomed in %dx%d, remembered' % (classic_w, classic_h, zoomed_w, zoomed_h))
+
+
+def check_wide_address(program, tmp, shots, converter):
+    """A page at $FFFFFFF0 of a file past 4 GiB: rows " FFFFFFF0:" and
+    " 100000000:"; between the colon (units 10) and the first cell (12 on) a
+    blank unit."""
+    big = os.path.join(tmp, 'big.bin')
+    with open(big, 'wb') as f:
+        f.seek(0xFFFFFFF0)
+        f.write(bytes(range(0x41, 0x41 + 32)))
+    with Display('1280x1024') as display:
+        s = Session(display, shots)
+        s.program = program
+        w = Window(s, big)
+        try:
+            s.key('ctrl+g')
+            wait_for('the go-to dialog', lambda: s.visible('^Go to$'))
+            s.xdotool('type', '--delay', '20', '--', 'FFFFFFF0')
+            s.key('Return')
+            wait_for('the go-to dialog to close', lambda: not s.visible('^Go to$'))
+            s.xdotool('windowfocus', '--sync', w.id)
+            w.copy1(' FFFFFFF0:')
+            s.screenshot('e2e-wide-address', converter, w.id)
+            width, _, rows = w.image()
+            panel_top = control_bar_top(rows) + 36
+            unit, pitch = 10, 20  # the panel font at its default size
+
+            def dark(x0, x1, row):
+                y0 = panel_top + 28 + pitch // 2 + row * pitch
+                return [(x, y) for y in range(y0, y0 + pitch) for x in range(4 + x0, 4 + x1)
+                        if sum(rows[y][3 * x:3 * x + 3]) < 600]
+
+            for row in (0, 1):
+                assert dark(10 * unit, 11 * unit, row), 'no colon in row %d' % row
+                assert not dark(11 * unit, 12 * unit, row), 'the first cell touches the colon in row %d' % row
+                assert dark(12 * unit, 14 * unit, row), 'no first cell in row %d' % row
+        finally:
+            w.close()
+    print('wide address: a blank unit between the colon and the first cell')
+
+
+def check_language(program):
+    titles = {'C.UTF-8': 'Explanation', 'ja_JP.UTF-8': '説明'}
+    with Display('1280x1024') as display:
+        for lang, title in titles.items():
+            s = Session(display, '', LANG=lang)
+            s.program = program
+            w = Window(s)
+            try:
+                s.key('alt+h')
+                s.key('s')
+                box = wait_for('the explanation box titled ' + title, lambda: s.visible('^%s$' % title))
+                s.xdotool('windowfocus', '--sync', box[0])
+                s.key('Return')
+                wait_for('the explanation box to close', lambda: not s.visible('^%s$' % title))
+                s.xdotool('windowfocus', '--sync', w.id)
+            finally:
+                w.close()
+    print('language: the explanation box in English and in Japanese')
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--program', required=True)
+    parser.add_argument('--shots', default='')
+    args = parser.parse_args()
+    converter = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'xwd2png.py')
+    missing = [t for t in ('Xvfb', 'xdotool', 'xclip', 'xwd') if not shutil.which(t)]
+    if missing:
+        print('skipped, missing: ' + ' '.join(missing))
+        return SKIP
+
+    with tempfile.TemporaryDirectory(prefix='duoscope-screens-') as tmp:
+        pages = []
+        for name in ('first.bin', 'second.bin'):
+            pages.append(os.path.join(tmp, name))
+            with open(pages[-1], 'wb') as f:
+                f.write(bytes(i & 0xFF for i in range(0x1000)))
+        problems = []
+        for size, scale in (('1366x768', '1'), ('1920x1080', '1.25'), ('1920x1080', '1.5'), ('1920x1080', '2')):
+            problems += check_screen(args.program, size, scale, pages, args.shots, converter)
+        assert not problems, '\n'.join(problems)
+        check_zoom(args.program, pages)
+        check_wide_address(args.program, tmp, args.shots, converter)
+        check_language(args.program)
+    print('screens session passed')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

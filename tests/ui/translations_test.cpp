@@ -1,0 +1,148 @@
+// The window in English and in Japanese: under a Japanese locale every text
+// is the classic window's; under any other the same controls read English.
+// Both explanation texts name every key and command.
+#include "TestForm.h"
+#include "ui/AboutBox.h"
+#include "ui/ErrorBox.h"
+#include "ui/Translations.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using testing_support::TestForm;
+
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QStringList menuTitles(QMainWindow& form)
+{
+    QStringList titles;
+    for (QAction* a : form.menuBar()->actions())
+        titles << a->text();
+    return titles;
+}
+
+QString itemText(QObject& form, const char* name) { return form.findChild<QAction*>(QLatin1String(name))->text(); }
+
+QString hint(QObject& form, const char* name) { return form.findChild<QToolButton*>(QLatin1String(name))->toolTip(); }
+
+} // namespace
+
+class TranslationsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { ui::installTranslations(QLocale::system()); }
+    void testsRunUnderAJapaneseLocale();
+    void japaneseIsTheClassicWindow();
+    void everyOtherLocaleReadsEnglish_data();
+    void everyOtherLocaleReadsEnglish();
+    void explanationNamesEveryKeyInBothLanguages_data();
+    void explanationNamesEveryKeyInBothLanguages();
+    void qtsOwnDialogsFollowTheLocale();
+};
+
+void TranslationsTest::testsRunUnderAJapaneseLocale()
+{
+    QVERIFY2(ui::speaksJapanese(QLocale::system()), "the window tests expect LANG=ja_JP.UTF-8");
+    QVERIFY(!ui::speaksJapanese(QLocale::c()));
+    QVERIFY(!ui::speaksJapanese(QLocale(QLocale::German, QLocale::Germany)));
+}
+
+void TranslationsTest::japaneseIsTheClassicWindow()
+{
+    ui::installTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
+    TestForm form;
+    form.FormCreate({});
+    QCOMPARE(menuTitles(form), (QStringList{u("ﾌｧｲﾙ(&F)"), u("ページ(&P)"), u("ｺﾋﾟｰ(&C)"), u("表示(&V)"), u("ﾍﾙﾌﾟ(&H)")}));
+    QCOMPARE(itemText(form, "Select1A1"), u("Select1(&A)"));
+    QCOMPARE(itemText(form, "N1A1"), u("Copy1(&A)"));
+    QCOMPARE(itemText(form, "S1"), u("説明(&S)"));
+    QCOMPARE(itemText(form, "NextDiff1"), u("次の相違(&N)"));
+    QCOMPARE(hint(form, "ToolButton5"), u("+$100 ﾊﾞｲﾄ"));
+    QCOMPARE(hint(form, "ToolButton3"), u("Quit"));
+    ui::TForm2 box;
+    QCOMPARE(box.windowTitle(), u("説明"));
+    QCOMPARE(box.findChild<QPushButton*>("Button1")->text(), u("確認"));
+    QCOMPARE(ui::makeErrorBox(nullptr, u("File-1 Open error."))->windowTitle(), u("エラー"));
+}
+
+void TranslationsTest::everyOtherLocaleReadsEnglish_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+}
+
+void TranslationsTest::everyOtherLocaleReadsEnglish()
+{
+    QFETCH(QLocale, locale);
+    ui::installTranslations(locale);
+    TestForm form;
+    form.FormCreate({});
+    QCOMPARE(menuTitles(form), (QStringList{u("&File"), u("&Page"), u("&Copy"), u("&View"), u("&Help")}));
+    QCOMPARE(itemText(form, "Select1A1"), u("Select File-1 (&A)"));
+    QCOMPARE(itemText(form, "QuitQ2"), u("&Quit"));
+    QCOMPARE(itemText(form, "N2B1"), u("Copy Panel 2 (&B)"));
+    QCOMPARE(itemText(form, "ZoomIn1"), u("Zoom &In"));
+    QCOMPARE(itemText(form, "S1"), u("&Show Explanation"));
+    QCOMPARE(itemText(form, "PrevDiff1"), u("P&revious Difference"));
+    QCOMPARE(itemText(form, "GoTo1"), u("&Go to Address..."));
+    QCOMPARE(hint(form, "ToolButton7"), u("+$800 bytes"));
+    QCOMPARE(hint(form, "ToolButton10"), u("+1 byte"));
+    ui::TForm2 box;
+    QCOMPARE(box.windowTitle(), u("Explanation"));
+    QCOMPARE(box.findChild<QPushButton*>("Button1")->text(), u("OK"));
+    QCOMPARE(ui::makeErrorBox(nullptr, u("File-1 Open error."))->windowTitle(), u("Error"));
+    // The message itself is the system's own.
+    QCOMPARE(ui::makeErrorBox(nullptr, u("File-1 Open error."))->text(), u("File-1 Open error."));
+}
+
+void TranslationsTest::explanationNamesEveryKeyInBothLanguages_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan);
+    QTest::newRow("English") << QLocale::c();
+}
+
+void TranslationsTest::explanationNamesEveryKeyInBothLanguages()
+{
+    QFETCH(QLocale, locale);
+    ui::installTranslations(locale);
+    const QString text = ui::helpText();
+    for (const char* key : {"F6", "Shift+F6", "Ctrl+G", "Right", "Left", "Down", "Up", "PageDown", "PageUp",
+                            "Ctrl+PageDown", "Home", "End", "Ctrl++", "Ctrl+-", "Ctrl+0", "Shift", "Alt", "Copy1",
+                            "Copy2", "$800", "$100", "--print", "--diff", "--help"})
+        QVERIFY2(text.contains(QLatin1String(key)), key);
+    QVERIFY(text.endsWith(QStringLiteral("\r\n")));
+    QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+    QCOMPARE(text.contains(u("【キー操作】")), ui::speaksJapanese(locale));
+
+    // Every line fits the memo's width, so none wraps.
+    ui::TForm2 box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto* memo = box.findChild<QPlainTextEdit*>("Memo1");
+    const QFontMetrics fm(memo->font());
+    const int room = memo->viewport()->width() - 2 * static_cast<int>(memo->document()->documentMargin());
+    for (QTextBlock block = memo->document()->firstBlock(); block.isValid(); block = block.next())
+        QVERIFY2(fm.horizontalAdvance(block.text()) <= room, qPrintable(block.text()));
+}
+
+void TranslationsTest::qtsOwnDialogsFollowTheLocale()
+{
+    ui::installTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
+    QVERIFY2(QCoreApplication::translate("QFileDialog", "&Open") != u("&Open"), "Qt's Japanese texts are loaded");
+    ui::installTranslations(QLocale::c());
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "&Open"), u("&Open"));
+}
+
+QTEST_MAIN(TranslationsTest)
+#include "translations_test.moc"
