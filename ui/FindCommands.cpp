@@ -36,8 +36,8 @@ FindCommands::FindCommands(TForm1& form, QMenu* menu) : QObject(&form), form_(fo
     };
     const Item items[] = {
         {"Find1", tr("検索(&F)..."), QKeySequence(Qt::CTRL | Qt::Key_F), &FindCommands::FindClick},
-        {"FindNext1", tr("次を検索(&X)"), QKeySequence(Qt::Key_F3), &FindCommands::FindNextClick},
-        {"FindPrev1", tr("前を検索(&V)"), QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindCommands::FindPrevClick},
+        {"FindNext1", tr("次を検索(&T)"), QKeySequence(Qt::Key_F3), &FindCommands::FindNextClick},
+        {"FindPrev1", tr("前を検索(&P)"), QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindCommands::FindPrevClick},
     };
     for (const auto& item : items) {
         QAction* action = menu->addAction(item.caption);

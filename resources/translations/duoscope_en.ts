@@ -8,12 +8,12 @@
         <translation>&amp;Find...</translation>
     </message>
     <message>
-        <source>次を検索(&amp;X)</source>
-        <translation>Find ne&amp;xt</translation>
+        <source>次を検索(&amp;T)</source>
+        <translation>Find Nex&amp;t</translation>
     </message>
     <message>
-        <source>前を検索(&amp;V)</source>
-        <translation>Find pre&amp;vious</translation>
+        <source>前を検索(&amp;P)</source>
+        <translation>Find &amp;Previous</translation>
     </message>
     <message>
         <source>検索する値(&amp;P):</source>
