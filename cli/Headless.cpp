@@ -11,6 +11,7 @@
 #include "compare/Finder.h"
 #include "compare/Pattern.h"
 #include "platform/HexText.h"
+#include "dump/TextEncoding.h"
 #include "platform/Errors.h"
 
 // --- System ----------------------------------------------------------------
@@ -65,7 +66,7 @@ bool wantColour(const Options& o, int outFd)
 /// Every match's offset, one a line; kSame when there was one.
 int find(const Options& o, Output& out)
 {
-    const compare::Pattern pattern = o.hexPattern ? compare::hexPattern(o.pattern) : compare::textPattern(o.pattern);
+    const compare::Pattern pattern = o.hexPattern ? compare::hexPattern(o.pattern) : compare::textPattern(o.pattern, o.textEncoding);
     if (!pattern.ok())
         throw std::invalid_argument("--find: " + pattern.error);
     const InputFile file(o.files[0]);
@@ -97,6 +98,7 @@ int perform(const Options& o, Output& out)
         PageStyle style;
         style.utf8 = o.encoding == Encoding::Utf8;
         style.colour = wantColour(o, out.fd());
+        style.codec = &dump::findTextEncoding(o.textEncoding)->codec;
         PagePrinter(out, style).print(files, o.offset, o.pages);
         return kSame;
     }

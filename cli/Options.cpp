@@ -1,6 +1,7 @@
 #include "cli/Options.h"
 
 // --- Project ---------------------------------------------------------------
+#include "dump/TextEncoding.h"
 #include "viewer/OffsetInput.h"
 
 // --- System ----------------------------------------------------------------
@@ -98,6 +99,8 @@ private:
             pages(value(s));
         else if (n == "--encoding")
             encoding(value(s));
+        else if (n == "--text-encoding")
+            textEncoding(value(s));
         else if (n == "--color" || n == "--colour")
             colour(s);
         else
@@ -178,6 +181,15 @@ private:
         else
             fail("--encoding: '" + v + "' is not one of utf-8, cp932");
     }
+    void textEncoding(const std::string& v)
+    {
+        if (!error_.empty())
+            return;
+        if (const dump::TextEncoding* e = dump::findTextEncoding(v))
+            opt_.textEncoding = e->name;
+        else
+            fail("--text-encoding: '" + v + "' is not one of " + dump::textEncodingNames());
+    }
     void colour(const Split& s)
     {
         // A bare --color means always; its value only ever follows "=", so
@@ -205,8 +217,8 @@ private:
         }
         const bool print = opt_.mode == Mode::Print;
         for (const std::string& n : used_) {
-            const bool printOnly = n == "--offset" || n == "--pages" || n == "--encoding" || n == "--color" ||
-                                   n == "--colour";
+            const bool printOnly = n == "--offset" || n == "--pages" || n == "--encoding" ||
+                                   n == "--text-encoding" || n == "--color" || n == "--colour";
             const bool diffOnly = n == "--count" || n == "--first";
             if (n == "--hex" || n == "--ignore-case") {
                 fail("option '" + n + "' goes with --find, not with " + (print ? "--print" : "--diff"));
@@ -228,7 +240,7 @@ private:
     void checkFind()
     {
         for (const std::string& n : used_) {
-            if (n != "--find" && n != "--hex" && n != "--ignore-case") {
+            if (n != "--find" && n != "--hex" && n != "--ignore-case" && n != "--text-encoding") {
                 fail("option '" + n + "' does not go with --find");
                 return;
             }

@@ -18,6 +18,8 @@ struct Options {
     std::int64_t offset = 0;
     std::optional<std::int64_t> pages = 1; ///< empty: all pages to the end
     Encoding encoding = Encoding::Utf8;
+    /// iconv's name of the encoding the text column reads (see dump::TextEncoding).
+    std::string textEncoding = "CP932";
     ColourWhen colour = ColourWhen::Auto;
     DiffReport report = DiffReport::Runs;
     std::string pattern;      ///< --find: as typed, hex digits or UTF-8 text

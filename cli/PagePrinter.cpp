@@ -53,12 +53,19 @@ void PagePrinter::page(const std::string& head, const std::uint8_t* data, std::i
                        std::int64_t offset, const std::uint8_t* other, std::int64_t otherCount)
 {
     out_.append(head);
-    char* p = out_.reserve(kMaxPageBytes);
+    char* const start = out_.reserve(kMaxPageBytes);
+    char* p = start;
     // The Shift_JIS codec's own class, so its fast path inlines into the walk.
     if (const auto* sj = dynamic_cast<const dump::ShiftJisCodec*>(style_.codec))
         p = walkStyled(p, *sj, style_, data, count, offset, other, otherCount);
     else
         p = walkStyled(p, *style_.codec, style_, data, count, offset, other, otherCount);
+    if (!style_.utf8 && style_.codec->columnIsUtf8()) {
+        // Code page 932 asked for a column read in another encoding: its
+        // characters in CP932, "?" where CP932 has none. Never longer.
+        const std::string cp932 = platform::utf8ToCp932(std::string_view(start, static_cast<std::size_t>(p - start)));
+        p = std::copy(cp932.begin(), cp932.end(), start);
+    }
     out_.commitTo(p);
 }
 

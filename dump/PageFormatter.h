@@ -168,6 +168,9 @@ private:
     static char* copyText(char* o, const RowLayout& row)
     {
         std::memcpy(o, row.text, 17);
+        // Only a codec that writes its column as UTF-8 needs more.
+        if (row.textLength > 17) [[unlikely]]
+            std::memcpy(o + 17, row.text + 17, static_cast<std::size_t>(row.textLength - 17));
         return o + row.textLength;
     }
 

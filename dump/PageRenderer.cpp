@@ -6,6 +6,7 @@
 #include "dump/TextImage.h"
 #include "platform/HexText.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -49,7 +50,9 @@ public:
         canvas_.setFontColour(Colour::Black);
         std::string text(reinterpret_cast<const char*>(row.text), static_cast<std::size_t>(row.textLength));
         if (row.full()) {
-            text.append("   ");
+            // At least three spaces, and as many as wipe a full row's cells
+            // where the text column stands on fewer than sixteen.
+            text.append(static_cast<std::size_t>(std::max(3, 19 - row.textCells)), ' ');
             canvas_.textOut(grid_.textX(), y, text);
             markText(address, row, y);
             ++row_;

@@ -27,7 +27,7 @@ PanelGrid pageGrid(Canvas& canvas, std::int64_t offset, std::int64_t bytes);
 
 /// Reads one page of panel's file at offset and draws it below the caption
 /// row: blue row addresses, hex cells coloured by byte class and the
-/// Shift_JIS-aware text column, with blank rows after the data. Keeps the
+/// text column in the panel's codec, with blank rows after the data. Keeps the
 /// bytes, their count and the page's text image in the panel and enables its
 /// copy command. When the seek fails it shows the panel's open error, draws
 /// nothing, changes nothing and returns false. index is 0 for the upper panel.

@@ -23,20 +23,21 @@ void walkPage(const Codec& codec, const std::uint8_t* data, std::int64_t count, 
 {
     // A row always starts sixteen bytes after the one before: a character
     // that spans two rows is shown whole at the end of the first and its
-    // later bytes again as the first cells of the second. Each row is laid
+    // later bytes again as the first cells of the second, which learns how
+    // many there are from the first row's spill. Each row is laid
     // out while the sink still works on the row before, and the two layouts
     // take turns, so none is copied.
     const std::int64_t rows = count > 0 ? (count + 15) / 16 : 0;
     RowLayout layouts[2];
-    auto layOut = [&](std::int64_t r, RowLayout& row) {
+    auto layOut = [&](std::int64_t r, int carry, RowLayout& row) {
         if (r < rows)
-            codec.layoutRow(data, 16 * r, count, row);
+            codec.layoutRow(data, 16 * r, count, carry, row);
     };
     auto handOver = [&](std::int64_t r, RowLayout& now, RowLayout& ahead) {
-        layOut(r + 1, ahead);
+        layOut(r + 1, now.spill, ahead);
         sink.row(offset + 16 * r, data + 16 * r, now);
     };
-    layOut(0, layouts[0]);
+    layOut(0, 0, layouts[0]);
     std::int64_t r = 0;
     for (; r + 1 < rows; r += 2) {
         handOver(r, layouts[0], layouts[1]);

@@ -17,13 +17,18 @@ struct RowLayout {
     std::uint32_t starts = 0;
     /// Bit p: cell p belongs to the character started before it.
     std::uint32_t follows = 0;
-    /// Bytes in text: the cells, more when the last cell starts a character.
+    /// Bytes of the next row that the character started in this row's last
+    /// cells takes (bit 15 of starts); the next row shows them as ".".
+    int spill = 0;
+    /// Bytes in text.
     int textLength = 0;
-    /// The text column in the codec's own bytes: text[k] is what cell k
-    /// shows (its byte, or "." for one that is not shown), text[16] on the
-    /// bytes borrowed from the next row. Bytes past textLength are room for
+    /// Cells of the text column's grid that text stands on: a narrow
+    /// character takes one, a wide one two.
+    int textCells = 0;
+    /// The text column in the codec's column bytes (see TextCodec), at most
+    /// TextCodec::kMaxRowUtf8 of them. Bytes past textLength are room for
     /// fixed-size copies, not text.
-    alignas(16) std::uint8_t text[32] = {};
+    alignas(16) std::uint8_t text[64] = {};
 
     /// The row holds sixteen cells; the next row (if any data is left)
     /// starts sixteen bytes on.

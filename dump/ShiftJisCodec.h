@@ -150,6 +150,8 @@ inline constexpr bool kVectorPath = false;
 ///  - a row's first byte shows as "." when it is a trail byte followed by a
 ///    lead byte (the character is then read from that lead byte);
 ///  - the data's last byte never starts a character;
+///  - a row is read from its own bytes alone: the carry from the row
+///    before is not used;
 ///  - any other byte is one narrow character when it is a print byte,
 ///    else ".".
 /// Vector picks the vector path (sixteen bytes classified at once) or the
@@ -157,7 +159,8 @@ inline constexpr bool kVectorPath = false;
 template <bool Vector>
 class BasicShiftJisCodec final : public TextCodec {
 public:
-    void layoutRow(const std::uint8_t* data, std::int64_t i, std::int64_t count, RowLayout& row) const override
+    void layoutRow(const std::uint8_t* data, std::int64_t i, std::int64_t count, int /*carry*/,
+                   RowLayout& row) const override
     {
         const std::int64_t left = count - i;
         if (left >= 16) {
@@ -235,7 +238,9 @@ public:
         row.cells = cells;
         row.starts = pairs;
         row.follows = (pairs << 1) & ((1u << cells) - 1);
-        row.textLength = cells + static_cast<int>(pairs >> 15);
+        row.spill = static_cast<int>(pairs >> 15);
+        row.textLength = cells + row.spill;
+        row.textCells = row.textLength;
         showBytes(b, pairs | (pairs << 1) | (m.print & ~firstDot), row.text);
         row.text[16] = next;
     }

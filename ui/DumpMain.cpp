@@ -9,6 +9,7 @@
 #include "ui/OuterSize.h"
 #include "ui/QtConvert.h"
 #include "ui/Settings.h"
+#include "ui/TextEncodingMenu.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -323,6 +324,8 @@ void TForm1::createMenus()
     zoomOut->setShortcuts(QKeySequence::ZoomOut);
     QAction* zoomReset = addCommand(view, "ZoomReset1", tr("標準の大きさ(&N)"), &TForm1::ZoomResetClick);
     zoomReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+
+    textEncoding_ = new TextEncodingMenu(*this, bar->addMenu(tr("文字ｺｰﾄﾞ(&E)")), statusBar_);
 
     // Opening the Help menu runs no command of its own.
     QMenu* help = bar->addMenu(tr("ﾍﾙﾌﾟ(&H)"));

@@ -33,6 +33,7 @@ class BackgroundJob;
 class DiffCommands;
 class FindCommands;
 class DumpPanel;
+class TextEncodingMenu;
 
 /// The main window (Form1): a control bar with the tool bar and the banner
 /// field Edit1, the two dump panels with their status lines, and the menu.
@@ -105,6 +106,8 @@ public:
     DiffCommands& diffCommands() { return *diffCommands_; }
     /// Find, find next and find previous.
     FindCommands& findCommands() { return *findCommands_; }
+    /// The text column's encoding menu.
+    TextEncodingMenu& textEncoding() { return *textEncoding_; }
 
 protected:
     /// Shows a modal error box; returns when the user has closed it.
@@ -194,6 +197,7 @@ private:
     QDialog* form2_ = nullptr;
     DiffCommands* diffCommands_ = nullptr;
     FindCommands* findCommands_ = nullptr;
+    TextEncodingMenu* textEncoding_ = nullptr;
     BackgroundJob* holder_ = nullptr;        ///< the job the commands wait for
     std::deque<std::function<void()>> held_; ///< commands given meanwhile, in order
 

@@ -2,6 +2,7 @@
 
 #include "compare/BlockReader.h"
 #include "compare/Pattern.h"
+#include "dump/TextEncoding.h"
 #include "ui/BackgroundJob.h"
 #include "ui/DumpMain.h"
 #include "ui/ScanFile.h"
@@ -24,6 +25,19 @@
 #include <memory>
 
 namespace ui {
+
+namespace {
+
+/// iconv's name of the encoding the panel's text column reads.
+std::string encodingOf(const dump::Panel& panel)
+{
+    for (const dump::TextEncoding& e : dump::textEncodings())
+        if (&e.codec == panel.codec)
+            return e.name;
+    return "CP932";
+}
+
+} // namespace
 
 FindCommands::FindCommands(TForm1& form, QMenu* menu) : QObject(&form), form_(form)
 {
@@ -124,7 +138,7 @@ QString FindCommands::start(const FindRequest& request)
     if (!st.loaded(request.slot))
         return tr("そのファイル欄にはファイルが開かれていません。");
     const std::string typed = request.typed.toStdString();
-    const compare::Pattern p = request.hex ? compare::hexPattern(typed) : compare::textPattern(typed);
+    const compare::Pattern p = request.hex ? compare::hexPattern(typed) : compare::textPattern(typed, encodingOf(st.panel[request.slot]));
     if (!p.ok())
         return QString::fromStdString(p.error);
     last_ = request;

@@ -166,6 +166,13 @@ void Viewer::Redraw()
     }
 }
 
+void Viewer::SetTextCodec(const dump::TextCodec& codec)
+{
+    state_.panel[0].codec = &codec;
+    state_.panel[1].codec = &codec;
+    Redraw();
+}
+
 void Viewer::CloseClick()
 {
     state_.panel[0].handle.close();

@@ -68,6 +68,9 @@ public:
     void Redraw();
     /// Releases both files (Quit).
     void CloseClick();
+    /// Both panels read their text columns with codec from now on; what
+    /// they show is drawn again at the same offsets.
+    void SetTextCodec(const dump::TextCodec& codec);
 
     // --- Navigation ------------------------------------------------------
     void StepForward(std::int64_t n);

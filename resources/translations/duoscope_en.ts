@@ -212,6 +212,10 @@
         <translation>&amp;View</translation>
     </message>
     <message>
+        <source>文字ｺｰﾄﾞ(&amp;E)</source>
+        <translation>Text &amp;Encoding</translation>
+    </message>
+    <message>
         <source>拡大(&amp;I)</source>
         <translation>Zoom &amp;In</translation>
     </message>
@@ -330,6 +334,13 @@
     <message>
         <source>確認</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TextEncodingMenu</name>
+    <message>
+        <source>文字ｺｰﾄﾞ: %1</source>
+        <translation>Text: %1</translation>
     </message>
 </context>
 </TS>

@@ -1,10 +1,12 @@
 #include "cli/Options.h"
 #include "CliRun.h"
+#include "dump/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using cli::DiffReport;
@@ -81,6 +83,16 @@ TEST(ParseOptions, GoodCommandLines)
     EXPECT_EQ(p.options.encoding, cli::Encoding::Cp932);
     EXPECT_EQ(p.options.colour, cli::ColourWhen::Never);
     EXPECT_EQ(p.options.files, (Args{"a", "b"}));
+    EXPECT_EQ(p.options.textEncoding, "CP932") << "Shift_JIS unless asked";
+
+    // iconv's names and aliases, in any case, become the one name.
+    for (const auto& [given, name] : std::vector<std::pair<std::string, std::string>>{
+             {"UTF-16LE", "UTF-16LE"}, {"utf8", "UTF-8"}, {"eucjp", "EUC-JP"}, {"cp1252", "WINDOWS-1252"},
+             {"us-ascii", "ASCII"}, {"Shift_JIS", "CP932"}, {"utf-16be", "UTF-16BE"}}) {
+        p = cli::parseOptions({"--print", "--text-encoding", given, "a"});
+        ASSERT_TRUE(p.ok()) << p.error;
+        EXPECT_EQ(p.options.textEncoding, name) << given;
+    }
 
     p = cli::parseOptions({"a", "--pages=all", "--print"});
     ASSERT_TRUE(p.ok()) << p.error;
@@ -131,6 +143,10 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong)
         {{"--print", "--pages=-2", "a"}, "'-2' is neither a count"},
         {{"--print", "--encoding=latin1", "a"}, "'latin1' is not one of utf-8, cp932"},
         {{"--print", "--color=sometimes", "a"}, "'sometimes' is not one of auto, always, never"},
+        {{"--print", "--text-encoding=UTF-16", "a"},
+         "'UTF-16' is not one of CP932, UTF-8, EUC-JP, UTF-16LE, UTF-16BE, WINDOWS-1252, ASCII"},
+        {{"--print", "--text-encoding"}, "'--text-encoding' needs a value"},
+        {{"--diff", "--text-encoding=UTF-8", "a", "b"}, "'--text-encoding' goes with --print"},
         {{"--print", "--count", "a"}, "'--count' goes with --diff"},
         {{"--diff", "--pages", "2", "a", "b"}, "'--pages' goes with --print"},
         {{"--print=yes", "a"}, "'--print' takes no value"},
@@ -159,7 +175,7 @@ TEST(Run, HelpNamesEveryOptionWithAnExample)
     const cli_test::Result r = cli_test::run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* option : {"--print", "--diff", "--offset", "--pages", "--encoding", "--color", "--count",
+    for (const char* option : {"--print", "--diff", "--offset", "--pages", "--encoding", "--text-encoding", "--color", "--count",
                                "--first", "--find", "--hex", "--ignore-case", "--help", "--version"}) {
         // An example line that runs duoscope with the option.
         bool withExample = false;
@@ -172,6 +188,8 @@ TEST(Run, HelpNamesEveryOptionWithAnExample)
         EXPECT_TRUE(withExample) << option;
     }
     EXPECT_EQ(cli_test::run({"-h"}).out, r.out);
+    for (const dump::TextEncoding& e : dump::textEncodings())
+        EXPECT_NE(r.out.find(e.name), std::string::npos) << "--help lists " << e.name;
 }
 
 TEST(Run, VersionFirstLine)

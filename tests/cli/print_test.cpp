@@ -189,6 +189,63 @@ TEST(PrintText, Utf8IsEachCharacterOfTheCp932PrintDecodedByTheConverter)
     }
 }
 
+/// The text column of a printed row: what follows the hex cells and the gap.
+std::string textColumnOf(const std::string& out, const char* address)
+{
+    const std::size_t at = out.find(address);
+    const std::string line = out.substr(at, out.find("\r\n", at) - at);
+    return line.substr(59);
+}
+
+TEST(PrintText, OtherEncodingsReadTheirOwnText)
+{
+    struct Case {
+        const char* encoding;
+        std::string data;
+        const char* text; ///< the first row's text column in UTF-8
+    } const cases[] = {
+        {"UTF-16LE", bytes({0xFF, 0xFE, 'H', 0, 'i', 0, 0x42, 0x30, 0x44, 0x30, 0x0A, 0}), ".Hiあい."},
+        {"UTF-16BE", bytes({0x65, 0xE5, 0x67, 0x2C}), "日本"},
+        {"utf-8", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC" + bytes({0}), "café 日本."},
+        {"EUC-JP", bytes({0xC6, 0xFC, 0xCB, 0xDC, 0x8E, 0xB1}), "日本ｱ"},
+        {"cp1252", bytes({0x93, 'x', 0x94, 0x80, 0x81}), "“x”€."},
+        {"ASCII", bytes({'o', 'k', 0xE9, 0x09}), "ok.."},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.write("t.bin", c.data);
+        const cli_test::Result r = cli_test::run({"--print", "--text-encoding", c.encoding, path});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string text = textColumnOf(r.out, " 0000000:");
+        EXPECT_EQ(text.substr(0, std::string(c.text).size()), c.text) << c.encoding;
+        EXPECT_EQ(text.find_first_not_of(' ', std::string(c.text).size()), std::string::npos) << c.encoding;
+    }
+}
+
+TEST(PrintText, CodePage932OutputOfAnotherEncodingHoldsItsCharacters)
+{
+    // The same page as UTF-8 text, printed in code page 932: the characters
+    // CP932 has become its bytes, the others "?".
+    TempDir dir;
+    const std::string path = dir.write("u.txt", "\xE6\x97\xA5 \xC3\xA9 A");
+    const cli_test::Result r = cli_test::run({"--print", "--text-encoding=UTF-8", "--encoding=cp932", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(textColumnOf(r.out, " 0000000:").substr(0, 6), "\x93\xFA ? A");
+    EXPECT_EQ(r.out.substr(r.out.find("\r\n\r\n") + 4, 12), " ADDRESS: +0");
+}
+
+TEST(PrintText, NamingShiftJisChangesNothing)
+{
+    TempDir dir;
+    const std::string path = dir.write("s.bin", mixedBytes(5000, 9));
+    for (const char* encoding : {"--encoding=cp932", "--encoding=utf-8"}) {
+        const cli_test::Result plain = cli_test::run({"--print", "--pages=all", encoding, path});
+        const cli_test::Result named =
+            cli_test::run({"--print", "--pages=all", encoding, "--text-encoding=Shift_JIS", path});
+        EXPECT_TRUE(plain.out == named.out) << encoding;
+    }
+}
+
 TEST(PrintTwoFiles, EachOffsetGivesFileOneThenFileTwoAsTheComparisonShowsThem)
 {
     TempDir dir;

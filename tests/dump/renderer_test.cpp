@@ -4,6 +4,7 @@
 #include "dump/Display.h"
 #include "dump/PageRenderer.h"
 #include "dump/PanelGrid.h"
+#include "dump/TextEncoding.h"
 #include "platform/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -326,4 +327,21 @@ TEST(Display, AMarkKeepsItsGroundUnderTheComparisonColours)
     EXPECT_EQ(port.canvas[1].textAt(kGrid.cellX(1), y)->brush, Colour::Found);
     EXPECT_EQ(port.canvas[1].textAt(kGrid.cellX(3), y)->brush, Colour::White);
     EXPECT_EQ(port.canvas[0].textAt(kGrid.cellX(2), y)->brush, Colour::White); // the other panel has no mark
+}
+
+// A text column that stands on fewer cells than bytes (UTF-16: two bytes,
+// one narrow character) is padded with spaces to the full row's width, so
+// a full row always wipes what a wider one drew there; the text image keeps
+// the text alone.
+TEST(PageRenderer, ANarrowTextColumnIsPaddedToTheFullRow)
+{
+    std::string content;
+    for (int k = 0; k < 10; ++k)
+        content += std::string("A\0", 2);
+    PanelFixture f(content);
+    f.panel.codec = &dump::findTextEncoding("UTF-16LE")->codec;
+    ASSERT_TRUE(f.draw(0));
+    EXPECT_EQ(f.port.canvas[0].textAt(kGrid.textX(), kGrid.rowY(0))->text, std::string(8, 'A') + std::string(11, ' '));
+    EXPECT_EQ(f.panel.copyText.substr(0, f.panel.copyText.find("\r\n")),
+              " 0000000:" + std::string(" 41 00") + " 41 00 41 00 41 00 41 00 41 00 41 00 41 00  AAAAAAAA");
 }

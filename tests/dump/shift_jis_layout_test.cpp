@@ -104,7 +104,7 @@ void expectSameRows(const dump::TextCodec& codec, const std::uint8_t* data, std:
     for (std::size_t r = 0; r < ref.size(); ++r) {
         ASSERT_EQ(ref[r].start, static_cast<std::int64_t>(16 * r)) << what << " row " << r;
         dump::RowLayout row;
-        codec.layoutRow(data, ref[r].start, count, row);
+        codec.layoutRow(data, ref[r].start, count, 0, row);
         ASSERT_EQ(row.cells, ref[r].cells) << what << " row " << r;
         ASSERT_EQ(row.full(), ref[r].cells == 16) << what << " row " << r;
         ASSERT_EQ(row.starts, ref[r].starts) << what << " row " << r;
@@ -185,7 +185,7 @@ TYPED_TEST(ShiftJisPaths, WorkedCases)
     };
     for (const auto& c : cases) {
         dump::RowLayout row;
-        this->codec.layoutRow(c.bytes.data(), 0, static_cast<std::int64_t>(c.bytes.size()), row);
+        this->codec.layoutRow(c.bytes.data(), 0, static_cast<std::int64_t>(c.bytes.size()), 0, row);
         EXPECT_EQ(row.cells, c.cells) << c.name;
         EXPECT_EQ(row.starts, c.starts) << c.name;
         EXPECT_EQ(row.follows, c.follows) << c.name;

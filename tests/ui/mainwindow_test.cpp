@@ -260,11 +260,12 @@ void MainWindowTest::menuItemsCaptionsAndState()
 void MainWindowTest::layoutFollowsTheMeasuredFont()
 {
     auto form = makeForm();
-    // The menu bar, left to right.
+    // The menu bar, left to right (the text encoding menu added before Help).
     QStringList titles;
     for (QAction* a : form->menuBar()->actions())
         titles << a->text();
-    QCOMPARE(titles, (QStringList{u("ﾌｧｲﾙ(&F)"), u("ページ(&P)"), u("ｺﾋﾟｰ(&C)"), u("表示(&V)"), u("ﾍﾙﾌﾟ(&H)")}));
+    QCOMPARE(titles, (QStringList{u("ﾌｧｲﾙ(&F)"), u("ページ(&P)"), u("ｺﾋﾟｰ(&C)"), u("表示(&V)"), u("文字ｺｰﾄﾞ(&E)"),
+                              u("ﾍﾙﾌﾟ(&H)")}));
     // The File menu: two selects, a separator line, Quit.
     const auto fileItems = form->findChild<QMenu*>("File1")->actions();
     QCOMPARE(fileItems.size(), 4);

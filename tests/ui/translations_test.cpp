@@ -60,7 +60,8 @@ void TranslationsTest::japaneseIsTheClassicWindow()
     ui::installTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
     TestForm form;
     form.FormCreate({});
-    QCOMPARE(menuTitles(form), (QStringList{u("ﾌｧｲﾙ(&F)"), u("ページ(&P)"), u("ｺﾋﾟｰ(&C)"), u("表示(&V)"), u("ﾍﾙﾌﾟ(&H)")}));
+    QCOMPARE(menuTitles(form), (QStringList{u("ﾌｧｲﾙ(&F)"), u("ページ(&P)"), u("ｺﾋﾟｰ(&C)"), u("表示(&V)"), u("文字ｺｰﾄﾞ(&E)"),
+                                            u("ﾍﾙﾌﾟ(&H)")}));
     QCOMPARE(itemText(form, "Select1A1"), u("Select1(&A)"));
     QCOMPARE(itemText(form, "N1A1"), u("Copy1(&A)"));
     QCOMPARE(itemText(form, "S1"), u("説明(&S)"));
@@ -87,7 +88,8 @@ void TranslationsTest::everyOtherLocaleReadsEnglish()
     ui::installTranslations(locale);
     TestForm form;
     form.FormCreate({});
-    QCOMPARE(menuTitles(form), (QStringList{u("&File"), u("&Page"), u("&Copy"), u("&View"), u("&Help")}));
+    QCOMPARE(menuTitles(form), (QStringList{u("&File"), u("&Page"), u("&Copy"), u("&View"), u("Text &Encoding"),
+                                            u("&Help")}));
     QCOMPARE(itemText(form, "Select1A1"), u("Select File-1 (&A)"));
     QCOMPARE(itemText(form, "QuitQ2"), u("&Quit"));
     QCOMPARE(itemText(form, "N2B1"), u("Copy Panel 2 (&B)"));

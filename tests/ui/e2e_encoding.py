@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""The text column's encoding in a real window, across a restart.
+
+Starts Xvfb and duoscope with a UTF-8 file of Japanese text and its own
+settings folder. Quitting without choosing anything writes no settings.
+Then, after choosing UTF-8 in the 文字ｺｰﾄﾞ menu by keyboard, Copy1 must
+bring the text readable to the clipboard; after a restart the choice is
+still set, and the same page reads (and looks) the same without choosing
+again.
+
+Exit status 77 means a tool is missing (the test is skipped).
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xwd2png  # noqa: E402
+from e2e_window import CAPTION, LIMIT, SKIP, Display, Session, lines_of, wait_for  # noqa: E402
+
+TEXT = '日本語のテキスト、UTF-8で。'
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--program', required=True)
+    args = parser.parse_args()
+    missing = [t for t in ('Xvfb', 'xdotool', 'xclip', 'xwd') if not shutil.which(t)]
+    if missing:
+        print('skipped, missing: ' + ' '.join(missing))
+        return SKIP
+
+    with tempfile.TemporaryDirectory(prefix='duoscope-enc-') as tmp, Display() as display:
+        s = Session(display, '')
+        s.env['XDG_CONFIG_HOME'] = os.path.join(tmp, 'config')
+        settings = os.path.join(tmp, 'config', 'Duoscope', 'Duoscope.conf')
+        path = os.path.join(tmp, 'text.txt')
+        with open(path, 'wb') as f:
+            f.write(TEXT.encode('utf-8'))
+
+        shiftjis = run(s, args.program, path, lambda window: None)
+        assert not os.path.exists(settings), 'settings written though nothing was chosen'
+
+        def choose_utf8(window):
+            assert not readable(copy1(s, window)), 'Shift_JIS already reads the text'
+            s.key('alt+e')
+            s.key('Down')
+            s.key('Return')
+
+        chosen = run(s, args.program, path, choose_utf8, expect_readable=True)
+        assert os.path.exists(settings), 'the choice was not written'
+        with open(settings, encoding='utf-8') as f:
+            assert 'UTF-8' in f.read()
+        assert chosen != shiftjis, 'the window looks the same in UTF-8 as in Shift_JIS'
+
+        restarted = run(s, args.program, path, lambda window: None, expect_readable=True)
+        assert restarted == chosen, 'after a restart the window does not look as it did in UTF-8'
+    print('encoding session passed')
+    return 0
+
+
+def readable(clip):
+    lines = lines_of(clip)
+    # The character in the 16th cell is shown whole; the next row dots its bytes.
+    return len(lines) > 5 and lines[4][59:] == '日本語のテキ' and lines[5][59:] == '..スト、UTF-8'
+
+
+def copy1(s, window):
+    """Copy1 through the Copy menu; the clipboard once it has changed."""
+    subprocess.run(['xclip', '-selection', 'clipboard'], input=b'marker', env=s.env, check=True, timeout=LIMIT)
+    s.xdotool('windowfocus', '--sync', window)
+    s.key('alt+c')
+    s.key('a')
+
+    def copied():
+        clip = s.clipboard()
+        return clip if clip and clip != b'marker' and len(lines_of(clip)) > 5 else None
+
+    return wait_for('the page on the clipboard', copied)
+
+
+def run(s, program, path, act, expect_readable=False):
+    app = subprocess.Popen([program, path], env=s.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    try:
+        window = s.run('xdotool', 'search', '--sync', '--onlyvisible', '--name',
+                       '^' + CAPTION.replace('.', r'\.') + '$').stdout.decode().split()[0]
+        s.xdotool('windowfocus', '--sync', window)
+        act(window)
+        if expect_readable:
+            clip = copy1(s, window)
+            assert readable(clip), "not readable:\n" + "\n".join(lines_of(clip)[4:6])
+            print('\n'.join(lines_of(clip)[4:6]))
+        s.xdotool('windowfocus', '--sync', window)
+        looks = s.run('xwd', '-id', window, '-silent').stdout
+        s.key('alt+f')
+        s.key('q')
+        wait_for('the program to end', lambda: app.poll() is not None)
+        return xwd2png.read_xwd(looks)[2]
+    except BaseException:
+        if app.poll() is None:
+            app.kill()
+        app.wait(timeout=LIMIT)
+        print('--- the program said:\n' + app.stdout.read().decode(errors='replace'))
+        raise
+
+
+if __name__ == '__main__':
+    sys.exit(main())

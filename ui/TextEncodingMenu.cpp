@@ -1,0 +1,59 @@
+#include "ui/TextEncodingMenu.h"
+
+#include "ui/DumpMain.h"
+#include "ui/Settings.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+
+namespace ui {
+
+QString TextEncodingMenu::settingsKey() { return QStringLiteral("view/textEncoding"); }
+
+TextEncodingMenu::TextEncodingMenu(TForm1& form, QMenu* menu, const std::array<QStatusBar*, 2>& statusBars)
+    : QObject(menu), form_(form)
+{
+    menu->setObjectName(QStringLiteral("TextEncoding1"));
+    auto* group = new QActionGroup(this);
+    for (const dump::TextEncoding& e : dump::textEncodings()) {
+        QAction* item = menu->addAction(QString::fromUtf8(e.label));
+        item->setObjectName(QStringLiteral("Encoding_") + QString::fromUtf8(e.name));
+        item->setCheckable(true);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, &e] { form_.command([this, &e] { choose(e); }); });
+        items_.push_back(item);
+    }
+    for (std::size_t s = 0; s < labels_.size(); ++s) {
+        labels_[s] = new QLabel(statusBars[s]);
+        labels_[s]->setObjectName(QStringLiteral("EncodingLabel%1").arg(s + 1));
+        statusBars[s]->addPermanentWidget(labels_[s]);
+    }
+    const QString remembered = openSettings()->value(settingsKey()).toString();
+    const dump::TextEncoding* e = dump::findTextEncoding(remembered.toStdString());
+    apply(e ? *e : dump::defaultTextEncoding());
+}
+
+void TextEncodingMenu::choose(const dump::TextEncoding& encoding)
+{
+    apply(encoding);
+    openSettings()->setValue(settingsKey(), QString::fromUtf8(encoding.name));
+}
+
+void TextEncodingMenu::apply(const dump::TextEncoding& encoding)
+{
+    current_ = &encoding;
+    const auto& all = dump::textEncodings();
+    for (std::size_t k = 0; k < all.size(); ++k)
+        items_[k]->setChecked(&all[k] == &encoding);
+    const bool shown = &encoding != &dump::defaultTextEncoding();
+    for (QLabel* label : labels_) {
+        label->setText(tr("文字ｺｰﾄﾞ: %1").arg(QString::fromUtf8(encoding.label)));
+        label->setVisible(shown);
+    }
+    form_.viewer().SetTextCodec(encoding.codec);
+}
+
+} // namespace ui
