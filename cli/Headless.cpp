@@ -7,6 +7,10 @@
 #include "cli/Output.h"
 #include "cli/PagePrinter.h"
 #include "cli/Run.h"
+#include "compare/BlockReader.h"
+#include "compare/Finder.h"
+#include "compare/Pattern.h"
+#include "platform/HexText.h"
 #include "dump/TextEncoding.h"
 #include "platform/Errors.h"
 
@@ -15,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -58,6 +63,26 @@ bool wantColour(const Options& o, int outFd)
     return o.files.size() == 2 && ::isatty(outFd) == 1;
 }
 
+/// Every match's offset, one a line; kSame when there was one.
+int find(const Options& o, Output& out)
+{
+    const compare::Pattern pattern = o.hexPattern ? compare::hexPattern(o.pattern) : compare::textPattern(o.pattern, o.textEncoding);
+    if (!pattern.ok())
+        throw std::invalid_argument("--find: " + pattern.error);
+    const InputFile file(o.files[0]);
+    compare::Finder finder(file.fd(), file.size(), pattern.bytes, o.ignoreCase);
+    finder.nameFile(compare::fileLabel(file.path()));
+    bool any = false;
+    finder.forEach(0, [&](std::int64_t at) {
+        out.append(platform::hexText(static_cast<std::uint64_t>(at), 7));
+        out.append("\n");
+        any = true;
+        return out.error() == 0; // a reader that left needs no more
+
+    });
+    return any ? kSame : kDiffer;
+}
+
 /// Runs the chosen mode; the status when the output stays sound.
 int perform(const Options& o, Output& out)
 {
@@ -81,6 +106,7 @@ int perform(const Options& o, Output& out)
         const std::vector<InputFile> files = openAll(o.files);
         return DiffPrinter(out, files[0], files[1], o.shift).report(o.report) ? kDiffer : kSame;
     }
+    case Mode::Find: return find(o, out);
     case Mode::Window: break;
     }
     return kTrouble;

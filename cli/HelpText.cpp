@@ -5,12 +5,13 @@ namespace cli {
 const char* const kVersionText =
     "duoscope " DUOSCOPE_VERSION "\n"
     "Two files as hex dumps, differing bytes in red; text column in Shift_JIS (code page 932).\n"
-    "Headless modes: --print, --diff.\n";
+    "Headless modes: --print, --diff, --find.\n";
 
 const char* const kHelpText =
     "Usage: duoscope [FILE1 [FILE2]]\n"
     "  or:  duoscope --print [OPTION]... FILE [FILE2]\n"
     "  or:  duoscope --diff [--count | --first] [--shift N] FILE1 FILE2\n"
+    "  or:  duoscope --find PATTERN [--hex] [--ignore-case] FILE\n"
     "  or:  duoscope --help | --version\n"
     "Given only files, duoscope opens its window: FILE1 in the upper panel, FILE2\n"
     "in the lower one. Any option with two dashes (or -h) runs it without a window\n"
@@ -75,6 +76,16 @@ const char* const kHelpText =
     "                  optional sign, $ or 0x (default 0). Offsets reported are\n"
     "                  FILE1's; --print shows FILE2's page at its own offset\n"
     "                    e.g. duoscope --diff --shift 3 old.bin new.bin\n"
+    "  --find PATTERN  the offset of every match of PATTERN in FILE, in\n"
+    "                  hexadecimal, one a line, in file order; matches may\n"
+    "                  overlap. PATTERN is a text, searched as its Shift_JIS\n"
+    "                  (code page 932) bytes, the text column's encoding\n"
+    "                    e.g. duoscope --find 'END OF HEADER' data.bin\n"
+    "  --hex           with --find: PATTERN is hex bytes, pairs of digits with\n"
+    "                  or without spaces between them\n"
+    "                    e.g. duoscope --find 'DE AD BE EF' --hex firmware.img\n"
+    "  --ignore-case   with --find: ASCII letters match in either case\n"
+    "                    e.g. duoscope --find hello --ignore-case data.bin\n"
     "  --help, -h      show this text and exit; it wins over every other option\n"
     "                  and over any mistake in them\n"
     "                    e.g. duoscope --help\n"
@@ -83,8 +94,8 @@ const char* const kHelpText =
     "                    e.g. duoscope --version\n"
     "\n"
     "Exit status:\n"
-    "  0  success (--diff: the files are the same)\n"
-    "  1  the files differ\n"
+    "  0  success (--diff: the files are the same; --find: a match was found)\n"
+    "  1  the files differ (--find: no match)\n"
     "  2  trouble: a bad option, a missing, unreadable or non-regular file, a\n"
     "     write error; with a one-line message on standard error\n";
 

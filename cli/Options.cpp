@@ -83,6 +83,12 @@ private:
             noValue(s), setMode(Mode::Print);
         else if (n == "--diff")
             noValue(s), setMode(Mode::Diff);
+        else if (n == "--find")
+            find(value(s));
+        else if (n == "--hex")
+            noValue(s), opt_.hexPattern = true;
+        else if (n == "--ignore-case")
+            noValue(s), opt_.ignoreCase = true;
         else if (n == "--count")
             noValue(s), setReport(DiffReport::Count);
         else if (n == "--first")
@@ -126,8 +132,15 @@ private:
     void setMode(Mode m)
     {
         if (opt_.mode != Mode::Window && opt_.mode != m)
-            fail("give either --print or --diff, not both");
+            fail("give one of --print, --diff and --find, not two");
         opt_.mode = m;
+    }
+    void find(const std::string& pattern)
+    {
+        if (!error_.empty())
+            return;
+        setMode(Mode::Find);
+        opt_.pattern = pattern;
     }
     void setReport(DiffReport r)
     {
@@ -207,7 +220,11 @@ private:
     void check()
     {
         if (opt_.mode == Mode::Window) {
-            fail("nothing to do: give --print or --diff (see --help)");
+            fail("nothing to do: give --print, --diff or --find (see --help)");
+            return;
+        }
+        if (opt_.mode == Mode::Find) {
+            checkFind();
             return;
         }
         const bool print = opt_.mode == Mode::Print;
@@ -215,6 +232,10 @@ private:
             const bool printOnly = n == "--offset" || n == "--pages" || n == "--encoding" ||
                                    n == "--text-encoding" || n == "--color" || n == "--colour";
             const bool diffOnly = n == "--count" || n == "--first";
+            if (n == "--hex" || n == "--ignore-case") {
+                fail("option '" + n + "' goes with --find, not with " + (print ? "--print" : "--diff"));
+                return;
+            }
             if ((printOnly && !print) || (diffOnly && print)) {
                 fail("option '" + n + "' goes with " + (print ? "--diff" : "--print") + ", not with " +
                      (print ? "--print" : "--diff"));
@@ -231,6 +252,18 @@ private:
         else if (print && opt_.shift < 0 && opt_.offset < -opt_.shift)
             fail("--shift: FILE2's first page would start before its first byte; give an --offset of at least the "
                  "shift's size");
+    }
+
+    void checkFind()
+    {
+        for (const std::string& n : used_) {
+            if (n != "--find" && n != "--hex" && n != "--ignore-case" && n != "--text-encoding") {
+                fail("option '" + n + "' does not go with --find");
+                return;
+            }
+        }
+        if (opt_.files.size() != 1)
+            fail("--find takes one file, " + std::to_string(opt_.files.size()) + " given");
     }
 
     void fail(std::string message)

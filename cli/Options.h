@@ -7,7 +7,7 @@
 
 namespace cli {
 
-enum class Mode { Window, Help, Version, Print, Diff };
+enum class Mode { Window, Help, Version, Print, Diff, Find };
 enum class Encoding { Utf8, Cp932 };
 enum class ColourWhen { Auto, Always, Never };
 enum class DiffReport { Runs, Count, First };
@@ -23,6 +23,9 @@ struct Options {
     ColourWhen colour = ColourWhen::Auto;
     DiffReport report = DiffReport::Runs;
     std::int64_t shift = 0; ///< FILE2's offset minus FILE1's, for both modes
+    std::string pattern;      ///< --find: as typed, hex digits or UTF-8 text
+    bool hexPattern = false;  ///< --hex
+    bool ignoreCase = false;  ///< --ignore-case
     std::vector<std::string> files;
 };
 
@@ -41,7 +44,7 @@ struct ParsedOptions {
 bool wantsHeadless(const std::vector<std::string>& args);
 
 /// Reads the arguments (without the program name). --help and --version win
-/// over everything else; otherwise exactly one of --print and --diff, with
+/// over everything else; otherwise exactly one of --print, --diff and --find, with
 /// the options that belong to it and its files.
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 

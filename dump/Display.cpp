@@ -16,6 +16,20 @@ std::string lengthNoticeText()
     return text;
 }
 
+namespace {
+
+/// A hex cell drawn again, on the Found ground when a search marked it.
+void cellOnGround(Canvas& canvas, bool marked, int x, int y, std::uint8_t b)
+{
+    if (marked)
+        canvas.setBrushColour(Colour::Found);
+    canvas.textOut(x, y, platform::byteHex(b));
+    if (marked)
+        canvas.setBrushColour(Colour::White);
+}
+
+} // namespace
+
 void Display::header(int panel, std::int64_t offset)
 {
     const Panel& p = state_.panel[panel];
@@ -56,8 +70,8 @@ bool Display::DispDump3(std::int64_t offset, std::int64_t offset2)
         const Colour c = a.pageBuf.at(idx) == b.pageBuf.at(idx) ? Colour::Black : Colour::Red;
         upper.setFontColour(c);
         lower.setFontColour(c);
-        upper.textOut(gridA.byteX(i), gridA.byteY(i), platform::byteHex(a.pageBuf.at(idx)));
-        lower.textOut(gridB.byteX(i), gridB.byteY(i), platform::byteHex(b.pageBuf.at(idx)));
+        cellOnGround(upper, a.mark.holds(offset + i), gridA.byteX(i), gridA.byteY(i), a.pageBuf.at(idx));
+        cellOnGround(lower, b.mark.holds(offset + i), gridB.byteX(i), gridB.byteY(i), b.pageBuf.at(idx));
     }
 
     if (a.fileLen != b.fileLen) {

@@ -22,8 +22,8 @@ namespace {
 /// image on the way.
 class DrawSink {
 public:
-    DrawSink(Canvas& canvas, const TextCodec& codec, const PanelGrid& grid)
-        : canvas_(canvas), grid_(grid), image_(codec)
+    DrawSink(Canvas& canvas, const TextCodec& codec, const PanelGrid& grid, ByteSpan mark)
+        : canvas_(canvas), grid_(grid), image_(codec), mark_(mark)
     {
     }
 
@@ -39,8 +39,13 @@ public:
         const int digits = static_cast<int>(end - label) - 2; // a space before, a colon after
         canvas_.textOut(grid_.addressX(digits), y, std::string(static_cast<const char*>(label), end));
         for (int k = 0; k < row.cells; ++k) {
+            const bool marked = mark_.holds(address + k);
+            if (marked)
+                canvas_.setBrushColour(Colour::Found);
             canvas_.setFontColour(CellColour(bytes[k]));
             canvas_.textOut(grid_.cellX(k), y, platform::byteHex(bytes[k]));
+            if (marked)
+                canvas_.setBrushColour(Colour::White);
         }
         canvas_.setFontColour(Colour::Black);
         std::string text(reinterpret_cast<const char*>(row.text), static_cast<std::size_t>(row.textLength));
@@ -49,12 +54,14 @@ public:
             // where the text column stands on fewer than sixteen.
             text.append(static_cast<std::size_t>(std::max(3, 19 - row.textCells)), ' ');
             canvas_.textOut(grid_.textX(), y, text);
+            markText(address, row, y);
             ++row_;
         } else {
             // The spaces wipe whatever an earlier page left in the rest of the row.
             canvas_.textOut(grid_.cellX(row.cells), y, std::string(64, ' '));
             text.append(18, ' ');
             canvas_.textOut(grid_.textX(), y, text);
+            markText(address, row, y);
         }
     }
     void blankRows(int count)
@@ -66,12 +73,36 @@ public:
     }
 
 private:
+    /// Draws the marked part of a row's text column again on the Found
+    /// ground, widened to whole characters.
+    void markText(std::int64_t address, const RowLayout& row, int y)
+    {
+        int first = 0;
+        while (first < row.cells && !mark_.holds(address + first))
+            ++first;
+        if (first == row.cells)
+            return;
+        int end = first;
+        while (end < row.cells && mark_.holds(address + end))
+            ++end;
+        while (first > 0 && (row.follows >> first & 1u))
+            --first;
+        while (end < row.cells && (row.follows >> end & 1u))
+            ++end;
+        const int stop = end == row.cells ? row.textLength : end;
+        canvas_.setBrushColour(Colour::Found);
+        canvas_.textOut(grid_.textX() + first * grid_.unit(), y,
+                        std::string(reinterpret_cast<const char*>(row.text) + first, static_cast<std::size_t>(stop - first)));
+        canvas_.setBrushColour(Colour::White);
+    }
+
     Canvas& canvas_;
     PanelGrid grid_;
     /// The row being drawn: it moves on after a full row, not after a
     /// partial one, so the blank rows after a partial row start below it.
     std::int64_t row_ = 0;
     TextImage image_;
+    ByteSpan mark_;
 };
 
 } // namespace
@@ -116,7 +147,7 @@ bool DumpBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::
     canvas.fillRect(body.left, body.top, body.right, body.bottom);
     canvas.setFontColour(Colour::Black);
 
-    DrawSink sink(canvas, *panel.codec, grid);
+    DrawSink sink(canvas, *panel.codec, grid, panel.mark);
     walkPage(*panel.codec, panel.pageBuf.data(), got, offset, panel.pageSize, sink);
     panel.copyText = sink.image();
 

@@ -14,6 +14,15 @@ namespace dump {
 /// Bytes a page asks for; the buffer holds one more, as the page layout allows.
 constexpr int kPageSize = 256;
 
+/// [start, end) of a file's bytes; empty when end <= start.
+struct ByteSpan {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+
+    bool holds(std::int64_t at) const { return at >= start && at < end; }
+    bool operator==(const ByteSpan&) const = default;
+};
+
 /// One dump panel's file and what its last successful draw left behind.
 struct Panel {
     platform::FileHandle handle;              ///< read by the page renderer
@@ -23,6 +32,7 @@ struct Panel {
     std::int64_t readLen = 0;                 ///< bytes of the last read, -1 when it failed
     std::string copyText;                     ///< text image of the page last drawn (codec column bytes)
     const TextCodec* codec = &shiftJis();     ///< how the text column reads the bytes
+    ByteSpan mark;                            ///< bytes drawn on the Found ground (a match)
 };
 
 /// What the dump display needs from the window besides drawing.

@@ -7,6 +7,7 @@
 #include "ui/BackgroundJob.h"
 #include "ui/DumpMain.h"
 #include "ui/QtConvert.h"
+#include "ui/ScanFile.h"
 #include "viewer/Viewer.h"
 
 #include <QAction>
@@ -25,29 +26,6 @@
 namespace ui {
 
 namespace {
-
-/// A descriptor of our own on the file behind a slot's descriptor, so a
-/// worker can read on while the slot is closed or opened again. Opened
-/// through /proc, it carries no lock and so never holds the file for us.
-class ScanFile {
-public:
-    explicit ScanFile(int slotFd)
-    {
-        if (slotFd >= 0)
-            fd_ = ::open(("/proc/self/fd/" + std::to_string(slotFd)).c_str(), O_RDONLY | O_CLOEXEC);
-    }
-    ~ScanFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    ScanFile(const ScanFile&) = delete;
-    ScanFile& operator=(const ScanFile&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
 
 /// Both slots' files, reopened for a job, with their lengths.
 struct ScanFiles {

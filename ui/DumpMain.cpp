@@ -2,6 +2,7 @@
 
 #include "ui/BackgroundJob.h"
 #include "ui/DiffCommands.h"
+#include "ui/FindCommands.h"
 #include "ui/DumpPanel.h"
 #include "ui/ErrorBox.h"
 #include "ui/FontTable.h"
@@ -308,6 +309,7 @@ void TForm1::createMenus()
     addCommand(page, "N1Y1", QStringLiteral("+1(&Y)"), &TForm1::P1Click);
     addCommand(page, "N1Z1", QStringLiteral("-1(&Z)"), &TForm1::M1Click);
     diffCommands_ = new DiffCommands(*this, page);
+    findCommands_ = new FindCommands(*this, page);
     createKeys();
 
     QMenu* copy = bar->addMenu(tr("ｺﾋﾟｰ(&C)"));

@@ -31,6 +31,7 @@ namespace ui {
 
 class BackgroundJob;
 class DiffCommands;
+class FindCommands;
 class DumpPanel;
 class TextEncodingMenu;
 
@@ -105,6 +106,8 @@ public:
 
     /// Next / previous difference, go-to, keys and the running count.
     DiffCommands& diffCommands() { return *diffCommands_; }
+    /// Find, find next and find previous.
+    FindCommands& findCommands() { return *findCommands_; }
     /// The text column's encoding menu.
     TextEncodingMenu& textEncoding() { return *textEncoding_; }
 
@@ -195,11 +198,13 @@ private:
     std::array<QAction*, 2> copyItem_{}; // N1A1, N2B1
     QDialog* form2_ = nullptr;
     DiffCommands* diffCommands_ = nullptr;
+    FindCommands* findCommands_ = nullptr;
     TextEncodingMenu* textEncoding_ = nullptr;
     BackgroundJob* holder_ = nullptr;        ///< the job the commands wait for
     std::deque<std::function<void()>> held_; ///< commands given meanwhile, in order
 
     friend class DiffCommands; // runs its dialogs the way the window does
+    friend class FindCommands;
 };
 
 } // namespace ui

@@ -39,6 +39,7 @@ QColor colourOf(dump::Colour c)
     case dump::Colour::Fuchsia: return QColor(255, 0, 255);
     case dump::Colour::Teal: return QColor(0, 128, 128);
     case dump::Colour::Silver: return QColor(192, 192, 192);
+    case dump::Colour::Found: return QColor(255, 230, 120);
     }
     return QColor(0, 0, 0);
 }

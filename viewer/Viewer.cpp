@@ -98,6 +98,7 @@ void Viewer::F_Open(int slot, const std::string& path)
     const std::int64_t probed = platform::probeFileSize(path); // an IoError leaves here, unreported
     refuseFileOfOtherSlot(slot, path);
     panel.fileLen = probed;
+    panel.mark = {}; // a match found in the file before
 
     const bool opened = panel.handle.open(path);
     try {
@@ -484,6 +485,32 @@ std::optional<std::string> Viewer::GoTo(const std::string& text)
         return in.error;
     MoveTo(*in.target);
     return std::nullopt;
+}
+
+std::int64_t Viewer::matchPageStart(std::int64_t at)
+{
+    return std::max<std::int64_t>(0, (at & ~std::int64_t{0xF}) - 0x20);
+}
+
+bool Viewer::ShowMatch(int slot, std::int64_t at, std::int64_t length)
+{
+    if (state_.comparing() && matchPageStart(at) >= state_.panel[0].fileLen)
+        return false;
+    state_.panel[0].mark = {};
+    state_.panel[1].mark = {};
+    state_.panel[slot].mark = dump::ByteSpan{at, platform::checkedAdd(at, length)};
+    const int moving = state_.comparing() ? 0 : slot;
+    state_.slot[moving].offset = matchPageStart(at);
+    redraw(moving);
+    return true;
+}
+
+std::optional<dump::ByteSpan> Viewer::shownMatch(int slot) const
+{
+    const dump::ByteSpan m = state_.panel[slot].mark;
+    if (m.end <= m.start)
+        return std::nullopt;
+    return m;
 }
 
 void Viewer::CopyClick(int slot)

@@ -135,6 +135,20 @@ public:
     /// returns the message to show and changes nothing.
     std::optional<std::string> GoTo(const std::string& text);
 
+    // --- Find ------------------------------------------------------------
+    /// The page start that shows offset `at` in the page's third row: a
+    /// multiple of $10, two rows before the row of `at` (0 near the start).
+    static std::int64_t matchPageStart(std::int64_t at);
+    /// Marks the found match [at, at + length) of slot's file and places
+    /// the page at matchPageStart(at); in comparison mode the shared offset
+    /// moves, so both panels follow. Any earlier match is unmarked. False,
+    /// changing nothing, when that page lies past slot 0's end in
+    /// comparison mode (a match in the longer file 2's tail).
+    bool ShowMatch(int slot, std::int64_t at, std::int64_t length);
+    /// Where the next search of slot goes on from: the match shown in it,
+    /// or none (a search then starts at the page shown).
+    std::optional<dump::ByteSpan> shownMatch(int slot) const;
+
     // --- Clipboard -------------------------------------------------------
     void N1A1Click() { CopyClick(0); }
     void N2B1Click() { CopyClick(1); }

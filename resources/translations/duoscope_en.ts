@@ -2,6 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>ui::FindCommands</name>
+    <message>
+        <source>検索(&amp;F)...</source>
+        <translation>&amp;Find...</translation>
+    </message>
+    <message>
+        <source>次を検索(&amp;T)</source>
+        <translation>Find Nex&amp;t</translation>
+    </message>
+    <message>
+        <source>前を検索(&amp;P)</source>
+        <translation>Find &amp;Previous</translation>
+    </message>
+    <message>
+        <source>検索する値(&amp;P):</source>
+        <translation>&amp;Pattern:</translation>
+    </message>
+    <message>
+        <source>テキスト、テキスト欄の文字コードで(&amp;T)</source>
+        <translation>&amp;Text (in the text column&apos;s encoding)</translation>
+    </message>
+    <message>
+        <source>16進のバイト列 (DE AD BE EF)(&amp;H)</source>
+        <translation>&amp;Hex bytes (DE AD BE EF)</translation>
+    </message>
+    <message>
+        <source>英字の大文字と小文字を区別しない(&amp;I)</source>
+        <translation>&amp;Ignore the case of ASCII letters</translation>
+    </message>
+    <message>
+        <source>ファイル1 (２つのパネルが一緒に移動)</source>
+        <translation>File 1 (both panels move together)</translation>
+    </message>
+    <message>
+        <source>ファイル2 (２つのパネルが一緒に移動)</source>
+        <translation>File 2 (both panels move together)</translation>
+    </message>
+    <message>
+        <source>ファイル1 (上のパネル)</source>
+        <translation>File 1 (upper panel)</translation>
+    </message>
+    <message>
+        <source>ファイル2 (下のパネル)</source>
+        <translation>File 2 (lower panel)</translation>
+    </message>
+    <message>
+        <source>検索するファイル(&amp;S):</source>
+        <translation>&amp;Search in:</translation>
+    </message>
+    <message>
+        <source>そのファイル欄にはファイルが開かれていません。</source>
+        <translation>No file is open in that slot.</translation>
+    </message>
+    <message>
+        <source>検索しています...</source>
+        <translation>Searching...</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Find</translation>
+    </message>
+</context>
+<context>
     <name>ui::BackgroundJob</name>
     <message>
         <source>Cancel</source>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +117,14 @@ TEST(ParseOptions, GoodCommandLines)
     EXPECT_EQ(p.options.report, DiffReport::Count);
     EXPECT_EQ(p.options.files, (Args{"-a", "--b"}));
 
+    p = cli::parseOptions({"--hex", "--find", "de ad", "--ignore-case", "a"});
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.options.mode, Mode::Find);
+    EXPECT_EQ(p.options.pattern, "de ad");
+    EXPECT_TRUE(p.options.hexPattern);
+    EXPECT_TRUE(p.options.ignoreCase);
+    EXPECT_EQ(p.options.files, (Args{"a"}));
+
     EXPECT_EQ(cli::parseOptions({"--print", "--help", "--bogus"}).options.mode, Mode::Help);
     EXPECT_EQ(cli::parseOptions({"--version"}).options.mode, Mode::Version);
 }
@@ -131,7 +140,14 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong)
         {{"--print"}, "one or two files, 0 given"},
         {{"--print", "a", "b", "c"}, "one or two files, 3 given"},
         {{"--diff", "a"}, "two files, 1 given"},
-        {{"--print", "--diff", "a", "b"}, "either --print or --diff"},
+        {{"--print", "--diff", "a", "b"}, "one of --print, --diff and --find"},
+        {{"--find", "AB", "--diff", "a", "b"}, "one of --print, --diff and --find"},
+        {{"--find", "AB"}, "--find takes one file, 0 given"},
+        {{"--find", "AB", "a", "b"}, "--find takes one file, 2 given"},
+        {{"--find"}, "'--find' needs a value"},
+        {{"--find", "AB", "--count", "a"}, "'--count' does not go with --find"},
+        {{"--print", "--hex", "a"}, "'--hex' goes with --find"},
+        {{"--diff", "--ignore-case", "a", "b"}, "'--ignore-case' goes with --find"},
         {{"--diff", "--count", "--first", "a", "b"}, "either --count or --first"},
         {{"--print", "--offset"}, "'--offset' needs a value"},
         {{"--print", "--offset", "xyz", "a"}, "'xyz' is not a hexadecimal address"},
@@ -146,7 +162,7 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong)
         {{"--print", "--count", "a"}, "'--count' goes with --diff"},
         {{"--diff", "--pages", "2", "a", "b"}, "'--pages' goes with --print"},
         {{"--print=yes", "a"}, "'--print' takes no value"},
-        {{"--offset", "10", "a"}, "give --print or --diff"},
+        {{"--offset", "10", "a"}, "give --print, --diff or --find"},
         {{"--diff", "--shift", "x", "a", "b"}, "'x' is not a signed hexadecimal shift"},
         {{"--print", "--shift", "3", "a"}, "give two files"},
         {{"--print", "--offset", "2", "--shift", "-3", "a", "b"}, "before its first byte"},
@@ -174,12 +190,16 @@ TEST(Run, HelpNamesEveryOptionWithAnExample)
     const cli_test::Result r = cli_test::run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* option : {"--print", "--diff", "--offset", "--pages", "--encoding", "--text-encoding",
-                               "--color", "--count", "--first", "--help", "--version"}) {
-        const std::string example = std::string("e.g. duoscope ") + option;
-        const bool withExample = r.out.find(example) != std::string::npos ||
-                                 r.out.find(std::string("e.g. duoscope --print ") + option) != std::string::npos ||
-                                 r.out.find(std::string("e.g. duoscope --diff ") + option) != std::string::npos;
+    for (const char* option : {"--print", "--diff", "--offset", "--pages", "--encoding", "--text-encoding", "--color", "--count",
+                               "--first", "--find", "--hex", "--ignore-case", "--help", "--version"}) {
+        // An example line that runs duoscope with the option.
+        bool withExample = false;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            const auto eg = line.find("e.g. duoscope ");
+            withExample = withExample || (eg != std::string::npos && (line + " ").find(std::string(" ") + option + " ", eg) != std::string::npos) ||
+                          (eg != std::string::npos && line.find(std::string(" ") + option + "=", eg) != std::string::npos);
+        }
         EXPECT_TRUE(withExample) << option;
     }
     EXPECT_EQ(cli_test::run({"-h"}).out, r.out);

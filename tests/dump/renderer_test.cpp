@@ -281,6 +281,54 @@ TEST(PageRenderer, FailedSeekReportsOnceAndKeepsTheLastPage)
     EXPECT_EQ(f.port.errors.back(), "File-2 Open error.");
 }
 
+TEST(PageRenderer, AMarkedMatchIsDrawnOnTheFoundGroundWidenedToWholeCharacters)
+{
+    // Row $120: "Hello" CR LF NUL, then あ (82 A0) at cells 8-9 and "A" at 10.
+    const std::string data = bytes({0x48, 0x65, 0x6C, 0x6C, 0x6F, 0x0D, 0x0A, 0x00, 0x82, 0xA0, 0x41, 0x09});
+    PanelFixture f(std::string(0x120, 'z') + data);
+    ASSERT_TRUE(f.draw(0x120));
+    for (const auto& op : f.port.canvas[0].ops)
+        EXPECT_NE(op.brush, Colour::Found) << "nothing found, nothing marked";
+
+    f.port.canvas[0].ops.clear();
+    f.panel.mark = dump::ByteSpan{0x129, 0x12B}; // A0 41: the second byte of あ and "A"
+    ASSERT_TRUE(f.draw(0x120));
+    const RecordingCanvas& c = f.port.canvas[0];
+    const int y = kGrid.rowY(0);
+    EXPECT_EQ(c.textAt(kGrid.cellX(8), y)->brush, Colour::White);
+    EXPECT_EQ(c.textAt(kGrid.cellX(9), y)->brush, Colour::Found);
+    EXPECT_EQ(c.textAt(kGrid.cellX(10), y)->brush, Colour::Found);
+    EXPECT_EQ(c.textAt(kGrid.cellX(10), y)->font, Colour::Black);
+    EXPECT_EQ(c.textAt(kGrid.cellX(11), y)->brush, Colour::White);
+    EXPECT_EQ(c.textAt(kGrid.cellX(11), y)->font, Colour::Red); // its byte class colour stays
+    // The text column: the whole of あ and the "A", from cell 8 on.
+    const auto* text = c.textAt(kGrid.textX() + 8 * W, y);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, bytes({0x82, 0xA0, 0x41}));
+    EXPECT_EQ(text->brush, Colour::Found);
+    EXPECT_EQ(c.brush_, Colour::White); // left as the next draw expects
+}
+
+TEST(Display, AMarkKeepsItsGroundUnderTheComparisonColours)
+{
+    TempDir dir;
+    FakeFrontend port;
+    dump::DisplayState st;
+    st.panelHeight = 360;
+    ASSERT_TRUE(st.panel[0].handle.open(dir.write("a", "abcdef")));
+    ASSERT_TRUE(st.panel[1].handle.open(dir.write("b", "abXdef")));
+    st.panel[0].fileLen = st.panel[1].fileLen = 6;
+    st.panel[1].mark = dump::ByteSpan{1, 3};
+    ASSERT_TRUE(dump::Display(st, port).DispDump3(0));
+    const int y = kGrid.rowY(0);
+    const auto* differing = port.canvas[1].textAt(kGrid.cellX(2), y);
+    EXPECT_EQ(differing->font, Colour::Red);
+    EXPECT_EQ(differing->brush, Colour::Found);
+    EXPECT_EQ(port.canvas[1].textAt(kGrid.cellX(1), y)->brush, Colour::Found);
+    EXPECT_EQ(port.canvas[1].textAt(kGrid.cellX(3), y)->brush, Colour::White);
+    EXPECT_EQ(port.canvas[0].textAt(kGrid.cellX(2), y)->brush, Colour::White); // the other panel has no mark
+}
+
 // A text column that stands on fewer cells than bytes (UTF-16: two bytes,
 // one narrow character) is padded with spaces to the full row's width, so
 // a full row always wipes what a wider one drew there; the text image keeps

@@ -92,6 +92,7 @@ void ConvertTest::colours()
         {Colour::Blue, QColor(0, 0, 255)},      {Colour::Red, QColor(255, 0, 0)},
         {Colour::Gray, QColor(128, 128, 128)},  {Colour::Fuchsia, QColor(255, 0, 255)},
         {Colour::Teal, QColor(0, 128, 128)},    {Colour::Silver, QColor(192, 192, 192)},
+        {Colour::Found, QColor(255, 230, 120)},
     };
     for (const auto& [role, colour] : table)
         QCOMPARE(ui::colourOf(role), colour);

@@ -2,7 +2,8 @@
 """Drives the difference commands and the movement keys in a real window.
 
 Starts Xvfb, runs duoscope with two files that differ in a few places, and
-presses F6, Shift+F6, the arrow and page keys, Home, End and Ctrl+G as a
+presses F6, Shift+F6, the arrow and page keys, Home, End, Ctrl+G, Ctrl+F, F3
+and Shift+F3 as a
 person would; after each, Copy1 through the Copy menu must bring the page at
 the expected offset to the clipboard. Then starts it with "--" and two files
 named like Qt's own options, which must reach the panels as files. Waits
@@ -142,6 +143,19 @@ def drive(s):
         wait_for('the go-to dialog to close', lambda: not s.visible('^Go to$'))
         # With no window manager here, focus does not return to the window by itself.
         s.xdotool('windowfocus', '--sync', window)
+        at(offset)
+
+    # Find: a text that stands at $77 and every $100 after it in file 1,
+    # from the page at $FF0 on; each match lands in the page's third row.
+    s.key('ctrl+f')
+    wait_for('the find dialog to take the keys', lambda: s.has_focus('^(検索|Find)$'))
+    s.xdotool('type', '--delay', '20', '--', 'AHOV')  # into the pattern field, focused
+    s.key('Return')
+    wait_for('the find dialog to close', lambda: not s.visible('^(検索|Find)$'))
+    s.xdotool('windowfocus', '--sync', window)
+    at(0x1050)
+    for key, offset in (('F3', 0x1150), ('F3', 0x1250), ('shift+F3', 0x1150)):
+        s.key(key)
         at(offset)
 
 

@@ -181,3 +181,12 @@ TEST(GoTo, InComparisonModeMovesTheSharedOffsetWithinTheFirstFile)
 }
 
 } // namespace
+
+TEST(MatchPageStart, TheMatchRowIsThirdAndThePageStartsOnARow)
+{
+    const std::pair<std::int64_t, std::int64_t> cases[] = {
+        {0, 0}, {0x1F, 0}, {0x2F, 0}, {0x30, 0x10}, {0x1234, 0x1210}, {0x2FFC, 0x2FD0}, {0x100000000, 0xFFFFFFE0},
+    };
+    for (const auto& [at, start] : cases)
+        EXPECT_EQ(viewer::Viewer::matchPageStart(at), start) << std::hex << at;
+}

@@ -1,0 +1,208 @@
+#include "TempDir.h"
+#include "compare/Finder.h"
+#include "compare/Pattern.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fcntl.h>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using compare::Finder;
+using compare::ScanStatus;
+using testing_support::TempDir;
+
+namespace {
+
+constexpr std::int64_t KiB = 1024;
+constexpr std::int64_t MiB = 1024 * KiB;
+
+/// Bytes at an offset of a file made for a case.
+struct Placed {
+    std::int64_t at;
+    std::string bytes;
+};
+
+struct FindCase {
+    const char* name;
+    std::int64_t size;
+    std::vector<Placed> placed;
+    std::string pattern;
+    bool ignoreCase;
+    std::vector<std::int64_t> matches; ///< every match, in file order
+};
+
+/// Random bytes without `avoid`, so the noise itself can never hold a
+/// pattern that starts with it.
+std::string noise(std::int64_t n, char avoid)
+{
+    std::mt19937 gen(static_cast<unsigned>(n));
+    std::string s(static_cast<std::size_t>(n), '\0');
+    for (char& c : s) {
+        do
+            c = static_cast<char>(gen() & 0xff);
+        while (c == avoid || (avoid >= 'a' && avoid <= 'z' && c == avoid - 32));
+    }
+    return s;
+}
+
+const std::string kDead = "\xDE\xAD\xBE\xEF";
+const std::string kNihongo = "\x93\xFA\x96\x7B\x8C\xEA"; // 日本語 in code page 932
+
+const std::vector<FindCase> kCases = {
+    {"AtOffsetZero", 100, {{0, kDead}}, kDead, false, {0}},
+    {"EndingOnTheLastByte", 100, {{96, kDead}}, kDead, false, {96}},
+    {"OneByteAtTheLastByte", 100, {{99, "\xDE"}}, "\xDE", false, {99}},
+    {"Across64KiBEdge", 200 * KiB, {{64 * KiB - 2, kDead}, {128 * KiB - 1, kDead}}, kDead, false,
+     {64 * KiB - 2, 128 * KiB - 1}},
+    {"Across1MiBEdge", MiB + 100, {{MiB - 3, kDead}, {MiB + 96, kDead}}, kDead, false, {MiB - 3, MiB + 96}},
+    {"OverlappingEachFound", 64, {{5, "ABABAB"}, {20, "AAAA"}}, "ABAB", false, {5, 7}},
+    {"OverlappingRunOfOneLetter", 64, {{20, "AAAA"}}, "AA", false, {20, 21, 22}},
+    {"LongerThanTheFile", 3, {{0, "\xDE\xAD\xBE"}}, kDead, false, {}},
+    {"AbsentPattern", 5000, {}, kDead, false, {}},
+    {"ShiftJisTextInNoise", 10 * KiB, {{1000, kNihongo}, {9 * KiB, kNihongo}}, kNihongo, false, {1000, 9 * KiB}},
+    {"AsciiWithoutCase", 300, {{10, "HeLLo"}, {100, "hello"}, {200, "HELLO"}}, "hello", true, {10, 100, 200}},
+    {"AsciiWithCase", 300, {{10, "HeLLo"}, {100, "hello"}, {200, "HELLO"}}, "hello", false, {100}},
+    // Folding touches ASCII letters only: $C8 is not 'H' + $80's lower case.
+    {"FoldingLeavesOtherBytes", 300, {{10, "\xC8x"}, {50, "\xE8x"}}, "\xC8X", true, {10}},
+};
+
+/// One file opened for reading, closed at the end.
+struct OpenFile {
+    TempDir dir;
+    int fd = -1;
+    std::int64_t length = 0;
+
+    explicit OpenFile(const std::string& bytes) : length(static_cast<std::int64_t>(bytes.size()))
+    {
+        fd = ::open(dir.write("f", bytes).c_str(), O_RDONLY);
+        if (fd < 0)
+            throw std::runtime_error("cannot open the test file");
+    }
+    ~OpenFile() { ::close(fd); }
+};
+
+std::string build(const FindCase& c)
+{
+    std::string s = noise(c.size, c.pattern[0]);
+    for (const Placed& p : c.placed)
+        s.replace(static_cast<std::size_t>(p.at), p.bytes.size(), p.bytes);
+    return s;
+}
+
+class FindTable : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindTable, ForwardsBackwardsAndListedWithEveryBlockSize)
+{
+    const FindCase& c = GetParam();
+    const OpenFile f(build(c));
+    for (const std::size_t block : {std::size_t{5}, std::size_t{4096}, std::size_t(64 * KiB), Finder::kDefaultBlock}) {
+        if (block < 4096 && c.size > 64 * KiB)
+            continue; // byte-sized blocks over a megabyte add time, not cases
+        SCOPED_TRACE("block " + std::to_string(block));
+        Finder finder(f.fd, f.length, c.pattern, c.ignoreCase, block);
+
+        std::vector<std::int64_t> listed;
+        EXPECT_EQ(finder.forEach(0, [&](std::int64_t at) {
+            listed.push_back(at);
+            return true;
+        }), ScanStatus::Found);
+        EXPECT_EQ(listed, c.matches);
+
+        // Stepping with next from just after each match, and prev from each
+        // match, walks the same list both ways.
+        std::vector<std::int64_t> forwards;
+        for (auto r = finder.next(0); r.found(); r = finder.next(r.offset + 1))
+            forwards.push_back(r.offset);
+        EXPECT_EQ(forwards, c.matches);
+        std::vector<std::int64_t> backwards;
+        for (auto r = finder.prev(f.length + 5); r.found(); r = finder.prev(r.offset))
+            backwards.insert(backwards.begin(), r.offset);
+        EXPECT_EQ(backwards, c.matches);
+        EXPECT_EQ(finder.next(f.length).status, ScanStatus::NoRun);
+        EXPECT_EQ(finder.prev(0).status, ScanStatus::NoRun);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FindTable, ::testing::ValuesIn(kCases), [](const auto& info) { return info.param.name; });
+
+TEST(Finder, AnEmptyPatternIsRefused)
+{
+    const OpenFile f("abc");
+    EXPECT_THROW(Finder(f.fd, f.length, ""), std::invalid_argument);
+}
+
+TEST(Finder, PrevFromInsideAMatchFindsTheOneBefore)
+{
+    const OpenFile f("xxABxxABxx");
+    Finder finder(f.fd, f.length, "AB");
+    EXPECT_EQ(finder.prev(7).offset, 6);  // starts before 7
+    EXPECT_EQ(finder.prev(6).offset, 2);  // the one at 6 does not start before 6
+    EXPECT_EQ(finder.next(3).offset, 6);  // the one at 2 does not start at 3 or later
+}
+
+TEST(Finder, CancelledSearchesReportNothingAndProgressReachesTheTotal)
+{
+    const OpenFile f(std::string(64 * KiB, 'x') + "AB");
+    Finder finder(f.fd, f.length, "AB", false, 4096);
+    std::vector<std::int64_t> done;
+    finder.setProgress([&](std::int64_t d, std::int64_t total) {
+        EXPECT_LE(d, total);
+        done.push_back(d);
+    });
+    EXPECT_EQ(finder.next(0).offset, 64 * KiB);
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(done.back(), 64 * KiB); // the last block before the match's
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+
+    std::atomic<bool> cancel{true};
+    finder.setCancelFlag(&cancel);
+    EXPECT_TRUE(finder.next(0).cancelled());
+    EXPECT_EQ(finder.next(0).offset, -1);
+    EXPECT_TRUE(finder.prev(f.length).cancelled());
+    EXPECT_EQ(finder.forEach(0, [](std::int64_t) { return true; }), ScanStatus::Cancelled);
+}
+
+struct PatternCase {
+    const char* text;
+    bool hex;
+    std::string bytes;  ///< expected bytes; empty when refused
+    const char* error;  ///< a part of the message when refused
+};
+
+TEST(Pattern, HexAndTextToBytesOrAClearMessage)
+{
+    const std::vector<PatternCase> cases = {
+        {"DE AD BE EF", true, kDead, ""},
+        {"deadbeef", true, kDead, ""},
+        {"de ad be ef", true, kDead, ""},
+        {"  00ff\t41 ", true, std::string("\x00\xFF\x41", 3), ""},
+        {"DEADBEE", true, "", "odd"},
+        {"D EAD", true, "", "pairs"},
+        {"DE AD XY", true, "", "'X' is not a hex digit"},
+        {"0x41", true, "", "'x' is not a hex digit"},
+        {"", true, "", "empty"},
+        {"   ", true, "", "empty"},
+        {"日本語", false, kNihongo, ""},
+        {"Abc", false, "Abc", ""},
+        {"ｱ", false, "\xB1", ""},                // half-width katakana: one byte
+        {"\\~", false, "\\~", ""},               // code page 932 keeps ASCII as it is
+        {"", false, "", "empty"},
+        {"a€b", false, "", "'€' cannot be written in CP932"},
+        {"😀", false, "", "cannot be written"},
+    };
+    for (const PatternCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const compare::Pattern p = c.hex ? compare::hexPattern(c.text) : compare::textPattern(c.text);
+        EXPECT_EQ(p.bytes, c.bytes);
+        EXPECT_EQ(p.ok(), std::string(c.error).empty());
+        EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
+    }
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "ui/FindCommands.h"
+
+#include "compare/BlockReader.h"
+#include "compare/Pattern.h"
+#include "dump/TextEncoding.h"
+#include "ui/BackgroundJob.h"
+#include "ui/DumpMain.h"
+#include "ui/ScanFile.h"
+#include "viewer/Viewer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
+
+namespace ui {
+
+namespace {
+
+/// iconv's name of the encoding the panel's text column reads.
+std::string encodingOf(const dump::Panel& panel)
+{
+    for (const dump::TextEncoding& e : dump::textEncodings())
+        if (&e.codec == panel.codec)
+            return e.name;
+    return "CP932";
+}
+
+} // namespace
+
+FindCommands::FindCommands(TForm1& form, QMenu* menu) : QObject(&form), form_(form)
+{
+    menu->addSeparator();
+    struct Item {
+        const char* name;
+        QString caption;
+        QKeySequence keys;
+        void (FindCommands::*handler)();
+    };
+    const Item items[] = {
+        {"Find1", tr("検索(&F)..."), QKeySequence(Qt::CTRL | Qt::Key_F), &FindCommands::FindClick},
+        {"FindNext1", tr("次を検索(&T)"), QKeySequence(Qt::Key_F3), &FindCommands::FindNextClick},
+        {"FindPrev1", tr("前を検索(&P)"), QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindCommands::FindPrevClick},
+    };
+    for (const auto& item : items) {
+        QAction* action = menu->addAction(item.caption);
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setShortcut(item.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        const auto handler = item.handler;
+        connect(action, &QAction::triggered, this, [this, handler] { form_.command([this, handler] { (this->*handler)(); }); });
+    }
+}
+
+void FindCommands::fillDialog(QDialog& dialog)
+{
+    const viewer::DumpState& st = form_.viewer().state();
+    dialog.setObjectName(QStringLiteral("FindDialog"));
+    dialog.setWindowTitle(tr("検索"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+
+    auto* pattern = new QLineEdit(last_.typed, &dialog);
+    pattern->setObjectName(QStringLiteral("FindPattern"));
+    pattern->selectAll();
+    form->addRow(tr("検索する値(&P):"), pattern);
+
+    auto* text = new QRadioButton(tr("テキスト、テキスト欄の文字コードで(&T)"), &dialog);
+    text->setObjectName(QStringLiteral("FindText"));
+    auto* hex = new QRadioButton(tr("16進のバイト列 (DE AD BE EF)(&H)"), &dialog);
+    hex->setObjectName(QStringLiteral("FindHex"));
+    (last_.hex ? hex : text)->setChecked(true);
+    layout->addWidget(text);
+    layout->addWidget(hex);
+
+    auto* ignoreCase = new QCheckBox(tr("英字の大文字と小文字を区別しない(&I)"), &dialog);
+    ignoreCase->setObjectName(QStringLiteral("FindIgnoreCase"));
+    ignoreCase->setChecked(last_.ignoreCase);
+    layout->addWidget(ignoreCase);
+
+    auto* slot = new QComboBox(&dialog);
+    slot->setObjectName(QStringLiteral("FindSlot"));
+    slot->addItem(st.comparing() ? tr("ファイル1 (２つのパネルが一緒に移動)") : tr("ファイル1 (上のパネル)"));
+    slot->addItem(st.comparing() ? tr("ファイル2 (２つのパネルが一緒に移動)") : tr("ファイル2 (下のパネル)"));
+    const int preferred = st.loaded(last_.slot) ? last_.slot : (st.loaded(0) ? 0 : 1);
+    slot->setCurrentIndex(preferred);
+    form->addRow(tr("検索するファイル(&S):"), slot);
+
+    auto* error = new QLabel(&dialog);
+    error->setObjectName(QStringLiteral("FindError"));
+    error->setStyleSheet(QStringLiteral("color: #c00000"));
+    error->setWordWrap(true);
+    layout->addWidget(error);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("検索"));
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [this, &dialog, pattern, hex, ignoreCase, slot, error] {
+        // A pattern that stands for no bytes keeps the dialog open with the reason.
+        const QString why = start(FindRequest{pattern->text(), hex->isChecked(), ignoreCase->isChecked(), slot->currentIndex()});
+        if (why.isEmpty())
+            dialog.accept();
+        else
+            error->setText(why);
+    });
+    pattern->setFocus();
+}
+
+void FindCommands::FindClick()
+{
+    const viewer::DumpState& st = form_.viewer().state();
+    if (!st.loaded(0) && !st.loaded(1)) {
+        form_.beep();
+        return;
+    }
+    QDialog dialog(&form_);
+    fillDialog(dialog);
+    form_.execDialog(dialog);
+}
+
+QString FindCommands::start(const FindRequest& request)
+{
+    const viewer::DumpState& st = form_.viewer().state();
+    if (!st.loaded(request.slot))
+        return tr("そのファイル欄にはファイルが開かれていません。");
+    const std::string typed = request.typed.toStdString();
+    const compare::Pattern p = request.hex ? compare::hexPattern(typed) : compare::textPattern(typed, encodingOf(st.panel[request.slot]));
+    if (!p.ok())
+        return QString::fromStdString(p.error);
+    last_ = request;
+    bytes_ = p.bytes;
+    form_.viewer().state().panel[0].mark = {};
+    form_.viewer().state().panel[1].mark = {};
+    // From the page shown on, so a match on it is found first.
+    search(true, st.slot[st.comparing() ? 0 : request.slot].offset);
+    return {};
+}
+
+void FindCommands::step(bool forward)
+{
+    const viewer::Viewer& v = form_.viewer();
+    const viewer::DumpState& st = v.state();
+    if (bytes_.empty() || !st.loaded(last_.slot)) {
+        form_.beep();
+        return;
+    }
+    const auto shown = v.shownMatch(last_.slot);
+    const std::int64_t page = st.slot[st.comparing() ? 0 : last_.slot].offset;
+    if (forward)
+        search(true, shown ? shown->start + 1 : page);
+    else
+        search(false, shown ? shown->start : page);
+}
+
+void FindCommands::search(bool forward, std::int64_t from)
+{
+    const viewer::DumpState& st = form_.viewer().state();
+    const int slot = last_.slot;
+    auto file = std::make_shared<const ScanFile>(st.panel[slot].handle.fd());
+    if (file->fd() < 0) {
+        form_.beep();
+        return;
+    }
+    const std::int64_t length = st.panel[slot].fileLen;
+    const std::string name = compare::fileLabel(st.slot[slot].fileName);
+    const std::string bytes = bytes_;
+    const bool ignoreCase = last_.ignoreCase;
+    const std::size_t block = searchBlock;
+    BackgroundJob* job = BackgroundJob::start<compare::FindResult>(
+        this,
+        [=](const std::atomic<bool>& cancel, const BackgroundJob::Progress& progress) {
+            compare::Finder finder(file->fd(), length, bytes, ignoreCase, block);
+            finder.nameFile(name);
+            finder.setCancelFlag(&cancel);
+            finder.setProgress(progress);
+            return forward ? finder.next(from) : finder.prev(from);
+        },
+        [this, slot, length = static_cast<std::int64_t>(bytes.size())](compare::FindResult found) {
+            form_.guarded([&] {
+                if (found.cancelled())
+                    return;
+                if (!found.found() || !form_.viewer().ShowMatch(slot, found.offset, length))
+                    form_.beep();
+            });
+        },
+        [this](std::exception_ptr error) { form_.guarded([&] { std::rethrow_exception(error); }); });
+    job->showProgressAfter(&form_, QStringLiteral("FindProgress"), tr("検索しています..."), progressDelayMs);
+    form_.holdCommandsDuring(job);
+}
+
+} // namespace ui
