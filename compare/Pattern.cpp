@@ -1,5 +1,8 @@
 #include "compare/Pattern.h"
 
+// --- Project ---------------------------------------------------------------
+#include "platform/HexText.h"
+
 // --- System ----------------------------------------------------------------
 #include <cerrno>
 #include <iconv.h>
@@ -7,17 +10,6 @@
 namespace compare {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 Pattern refuse(std::string why) { return Pattern{{}, std::move(why)}; }
 
@@ -42,7 +34,7 @@ Pattern hexPattern(std::string_view text)
                 return refuse("hex bytes are pairs of digits: a lone digit stands before a space");
             continue;
         }
-        const int v = hexValue(c);
+        const int v = platform::hexDigitValue(c);
         if (v < 0)
             return refuse(std::string("'") + c + "' is not a hex digit (hex bytes look like DE AD BE EF)");
         if (high < 0) {

@@ -12,6 +12,19 @@ std::string hexText(std::uint64_t value, int minDigits = 1);
 /// Signed decimal, as %d would print it.
 std::string decimalText(std::int64_t value);
 
+/// The value of one hexadecimal digit of either case, or -1 for any other
+/// character.
+constexpr int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 /// Two upper-case hex digits of a byte, from a table built once.
 inline const char* byteHex(std::uint8_t b)
 {

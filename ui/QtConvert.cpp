@@ -1,6 +1,7 @@
 #include "ui/QtConvert.h"
 
 #include "platform/Cp932.h"
+#include "platform/HexText.h"
 
 #include <cctype>
 
@@ -72,24 +73,13 @@ QStringList qtNameFilters(const QString& filter)
 
 namespace {
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string percentDecode(std::string_view s)
 {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2])));
+        if (s[i] == '%' && i + 2 < s.size() && platform::hexDigitValue(s[i + 1]) >= 0 && platform::hexDigitValue(s[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(platform::hexDigitValue(s[i + 1]) * 16 + platform::hexDigitValue(s[i + 2])));
             i += 2;
         } else {
             out.push_back(s[i]);
