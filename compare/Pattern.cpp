@@ -6,6 +6,7 @@
 // --- System ----------------------------------------------------------------
 #include <cerrno>
 #include <iconv.h>
+#include <utility>
 
 namespace compare {
 
@@ -68,8 +69,14 @@ Pattern textPattern(std::string_view utf8, const std::string& encoding)
     ::iconv_close(cd);
     if (r == static_cast<std::size_t>(-1)) {
         const std::size_t at = utf8.size() - inLeft;
-        if (err == EILSEQ)
-            return refuse("'" + characterAt(utf8, at) + "' cannot be written in " + encoding);
+        if (err == EILSEQ) {
+            // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + a temporary.
+            std::string why = "'";
+            why += characterAt(utf8, at);
+            why += "' cannot be written in ";
+            why += encoding;
+            return refuse(std::move(why));
+        }
         return refuse("the text is not valid UTF-8");
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
