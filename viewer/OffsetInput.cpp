@@ -22,17 +22,6 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 /// A hex number with an optional "$" or "0x" prefix. Values too large for an
 /// offset are flagged rather than wrapped: they are past any file's end.
 struct Number {
@@ -51,7 +40,7 @@ Number readHex(std::string_view s)
     if (s.empty())
         return n;
     for (char c : s) {
-        const int d = hexDigit(c);
+        const int d = platform::hexDigitValue(c);
         if (d < 0)
             return Number{};
         if (!n.huge && n.value > (kMax - d) / 16)
