@@ -5,7 +5,8 @@
 namespace dump {
 
 /// The drawing roles of the panels; the window maps each to its colour.
-/// Found is the ground of bytes a search found, pale so red and black stay readable on it.
+/// Found is the ground of the selection (bytes picked with the mouse or a match found), pale so
+/// the red of differing bytes and black stay readable on it.
 enum class Colour : std::uint8_t { Black, White, Blue, Red, Gray, Fuchsia, Teal, Silver, Found };
 
 /// Every byte's hex cell colour, built once at compile time so the page walk

@@ -18,7 +18,7 @@ std::string lengthNoticeText()
 
 namespace {
 
-/// A hex cell drawn again, on the Found ground when a search marked it.
+/// A hex cell drawn again, on the Found ground when it is selected.
 void cellOnGround(Canvas& canvas, bool marked, int x, int y, std::uint8_t b)
 {
     if (marked)
@@ -71,7 +71,7 @@ bool Display::DispDump3(std::int64_t offset, std::int64_t offset2)
         upper.setFontColour(c);
         lower.setFontColour(c);
         cellOnGround(upper, a.mark.holds(offset + i), gridA.byteX(i), gridA.byteY(i), a.pageBuf.at(idx));
-        cellOnGround(lower, b.mark.holds(offset + i), gridB.byteX(i), gridB.byteY(i), b.pageBuf.at(idx));
+        cellOnGround(lower, b.mark.holds(offset2 + i), gridB.byteX(i), gridB.byteY(i), b.pageBuf.at(idx));
     }
 
     if (a.fileLen != b.fileLen) {

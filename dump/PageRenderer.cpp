@@ -3,12 +3,14 @@
 #include "dump/HexCells.h"
 #include "dump/PageWalker.h"
 #include "dump/PanelGrid.h"
+#include "dump/RowCharacters.h"
 #include "dump/TextImage.h"
 #include "platform/HexText.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace dump {
 
@@ -23,7 +25,7 @@ namespace {
 class DrawSink {
 public:
     DrawSink(Canvas& canvas, const TextCodec& codec, const PanelGrid& grid, ByteSpan mark)
-        : canvas_(canvas), grid_(grid), image_(codec), mark_(mark)
+        : canvas_(canvas), codec_(&codec), grid_(grid), image_(codec), mark_(mark)
     {
     }
 
@@ -74,29 +76,32 @@ public:
 
 private:
     /// Draws the marked part of a row's text column again on the Found
-    /// ground, widened to whole characters.
+    /// ground: every character that reads a marked byte, whole.
     void markText(std::int64_t address, const RowLayout& row, int y)
     {
-        int first = 0;
-        while (first < row.cells && !mark_.holds(address + first))
-            ++first;
-        if (first == row.cells)
+        if (mark_.end <= address || mark_.start >= address + row.cells + row.spill)
             return;
-        int end = first;
-        while (end < row.cells && mark_.holds(address + end))
-            ++end;
-        while (first > 0 && (row.follows >> first & 1u))
-            --first;
-        while (end < row.cells && (row.follows >> end & 1u))
-            ++end;
-        const int stop = end == row.cells ? row.textLength : end;
+        const RowCharacter* first = nullptr;
+        const RowCharacter* last = nullptr;
+        const std::vector<RowCharacter> chars = rowCharacters(*codec_, row);
+        for (const RowCharacter& c : chars) {
+            if (address + c.cell < mark_.end && address + c.cell + c.bytes > mark_.start) {
+                first = first ? first : &c;
+                last = &c;
+            }
+        }
+        if (!first)
+            return;
+        const int from = first->text.first;
+        const int to = last->text.first + last->text.length;
         canvas_.setBrushColour(Colour::Found);
-        canvas_.textOut(grid_.textX() + first * grid_.unit(), y,
-                        std::string(reinterpret_cast<const char*>(row.text) + first, static_cast<std::size_t>(stop - first)));
+        canvas_.textOut(grid_.textX() + first->text.column * grid_.unit(), y,
+                        std::string(reinterpret_cast<const char*>(row.text) + from, static_cast<std::size_t>(to - from)));
         canvas_.setBrushColour(Colour::White);
     }
 
     Canvas& canvas_;
+    const TextCodec* codec_;
     PanelGrid grid_;
     /// The row being drawn: it moves on after a full row, not after a
     /// partial one, so the blank rows after a partial row start below it.
@@ -139,6 +144,7 @@ bool DumpBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::
     // Read first: the page's widest address decides where the cells stand.
     const std::int64_t got = panel.handle.read(panel.pageBuf.data(), panel.pageSize);
     panel.readLen = got;
+    panel.pageOffset = offset;
     const PanelGrid grid = pageGrid(canvas, offset, got);
 
     canvas.setTextCodec(*panel.codec);

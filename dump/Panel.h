@@ -30,9 +30,10 @@ struct Panel {
     std::int32_t pageSize = kPageSize;        ///< bytes a draw asks for
     std::array<std::uint8_t, kPageSize + 1> pageBuf{};
     std::int64_t readLen = 0;                 ///< bytes of the last read, -1 when it failed
+    std::int64_t pageOffset = 0;              ///< where in the file the last read was made
     std::string copyText;                     ///< text image of the page last drawn (codec column bytes)
     const TextCodec* codec = &shiftJis();     ///< how the text column reads the bytes
-    ByteSpan mark;                            ///< bytes drawn on the Found ground (a match)
+    ByteSpan mark;                            ///< the selection, drawn on the Found ground (bytes picked, a match)
 };
 
 /// What the dump display needs from the window besides drawing.

@@ -3,6 +3,7 @@
 #include "RecordingCanvas.h"
 #include "viewer/Frontend.h"
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -38,6 +39,13 @@ public:
         return a;
     }
     void setClipboard(const std::string& t, const dump::TextCodec&) override { clipboard = t; }
+    void setClipboardText(const std::string& t) override { clipboard = t; }
+    void selectionChanged() override { ++selectionChanges; }
+    bool confirmLargeCopy(std::int64_t bytes) override
+    {
+        questions.push_back(bytes);
+        return answerLargeCopy;
+    }
     void fileChanged(int slot) override
     {
         changedFiles.push_back(slot);
@@ -68,6 +76,9 @@ public:
     std::string lastFilter;
     std::string clipboard;
     std::vector<int> changedFiles; ///< slots whose file changed on disk, in order
+    int selectionChanges = 0;
+    std::vector<std::int64_t> questions; ///< sizes of the large copies asked about
+    bool answerLargeCopy = true;
     platform::Date date{2004, 2, 16, 1};
 };
 

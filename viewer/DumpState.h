@@ -24,6 +24,10 @@ struct DumpState : dump::DisplayState {
     /// Comparison mode: the lower panel shows slot 1 at slot 0's offset plus
     /// this (negative: slot 1 lags behind); 0 after every open.
     std::int64_t shift = 0;
+    /// Where the selection started (the bytes first pressed, or a match
+    /// found): a drag or Shift+click selects from it. Only meaningful while
+    /// a panel's mark (the selection) is set.
+    dump::ByteSpan anchor;
 
     bool loaded(int s) const { return (fileFlags & (1 << s)) != 0; }
     bool comparing() const { return (fileFlags & 3) == 3; }

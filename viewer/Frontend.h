@@ -4,6 +4,7 @@
 #include "dump/TextCodec.h"
 #include "platform/DateText.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,14 @@ public:
     virtual void fileChanged(int slot) { (void)slot; }
     /// The shift between the files has changed: what compares starts anew.
     virtual void shiftChanged() {}
+    /// The selection was made, changed or dropped: the commands that copy
+    /// it follow.
+    virtual void selectionChanged() {}
+    /// Asks whether to go on copying a selection of `bytes` bytes, more
+    /// than a clipboard usually takes; false copies nothing.
+    virtual bool confirmLargeCopy(std::int64_t bytes) = 0;
+    /// Puts UTF-8 text on the system clipboard as it is.
+    virtual void setClipboardText(const std::string& utf8) = 0;
     /// Today's date.
     virtual platform::Date today() { return platform::today(); }
 };

@@ -9,10 +9,14 @@
 #include "platform/Errors.h"
 #include "platform/FileProbe.h"
 #include "platform/HexText.h"
+#include "platform/ReadAt.h"
 #include "dump/PageFormatter.h"
+#include "dump/PageRenderer.h"
 #include "viewer/OffsetInput.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace viewer {
 
@@ -98,7 +102,8 @@ void Viewer::F_Open(int slot, const std::string& path)
     const std::int64_t probed = platform::probeFileSize(path); // an IoError leaves here, unreported
     refuseFileOfOtherSlot(slot, path);
     panel.fileLen = probed;
-    panel.mark = {}; // a match found in the file before
+    if (const auto sel = selection(); sel && sel->slot == slot)
+        dropSelection(); // bytes of the file before; the open draws the panel
 
     const bool opened = panel.handle.open(path);
     try {
@@ -496,9 +501,8 @@ bool Viewer::ShowMatch(int slot, std::int64_t at, std::int64_t length)
 {
     if (state_.comparing() && matchPageStart(at) >= state_.panel[0].fileLen)
         return false;
-    state_.panel[0].mark = {};
-    state_.panel[1].mark = {};
-    state_.panel[slot].mark = dump::ByteSpan{at, platform::checkedAdd(at, length)};
+    const dump::ByteSpan match{at, platform::checkedAdd(at, length)};
+    setSelection(slot, match, match);
     const int moving = state_.comparing() ? 0 : slot;
     state_.slot[moving].offset = matchPageStart(at);
     redraw(moving);
@@ -511,6 +515,113 @@ std::optional<dump::ByteSpan> Viewer::shownMatch(int slot) const
     if (m.end <= m.start)
         return std::nullopt;
     return m;
+}
+
+std::optional<Viewer::Selection> Viewer::selection() const
+{
+    for (int s = 0; s < 2; ++s)
+        if (shownMatch(s))
+            return Selection{s, state_.panel[s].mark};
+    return std::nullopt;
+}
+
+void Viewer::setSelection(int slot, dump::ByteSpan bytes, dump::ByteSpan anchor)
+{
+    state_.panel[1 - slot].mark = {};
+    state_.panel[slot].mark = bytes;
+    state_.anchor = anchor;
+    frontend_.selectionChanged();
+}
+
+void Viewer::dropSelection()
+{
+    state_.panel[0].mark = {};
+    state_.panel[1].mark = {};
+    frontend_.selectionChanged();
+}
+
+void Viewer::ClearSelection()
+{
+    if (!selection())
+        return;
+    dropSelection();
+    Redraw();
+}
+
+dump::PageBytes Viewer::shownPage(int slot) const
+{
+    const dump::Panel& p = state_.panel[slot];
+    // A panel without a file shows no bytes, whatever its buffer holds.
+    return {*p.codec, p.pageBuf.data(), state_.loaded(slot) ? p.readLen : 0, p.pageOffset};
+}
+
+dump::PanelGrid Viewer::shownGrid(int slot)
+{
+    const dump::Panel& p = state_.panel[slot];
+    return dump::pageGrid(frontend_.panelCanvas(slot), p.pageOffset, p.readLen);
+}
+
+void Viewer::SelectPress(int slot, int x, int y, bool extend)
+{
+    const auto hit = dump::bytesAt(shownGrid(slot), shownPage(slot), x, y);
+    const auto sel = selection();
+    if (!hit) {
+        if (!extend)
+            ClearSelection();
+        return;
+    }
+    if (extend && sel && sel->slot == slot) {
+        const dump::ByteSpan& a = state_.anchor;
+        setSelection(slot, {std::min(a.start, hit->start), std::max(a.end, hit->end)}, a);
+    } else {
+        setSelection(slot, *hit, *hit);
+    }
+    Redraw();
+}
+
+void Viewer::SelectDrag(int slot, int x, int y)
+{
+    const auto sel = selection();
+    if (!sel || sel->slot != slot)
+        return;
+    const auto hit = dump::nearestBytes(shownGrid(slot), shownPage(slot), x, y);
+    if (!hit)
+        return;
+    const dump::ByteSpan& a = state_.anchor;
+    const dump::ByteSpan next{std::min(a.start, hit->start), std::max(a.end, hit->end)};
+    if (next == sel->bytes)
+        return; // the pointer moved within the bytes it was on
+    setSelection(slot, next, a);
+    Redraw();
+}
+
+std::string Viewer::selectedBytes() const
+{
+    const auto sel = selection();
+    if (!sel)
+        return {};
+    const dump::Panel& p = state_.panel[sel->slot];
+    const std::int64_t n = sel->bytes.end - sel->bytes.start;
+    std::string bytes(static_cast<std::size_t>(n), '\0');
+    const std::int64_t got = platform::readAt(p.handle.fd(), sel->bytes.start, bytes.data(), n);
+    const std::string file = compare::fileLabel(state_.slot[sel->slot].fileName);
+    if (got < 0)
+        throw platform::IoError(file + " read error: " + std::strerror(errno));
+    if (got < n)
+        throw platform::IoError(file + " read error: the file ends before the selection does; it has changed on disk");
+    return bytes;
+}
+
+void Viewer::CopySelection(dump::CopyFormat format)
+{
+    const auto sel = selection();
+    if (!sel) {
+        frontend_.beep();
+        return;
+    }
+    if (sel->bytes.end - sel->bytes.start > kCopyAsksAbove && !frontend_.confirmLargeCopy(sel->bytes.end - sel->bytes.start))
+        return;
+    frontend_.setClipboardText(dump::selectionText(format, selectedBytes(), *state_.panel[sel->slot].codec));
 }
 
 void Viewer::CopyClick(int slot)

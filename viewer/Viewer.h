@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dump/Display.h"
+#include "dump/PageHit.h"
+#include "dump/SelectionText.h"
 #include "compare/DiffScan.h"
 #include "viewer/DumpState.h"
 #include "viewer/Frontend.h"
@@ -149,6 +151,37 @@ public:
     /// or none (a search then starts at the page shown).
     std::optional<dump::ByteSpan> shownMatch(int slot) const;
 
+    // --- Selection -------------------------------------------------------
+    /// The selection: the slot whose panel shows it and its bytes in that
+    /// slot's file. One panel holds it at a time, so the copy commands
+    /// always know what to copy.
+    struct Selection {
+        int slot = 0;
+        dump::ByteSpan bytes;
+    };
+    std::optional<Selection> selection() const;
+    /// The left button pressed at pixel (x, y) of slot's panel: selects
+    /// the bytes under it (see dump::bytesAt), from which a drag goes on;
+    /// with extend (Shift held) the selection grows to them from where it
+    /// started instead, when it is in this panel. A press off the bytes
+    /// drops the selection, or with extend changes nothing.
+    void SelectPress(int slot, int x, int y, bool extend);
+    /// The pointer dragged to (x, y) after a press in slot's panel: selects
+    /// from where the selection started to the nearest bytes (see
+    /// dump::nearestBytes). Nothing when the press selected nothing.
+    void SelectDrag(int slot, int x, int y);
+    /// Drops the selection and draws the panels without it.
+    void ClearSelection();
+
+    /// A selection of more bytes than this asks before it is copied.
+    static constexpr std::int64_t kCopyAsksAbove = std::int64_t{1} << 20;
+    /// Copies the selection's bytes, read from its file, to the clipboard
+    /// in format (the text read by its panel's codec); beeps when there is
+    /// none. A read that fails throws an IoError naming the file.
+    void CopySelection(dump::CopyFormat format);
+    /// The selection's bytes as its file holds them now.
+    std::string selectedBytes() const;
+
     // --- Clipboard -------------------------------------------------------
     void N1A1Click() { CopyClick(0); }
     void N2B1Click() { CopyClick(1); }
@@ -175,6 +208,15 @@ private:
     bool drawPages(int slot);
     /// The offset of the page that holds the slot's last byte (0 if empty).
     std::int64_t lastPage(int slot) const;
+    /// The page slot's panel last drew, for finding the bytes under a pixel.
+    dump::PageBytes shownPage(int slot) const;
+    /// The grid that page was drawn on (the panel's font, its widest address).
+    dump::PanelGrid shownGrid(int slot);
+    /// Makes bytes of slot's file the selection, started at anchor, and
+    /// drops any other; draws nothing.
+    void setSelection(int slot, dump::ByteSpan bytes, dump::ByteSpan anchor);
+    /// Drops the selection without drawing.
+    void dropSelection();
 
     Frontend& frontend_;
     DumpState state_;

@@ -309,6 +309,28 @@ TEST(PageRenderer, AMarkedMatchIsDrawnOnTheFoundGroundWidenedToWholeCharacters)
     EXPECT_EQ(c.brush_, Colour::White); // left as the next draw expects
 }
 
+TEST(PageRenderer, AMarkInAUtf8TextColumnStandsWhereItsCharactersDo)
+{
+    // "A", あ (three bytes on two cells), "B": B's byte is cell 4, but its
+    // character stands in text column 3.
+    PanelFixture f("A\xE3\x81\x82" "B");
+    f.panel.codec = &dump::findTextEncoding("UTF-8")->codec;
+    const struct {
+        dump::ByteSpan mark;
+        int column;
+        const char* text;
+    } cases[] = {{{4, 5}, 3, "B"}, {{2, 3}, 1, "\xE3\x81\x82"}, {{0, 5}, 0, "A\xE3\x81\x82" "B"}};
+    for (const auto& c : cases) {
+        f.port.canvas[0].ops.clear();
+        f.panel.mark = c.mark;
+        ASSERT_TRUE(f.draw(0));
+        const auto* text = f.port.canvas[0].textAt(kGrid.textX() + c.column * W, kGrid.rowY(0));
+        ASSERT_NE(text, nullptr) << c.text;
+        EXPECT_EQ(text->text, c.text);
+        EXPECT_EQ(text->brush, Colour::Found);
+    }
+}
+
 TEST(Display, AMarkKeepsItsGroundUnderTheComparisonColours)
 {
     TempDir dir;
@@ -327,6 +349,23 @@ TEST(Display, AMarkKeepsItsGroundUnderTheComparisonColours)
     EXPECT_EQ(port.canvas[1].textAt(kGrid.cellX(1), y)->brush, Colour::Found);
     EXPECT_EQ(port.canvas[1].textAt(kGrid.cellX(3), y)->brush, Colour::White);
     EXPECT_EQ(port.canvas[0].textAt(kGrid.cellX(2), y)->brush, Colour::White); // the other panel has no mark
+}
+
+TEST(Display, TheLowerMarkIsInTheLowerFilesOffsetsWhenShifted)
+{
+    TempDir dir;
+    FakeFrontend port;
+    dump::DisplayState st;
+    st.panelHeight = 360;
+    ASSERT_TRUE(st.panel[0].handle.open(dir.write("a", "abcdef")));
+    ASSERT_TRUE(st.panel[1].handle.open(dir.write("b", "XYabcdef")));
+    st.panel[0].fileLen = 6;
+    st.panel[1].fileLen = 8;
+    st.panel[1].mark = dump::ByteSpan{2, 3}; // the lower file's "a", shown in its first cell
+    ASSERT_TRUE(dump::Display(st, port).DispDump3(0, 2));
+    const int y = kGrid.rowY(0);
+    EXPECT_EQ(port.canvas[1].textAt(kGrid.cellX(0), y)->brush, Colour::Found);
+    EXPECT_EQ(port.canvas[1].textAt(kGrid.cellX(2), y)->brush, Colour::White);
 }
 
 // A text column that stands on fewer cells than bytes (UTF-16: two bytes,
