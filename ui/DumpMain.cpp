@@ -29,6 +29,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -194,6 +195,11 @@ void TForm1::createControls()
         statusBar_[s]->setFont(statusFont);
         setBackground(statusBar_[s], kSilver);
         statusBar_[s]->setGeometry(0, statusTop[s], statusWidth[s], 28);
+
+        paintBox_[s]->pressed = [this, s](QPoint at, bool extend) {
+            command([this, s, at, extend] { viewer_.SelectPress(s, at.x(), at.y(), extend); });
+        };
+        paintBox_[s]->dragged = [this, s](QPoint at) { command([this, s, at] { viewer_.SelectDrag(s, at.x(), at.y()); }); };
     }
 
     // Staging area of the clipboard export; never shown.
@@ -316,6 +322,13 @@ void TForm1::createMenus()
     copy->setObjectName(QStringLiteral("Copy1"));
     copyItem_[0] = addCommand(copy, "N1A1", tr("Copy1(&A)"), &TForm1::N1A1Click);
     copyItem_[1] = addCommand(copy, "N2B1", tr("Copy2(&B)"), &TForm1::N2B1Click);
+    // The bytes selected with the mouse (or found), from the file itself.
+    copy->addSeparator();
+    copySelectionItem_[0] = addCommand(copy, "CopyHex1", tr("選択範囲を16進でコピー(&H)"), &TForm1::CopyHexClick);
+    copySelectionItem_[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    copySelectionItem_[1] = addCommand(copy, "CopyText1", tr("選択範囲をテキストでコピー(&T)"), &TForm1::CopyTextClick);
+    copySelectionItem_[2] = addCommand(copy, "CopyArray1", tr("選択範囲をC言語の配列でコピー(&R)"), &TForm1::CopyArrayClick);
+    selectionChanged();
 
     // The dump's size: the window follows its panels.
     QMenu* view = bar->addMenu(tr("表示(&V)"));
@@ -622,9 +635,34 @@ void TForm1::setClipboard(const std::string& exported, const dump::TextCodec& co
     QGuiApplication::clipboard()->setText(text); // CR LF kept, unlike the memo
 }
 
+void TForm1::selectionChanged()
+{
+    // With nothing selected there is nothing to copy.
+    const bool any = viewer_.selection().has_value();
+    for (QAction* item : copySelectionItem_)
+        item->setEnabled(any);
+}
+
+bool TForm1::confirmLargeCopy(std::int64_t bytes)
+{
+    return askToGoOn(tr("選択範囲のコピー"), tr("選択範囲は %1 バイトあります。クリップボードにコピーしますか？")
+                                                 .arg(QLocale::c().toString(static_cast<qlonglong>(bytes))));
+}
+
+void TForm1::setClipboardText(const std::string& utf8)
+{
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
 // --- Modal boxes ---------------------------------------------------------------
 
 void TForm1::errorBox(const QString& text) { makeErrorBox(this, text)->exec(); }
+
+bool TForm1::askToGoOn(const QString& title, const QString& question)
+{
+    return QMessageBox::question(this, title, question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+        == QMessageBox::Ok;
+}
 
 bool TForm1::execDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 

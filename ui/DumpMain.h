@@ -103,6 +103,9 @@ public:
     void slotOpened(int slot) override;
     void fileChanged(int slot) override;
     void shiftChanged() override;
+    void selectionChanged() override;
+    bool confirmLargeCopy(std::int64_t bytes) override;
+    void setClipboardText(const std::string& utf8) override;
 
     /// Next / previous difference, go-to, keys and the running count.
     DiffCommands& diffCommands() { return *diffCommands_; }
@@ -116,6 +119,8 @@ protected:
     virtual void errorBox(const QString& text);
     /// Runs a dialog modally; true when the user accepted it.
     virtual bool execDialog(QDialog& dialog);
+    /// Asks a question with OK and Cancel; true for OK.
+    virtual bool askToGoOn(const QString& title, const QString& question);
     /// The part of the screen a window may use, in the window's pixels.
     virtual viewer::ScreenRect availableArea() const;
 
@@ -170,6 +175,9 @@ private:
     void M1Click() { viewer_.M1Click(); }
     void N1A1Click() { viewer_.N1A1Click(); }
     void N2B1Click() { viewer_.N2B1Click(); }
+    void CopyHexClick() { viewer_.CopySelection(dump::CopyFormat::Hex); }
+    void CopyTextClick() { viewer_.CopySelection(dump::CopyFormat::Text); }
+    void CopyArrayClick() { viewer_.CopySelection(dump::CopyFormat::CArray); }
     void S1Click();
     void Timer1Timer();
     void ZoomInClick();
@@ -196,6 +204,7 @@ private:
     std::array<QFileDialog*, 2> openDialog_{};
     QTimer* timer1_ = nullptr;
     std::array<QAction*, 2> copyItem_{}; // N1A1, N2B1
+    std::array<QAction*, 3> copySelectionItem_{}; // as hex, text, C array
     QDialog* form2_ = nullptr;
     DiffCommands* diffCommands_ = nullptr;
     FindCommands* findCommands_ = nullptr;

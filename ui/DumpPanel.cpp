@@ -1,5 +1,6 @@
 #include "ui/DumpPanel.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -50,6 +51,36 @@ void DumpPanel::resizeEvent(QResizeEvent* event)
 {
     resizeImage(event->size());
     QWidget::resizeEvent(event);
+}
+
+void DumpPanel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    dragging_ = true;
+    if (pressed)
+        pressed(event->position().toPoint(), event->modifiers().testFlag(Qt::ShiftModifier));
+    event->accept();
+}
+
+void DumpPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_ || !event->buttons().testFlag(Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    if (dragged)
+        dragged(event->position().toPoint());
+    event->accept();
+}
+
+void DumpPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        dragging_ = false;
+    QWidget::mouseReleaseEvent(event);
 }
 
 } // namespace ui

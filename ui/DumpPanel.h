@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -29,14 +30,24 @@ public:
     /// so pages drawn before the window is shown are kept.
     void place(int left, int top, int width, int height);
 
+    /// The left button pressed at a point of the panel, with Shift held or
+    /// not; then the pointer moved with it still held (the panel keeps the
+    /// pointer until release, also outside it).
+    std::function<void(QPoint, bool)> pressed;
+    std::function<void(QPoint)> dragged;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void resizeImage(const QSize& size);
 
     QColor ground_;
+    bool dragging_ = false;
     QImage image_;
     std::unique_ptr<QtCanvas> canvas_;
 };

@@ -4,6 +4,7 @@
 #include "compare/Pattern.h"
 #include "dump/TextEncoding.h"
 #include "ui/BackgroundJob.h"
+#include "ui/ClickAtOnce.h"
 #include "ui/DumpMain.h"
 #include "ui/ScanFile.h"
 #include "viewer/Viewer.h"
@@ -89,6 +90,7 @@ void FindCommands::fillDialog(QDialog& dialog)
     ignoreCase->setObjectName(QStringLiteral("FindIgnoreCase"));
     ignoreCase->setChecked(last_.ignoreCase);
     layout->addWidget(ignoreCase);
+    ClickAtOnce::apply({text, hex, ignoreCase});
 
     auto* slot = new QComboBox(&dialog);
     slot->setObjectName(QStringLiteral("FindSlot"));

@@ -248,6 +248,26 @@
         <translation>Copy Panel 2 (&amp;B)</translation>
     </message>
     <message>
+        <source>選択範囲を16進でコピー(&amp;H)</source>
+        <translation>Copy Selection as &amp;Hex</translation>
+    </message>
+    <message>
+        <source>選択範囲をテキストでコピー(&amp;T)</source>
+        <translation>Copy Selection as &amp;Text</translation>
+    </message>
+    <message>
+        <source>選択範囲をC言語の配列でコピー(&amp;R)</source>
+        <translation>Copy Selection as a C A&amp;rray</translation>
+    </message>
+    <message>
+        <source>選択範囲のコピー</source>
+        <translation>Copy Selection</translation>
+    </message>
+    <message>
+        <source>選択範囲は %1 バイトあります。クリップボードにコピーしますか？</source>
+        <translation>The selection holds %1 bytes. Copy them to the clipboard?</translation>
+    </message>
+    <message>
         <source>表示(&amp;V)</source>
         <translation>&amp;View</translation>
     </message>
@@ -316,11 +336,18 @@
  Home / End          先頭 / 最後のページ<byte value="xd"/>
  Ctrl++ / Ctrl+-     表示の拡大 / 縮小<byte value="xd"/>
  Ctrl+0              標準の大きさ (表示メニュー)<byte value="xd"/>
+ Ctrl+F              検索 (16進またはテキスト)<byte value="xd"/>
+ F3 / Shift+F3       次を検索 / 前を検索<byte value="xd"/>
+ ドラッグ            バイトを選択<byte value="xd"/>
+ Shift+クリック      選択範囲を広げる<byte value="xd"/>
+ Ctrl+C              選択範囲を16進でコピー<byte value="xd"/>
+                     (テキスト、C配列はｺﾋﾟｰﾒﾆｭｰ)<byte value="xd"/>
  ホイールは Shift, Ctrl, Alt で移動量が増えます。<byte value="xd"/>
 <byte value="xd"/>
 【端末での使用】<byte value="xd"/>
  duoscope --print ファイル  ページをテキストで出力<byte value="xd"/>
  duoscope --diff ファイル1 ファイル2  相違の一覧<byte value="xd"/>
+ duoscope --find 値 ファイル  値の位置の一覧<byte value="xd"/>
  duoscope --help            すべてのオプション<byte value="xd"/>
 <byte value="xd"/>
 【その他】<byte value="xd"/>
@@ -364,11 +391,18 @@
  Home / End          first / last page<byte value="xd"/>
  Ctrl++ / Ctrl+-     larger / smaller dump<byte value="xd"/>
  Ctrl+0              normal size (View menu)<byte value="xd"/>
+ Ctrl+F              find (hex bytes or a text)<byte value="xd"/>
+ F3 / Shift+F3       find next / previous<byte value="xd"/>
+ Drag                select bytes<byte value="xd"/>
+ Shift+click         extend the selection<byte value="xd"/>
+ Ctrl+C              copy the selection as hex<byte value="xd"/>
+                     (text, C array: Copy menu)<byte value="xd"/>
  The wheel with Shift, Ctrl, Alt takes larger steps.<byte value="xd"/>
 <byte value="xd"/>
 [In a terminal]<byte value="xd"/>
  duoscope --print FILE        the pages as text<byte value="xd"/>
  duoscope --diff FILE1 FILE2  the differences<byte value="xd"/>
+ duoscope --find TEXT FILE    offsets where TEXT is<byte value="xd"/>
  duoscope --help              all the options<byte value="xd"/>
 <byte value="xd"/>
 [Other]<byte value="xd"/>

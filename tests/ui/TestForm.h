@@ -20,6 +20,9 @@ public:
     /// The screen area to fit the window into, when not the real screen's.
     std::optional<viewer::ScreenRect> screenArea;
     int beeps = 0;
+    /// Questions asked (OK / Cancel), and the answer each gets.
+    QStringList questions;
+    bool answerOk = false;
 
     void beep() override { ++beeps; }
 
@@ -29,6 +32,11 @@ protected:
         return screenArea ? *screenArea : ui::TForm1::availableArea();
     }
     void errorBox(const QString& text) override { errors << text; }
+    bool askToGoOn(const QString&, const QString& question) override
+    {
+        questions << question;
+        return answerOk;
+    }
     bool execDialog(QDialog& dialog) override
     {
         dialogsSeen << dialog.objectName();

@@ -119,6 +119,35 @@ private slots:
         QVERIFY(form->errors.isEmpty());
     }
 
+    void theHexChoiceByItsLetterHoldsForAReturnTypedRightAfter()
+    {
+        // Only the bytes DE AD BE EF: the text "deadbeef" is nowhere.
+        TempDir dir;
+        std::string data(0x3000, '\0');
+        data.replace(0x2345, 4, "\xDE\xAD\xBE\xEF");
+        auto form = makeForm({dir.write("a", data)});
+        bool active = false;
+        bool hexChecked = false;
+        form->onDialog = [&](QDialog& dialog) {
+            auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("FindPattern"));
+            field->setText(QStringLiteral("deadbeef"));
+            dialog.show();
+            dialog.activateWindow();
+            active = QTest::qWaitForWindowActive(&dialog);
+            // Alt+H and Return with no pause between them.
+            QTest::keyClick(field, Qt::Key_H, Qt::AltModifier);
+            hexChecked = dialog.findChild<QRadioButton*>(QStringLiteral("FindHex"))->isChecked();
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            dialog.hide();
+            return dialog.result() == QDialog::Accepted;
+        };
+        runCommand(*form, "Find1");
+        QVERIFY(active);
+        QVERIFY(hexChecked);
+        QCOMPARE(mark(*form, 0), (dump::ByteSpan{0x2345, 0x2349}));
+        QCOMPARE(form->beeps, 0);
+    }
+
     void japaneseTextIsFoundAsShiftJis()
     {
         TempDir dir;

@@ -66,6 +66,7 @@ void TranslationsTest::japaneseIsTheClassicWindow()
     QCOMPARE(itemText(form, "N1A1"), u("Copy1(&A)"));
     QCOMPARE(itemText(form, "S1"), u("説明(&S)"));
     QCOMPARE(itemText(form, "NextDiff1"), u("次の相違(&N)"));
+    QCOMPARE(itemText(form, "CopyText1"), u("選択範囲をテキストでコピー(&T)"));
     QCOMPARE(hint(form, "ToolButton5"), u("+$100 ﾊﾞｲﾄ"));
     QCOMPARE(hint(form, "ToolButton3"), u("Quit"));
     ui::TForm2 box;
@@ -93,6 +94,8 @@ void TranslationsTest::everyOtherLocaleReadsEnglish()
     QCOMPARE(itemText(form, "Select1A1"), u("Select File-1 (&A)"));
     QCOMPARE(itemText(form, "QuitQ2"), u("&Quit"));
     QCOMPARE(itemText(form, "N2B1"), u("Copy Panel 2 (&B)"));
+    QCOMPARE(itemText(form, "CopyHex1"), u("Copy Selection as &Hex"));
+    QCOMPARE(itemText(form, "CopyArray1"), u("Copy Selection as a C A&rray"));
     QCOMPARE(itemText(form, "ZoomIn1"), u("Zoom &In"));
     QCOMPARE(itemText(form, "S1"), u("&Show Explanation"));
     QCOMPARE(itemText(form, "PrevDiff1"), u("P&revious Difference"));
@@ -121,7 +124,8 @@ void TranslationsTest::explanationNamesEveryKeyInBothLanguages()
     const QString text = ui::helpText();
     for (const char* key : {"F6", "Shift+F6", "Ctrl+G", "Right", "Left", "Down", "Up", "PageDown", "PageUp",
                             "Ctrl+PageDown", "Home", "End", "Ctrl++", "Ctrl+-", "Ctrl+0", "Shift", "Alt", "Copy1",
-                            "Copy2", "$800", "$100", "--print", "--diff", "--help"})
+                            "Copy2", "$800", "$100", "--print", "--diff", "--help", "Ctrl+F", "F3", "Shift+F3",
+                            "Ctrl+C", "Shift+", "--find"})
         QVERIFY2(text.contains(QLatin1String(key)), key);
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
