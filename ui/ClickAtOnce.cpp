@@ -17,10 +17,10 @@ void ClickAtOnce::apply(std::initializer_list<QAbstractButton*> buttons)
 bool ClickAtOnce::eventFilter(QObject* watched, QEvent* event)
 {
     auto* button = qobject_cast<QAbstractButton*>(watched);
-    // An ambiguous letter only moves the focus, as Qt does it.
+    // As Qt does it but without the delay: the focus stays where it is (the
+    // pattern can still be typed), and an ambiguous letter only moves it.
     if (button && event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()
         && button->isEnabled()) {
-        button->setFocus(Qt::ShortcutFocusReason);
         button->click();
         return true;
     }

@@ -128,6 +128,7 @@ private slots:
         auto form = makeForm({dir.write("a", data)});
         bool active = false;
         bool hexChecked = false;
+        bool patternKeepsFocus = false;
         form->onDialog = [&](QDialog& dialog) {
             auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("FindPattern"));
             field->setText(QStringLiteral("deadbeef"));
@@ -137,6 +138,7 @@ private slots:
             // Alt+H and Return with no pause between them.
             QTest::keyClick(field, Qt::Key_H, Qt::AltModifier);
             hexChecked = dialog.findChild<QRadioButton*>(QStringLiteral("FindHex"))->isChecked();
+            patternKeepsFocus = dialog.focusWidget() == field;
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
             dialog.hide();
             return dialog.result() == QDialog::Accepted;
@@ -144,6 +146,7 @@ private slots:
         runCommand(*form, "Find1");
         QVERIFY(active);
         QVERIFY(hexChecked);
+        QVERIFY(patternKeepsFocus); // the pattern can still be typed
         QCOMPARE(mark(*form, 0), (dump::ByteSpan{0x2345, 0x2349}));
         QCOMPARE(form->beeps, 0);
     }
