@@ -103,15 +103,34 @@ class Window:
         return (PANEL_LEFT + 10 * UNIT + 3 * UNIT * (k % 16) + UNIT,
                 self.top + 28 + PITCH // 2 + (k // 16) * PITCH + PITCH // 2)
 
-    def on_found(self, offset, page):
-        """True when offset's hex cell shows the selection's ground."""
+    def on_found(self, offsets, page):
+        """For each offset, True when its hex cell shows the selection's
+        ground; all read from one screenshot."""
         _, _, rows = xwd2png.read_xwd(self.s.run('xwd', '-id', self.id, '-silent').stdout)
-        x, y = self.cell(offset, page)
-        for yy in range(y - PITCH // 2, y + PITCH // 2):
-            for xx in range(x - UNIT, x + UNIT):
-                if tuple(rows[yy][3 * xx:3 * xx + 3]) == FOUND:
-                    return True
-        return False
+
+        def found(offset):
+            x, y = self.cell(offset, page)
+            return any(rows[yy][3 * xx:3 * xx + 3] == bytes(FOUND)
+                       for yy in range(y - PITCH // 2, y + PITCH // 2) for xx in range(x - UNIT, x + UNIT))
+
+        return [found(offset) for offset in offsets]
+
+    def marks(self, first, length, page):
+        """Waits until exactly [first, first + length) of the cells around it
+        show the selection's ground."""
+        offsets = list(range(first - 1, first + length + 1))
+        expected = [False] + [True] * length + [False]
+        seen = [None]
+
+        def right():
+            seen[0] = self.on_found(offsets, page)
+            return seen[0] == expected
+
+        try:
+            wait_for('$%X-$%X on the found ground' % (first, first + length - 1), right)
+        except AssertionError:
+            print('--- found ground on $%X..: %s' % (offsets[0], seen[0]))
+            raise
 
     def set_clipboard(self, text):
         subprocess.run(['xclip', '-selection', 'clipboard'], input=text, env=self.s.env, check=True, timeout=LIMIT)
@@ -140,10 +159,7 @@ class Window:
         """The page of match, its bytes on the found ground and those either side not."""
         page = page_of(match)
         self.at(page)
-        for k in range(length):
-            wait_for('$%X on the found ground' % (match + k), lambda: self.on_found(match + k, page))
-        assert not self.on_found(match - 1, page), 'the byte before the match is marked'
-        assert not self.on_found(match + length, page), 'the byte after the match is marked'
+        self.marks(match, length, page)
 
     def find(self, enter):
         self.s.key('ctrl+f')
@@ -195,10 +211,8 @@ def drive(s, data):
     s.key('ctrl+c')
     expected = ' '.join('%02X' % b for b in data[first:first + 4]).encode()
     wait_for('the selection on the clipboard', lambda: s.clipboard() == expected)
-    for k in range(4):
-        assert w.on_found(first + k, page), 'byte %d of the drag is not shown selected' % k
-    assert not w.on_found(first + 4, page) and not w.on_found(first - 1, page)
-    assert not w.on_found(JAPANESE_AT, page), 'the match is no longer the selection'
+    w.marks(first, 4, page)
+    assert w.on_found([JAPANESE_AT], page) == [False], 'the match is no longer the selection'
 
 
 if __name__ == '__main__':
