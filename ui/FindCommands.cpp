@@ -145,8 +145,6 @@ QString FindCommands::start(const FindRequest& request)
         return QString::fromStdString(p.error);
     last_ = request;
     bytes_ = p.bytes;
-    form_.viewer().state().panel[0].mark = {};
-    form_.viewer().state().panel[1].mark = {};
     // From the page shown on, so a match on it is found first.
     search(true, st.slot[st.comparing() ? 0 : request.slot].offset);
     return {};

@@ -141,14 +141,15 @@ public:
     /// The page start that shows offset `at` in the page's third row: a
     /// multiple of $10, two rows before the row of `at` (0 near the start).
     static std::int64_t matchPageStart(std::int64_t at);
-    /// Marks the found match [at, at + length) of slot's file and places
-    /// the page at matchPageStart(at); in comparison mode the shared offset
-    /// moves, so both panels follow. Any earlier match is unmarked. False,
+    /// Makes the found match [at, at + length) of slot's file the selection
+    /// and places the page at matchPageStart(at); in comparison mode the
+    /// shared offset moves, so both panels follow. False,
     /// changing nothing, when that page lies past slot 0's end in
     /// comparison mode (a match in the longer file 2's tail).
     bool ShowMatch(int slot, std::int64_t at, std::int64_t length);
-    /// Where the next search of slot goes on from: the match shown in it,
-    /// or none (a search then starts at the page shown).
+    /// Where the next search of slot goes on from: the selection in it (a
+    /// match shown, or bytes picked), or none (a search then starts at the
+    /// page shown).
     std::optional<dump::ByteSpan> shownMatch(int slot) const;
 
     // --- Selection -------------------------------------------------------

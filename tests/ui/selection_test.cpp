@@ -220,6 +220,14 @@ private slots:
         std::string bytes(0x3000, '\0');
         bytes.replace(0x1234, 3, "\xCA\xFE\x01");
         auto form = makeForm({dir.write("a", bytes)});
+        // A search that finds nothing beeps and leaves the selection as it was.
+        QTest::mouseClick(panel(*form, 0), Qt::LeftButton, Qt::NoModifier, cell(*form, 1, 1));
+        QCOMPARE(form->findCommands().start({QStringLiteral("CA FE 02"), true, false, 0}), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->busy(), 20000);
+        QCOMPARE(form->beeps, 1);
+        QCOMPARE(selected(*form), (dump::ByteSpan{0x11, 0x12}));
+        QVERIFY(cellOnFound(*form, 1, 1));
+
         // What the find dialog's OK runs, hex chosen.
         const QString why = form->findCommands().start({QStringLiteral("CA FE 01"), true, false, 0});
         QCOMPARE(why, QString());
