@@ -571,11 +571,10 @@ void Viewer::SelectPress(int slot, int x, int y, bool extend)
         return;
     }
     if (extend && sel && sel->slot == slot) {
-        const dump::ByteSpan& a = state_.anchor;
-        setSelection(slot, {std::min(a.start, hit->start), std::max(a.end, hit->end)}, a);
-    } else {
-        setSelection(slot, *hit, *hit);
+        extendSelection(slot, *hit);
+        return;
     }
+    setSelection(slot, *hit, *hit);
     Redraw();
 }
 
@@ -584,13 +583,16 @@ void Viewer::SelectDrag(int slot, int x, int y)
     const auto sel = selection();
     if (!sel || sel->slot != slot)
         return;
-    const auto hit = dump::nearestBytes(shownGrid(slot), shownPage(slot), x, y);
-    if (!hit)
-        return;
-    const dump::ByteSpan& a = state_.anchor;
-    const dump::ByteSpan next{std::min(a.start, hit->start), std::max(a.end, hit->end)};
-    if (next == sel->bytes)
-        return; // the pointer moved within the bytes it was on
+    if (const auto hit = dump::nearestBytes(shownGrid(slot), shownPage(slot), x, y))
+        extendSelection(slot, *hit);
+}
+
+void Viewer::extendSelection(int slot, dump::ByteSpan to)
+{
+    const dump::ByteSpan a = state_.anchor;
+    const dump::ByteSpan next{std::min(a.start, to.start), std::max(a.end, to.end)};
+    if (next == state_.panel[slot].mark)
+        return; // a drag within the bytes it was already on
     setSelection(slot, next, a);
     Redraw();
 }
@@ -604,9 +606,10 @@ std::string Viewer::selectedBytes() const
     const std::int64_t n = sel->bytes.end - sel->bytes.start;
     std::string bytes(static_cast<std::size_t>(n), '\0');
     const std::int64_t got = platform::readAt(p.handle.fd(), sel->bytes.start, bytes.data(), n);
+    const int err = errno;
     const std::string file = compare::fileLabel(state_.slot[sel->slot].fileName);
     if (got < 0)
-        throw platform::IoError(file + " read error: " + std::strerror(errno));
+        throw platform::IoError(file + " read error: " + std::strerror(err));
     if (got < n)
         throw platform::IoError(file + " read error: the file ends before the selection does; it has changed on disk");
     return bytes;
@@ -619,7 +622,8 @@ void Viewer::CopySelection(dump::CopyFormat format)
         frontend_.beep();
         return;
     }
-    if (sel->bytes.end - sel->bytes.start > kCopyAsksAbove && !frontend_.confirmLargeCopy(sel->bytes.end - sel->bytes.start))
+    const std::int64_t size = sel->bytes.end - sel->bytes.start;
+    if (size > kCopyAsksAbove && !frontend_.confirmLargeCopy(size))
         return;
     frontend_.setClipboardText(dump::selectionText(format, selectedBytes(), *state_.panel[sel->slot].codec));
 }

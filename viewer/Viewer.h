@@ -218,6 +218,9 @@ private:
     void setSelection(int slot, dump::ByteSpan bytes, dump::ByteSpan anchor);
     /// Drops the selection without drawing.
     void dropSelection();
+    /// Selects from the anchor to the bytes `to` of slot's file and draws,
+    /// unless that is already the selection.
+    void extendSelection(int slot, dump::ByteSpan to);
 
     Frontend& frontend_;
     DumpState state_;
