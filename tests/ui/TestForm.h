@@ -23,8 +23,11 @@ public:
     /// Questions asked (OK / Cancel), and the answer each gets.
     QStringList questions;
     bool answerOk = false;
+    /// Today, when not the real date.
+    std::optional<platform::Date> date;
 
     void beep() override { ++beeps; }
+    platform::Date today() override { return date ? *date : ui::TForm1::today(); }
 
 protected:
     viewer::ScreenRect availableArea() const override
