@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace compare {
 
@@ -18,6 +19,9 @@ struct Resync {
 struct ResyncLimits {
     std::int64_t maxChange = 64 * 1024; ///< the new shift differs from the old by at most this
     std::int64_t agree = 32;            ///< bytes that must be equal
+    /// File 2's new place is not before the one p faced (q + new shift >=
+    /// p + shift), as in a list of edits, where file 2's offsets only grow.
+    bool forward = false;
 };
 
 /// The pure part: a holds file 1 from offset p on (the first difference),
@@ -32,8 +36,10 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
 
 /// Reads what findResync needs around file 1's offset p (the first
 /// difference under shift) and looks. Memory: a few hundred KiB whatever the
-/// files. Throws platform::IoError when a read fails.
+/// files. Throws platform::IoError, naming the file as names gives it, when
+/// a read fails.
 std::optional<Resync> resyncFiles(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::int64_t p,
-                                  std::int64_t shift, const ResyncLimits& limits = {});
+                                  std::int64_t shift, const ResyncLimits& limits = {},
+                                  const std::string& name1 = "File-1", const std::string& name2 = "File-2");
 
 } // namespace compare
