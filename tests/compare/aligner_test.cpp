@@ -249,6 +249,80 @@ TEST(Aligner, SearchingStopsAfterItsBudget)
     EXPECT_EQ(align(a, b), want);
 }
 
+/// The hunks describe file 2 from file 1: the files agree between them, a
+/// change differs at its first and last byte, and both files end together.
+void expectDescribes(const std::string& a, const std::string& b, const std::vector<Hunk>& hunks)
+{
+    std::size_t i = 0, j = 0;
+    for (const Hunk& h : hunks) {
+        const auto at1 = static_cast<std::size_t>(h.at[0]), at2 = static_cast<std::size_t>(h.at[1]);
+        const auto n = static_cast<std::size_t>(h.length);
+        ASSERT_GE(at1, i);
+        ASSERT_EQ(at2 - j, at1 - i);
+        ASSERT_EQ(a.compare(i, at1 - i, b, j, at1 - i), 0) << "agree before " << at1;
+        ASSERT_GT(n, 0u);
+        i = at1;
+        j = at2;
+        if (h.kind == C) {
+            ASSERT_LE(i + n, a.size());
+            ASSERT_LE(j + n, b.size());
+            EXPECT_NE(a[i], b[j]) << at1;
+            EXPECT_NE(a[i + n - 1], b[j + n - 1]) << at1;
+        }
+        i += h.kind == I ? 0 : n;
+        j += h.kind == D ? 0 : n;
+        ASSERT_LE(i, a.size());
+        ASSERT_LE(j, b.size());
+    }
+    EXPECT_EQ(a.size() - i, b.size() - j);
+    EXPECT_EQ(a.compare(i, std::string::npos, b, j, std::string::npos), 0);
+}
+
+/// Random files with changes, insertions and deletions at least 200 bytes
+/// apart: every edit is found, each as what it is.
+TEST(Aligner, RandomEditsAreFoundEachAsWhatItIs)
+{
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        const std::string base = bytesIn(2 * MiB, seed, 0, 256);
+        std::string a, b;
+        std::int64_t sums[3] = {0, 0, 0};
+        std::size_t at = 0;
+        for (int k = 0; k < 40; ++k) {
+            const std::size_t next = at + 200 + rng() % 40000;
+            a += part(base, at, next);
+            b += part(base, at, next);
+            at = next;
+            const int kind = static_cast<int>(rng() % 3);
+            const std::size_t n = 1 + rng() % (kind == 0 ? 64 : 5000);
+            if (kind == 0) { // changed: every byte flipped
+                std::string flipped = part(base, at, at + n);
+                for (char& c : flipped)
+                    c = static_cast<char>(~c);
+                a += part(base, at, at + n);
+                b += flipped;
+                at += n;
+            } else {
+                (kind == 1 ? b : a) += bytesIn(n, seed * 100 + static_cast<unsigned>(k), 0, 256);
+            }
+            sums[kind] += static_cast<std::int64_t>(n);
+        }
+        a += from(base, at);
+        b += from(base, at);
+        const FilePair files(a, b);
+        for (const std::size_t block : {std::size_t{4096}, compare::DiffScan::kDefaultBlock}) {
+            const std::vector<Hunk> hunks = hunksOf(files, 0, block);
+            expectDescribes(a, b, hunks);
+            std::int64_t found[3] = {0, 0, 0};
+            for (const Hunk& h : hunks)
+                found[static_cast<int>(h.kind)] += h.length;
+            EXPECT_EQ(std::vector<std::int64_t>(found, found + 3), std::vector<std::int64_t>(sums, sums + 3));
+            EXPECT_LE(hunks.size(), 40u);
+        }
+    }
+}
+
 TEST(Aligner, StopsWhenAskedAndWhenCancelled)
 {
     const std::string n = low(5000, 1);
