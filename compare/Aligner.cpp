@@ -22,7 +22,7 @@ namespace {
 /// maxChange has found the best place of any wider search (a cheaper place
 /// skips less and moves less, so it lies inside), and the small ones cost
 /// microseconds where the widest costs milliseconds.
-constexpr std::int64_t kReaches[] = {256, 4096, 64 * 1024};
+constexpr std::int64_t kReaches[] = {256, 2048, 16 * 1024, 64 * 1024};
 constexpr std::int64_t kWidest = kReaches[std::size(kReaches) - 1];
 /// A search that found nothing has looked at places this far on.
 constexpr std::int64_t kSearched = 2 * kWidest;
@@ -40,10 +40,12 @@ struct Aligner::Impl {
     const std::atomic<bool>* cancel = nullptr;
     DiffScan scan;
 
-    /// A run not yet known to be followed by kAgree equal bytes.
+    /// Runs not yet known to be followed by kAgree equal bytes: one, or a
+    /// few joined over fewer equal bytes while they span at most kAgree.
     struct Pending {
         DiffRun run;
-        RunHead head;
+        RunHead head; ///< the first run's
+        bool joined = false;
     };
     /// A changed stretch in which no search found an agreement: it ends
     /// where kAgree bytes agree under the current shift.
@@ -143,6 +145,13 @@ struct Aligner::Impl {
             closeStretch();
         } else if (pending) {
             if (run.start - pending->run.end() < kAgree) {
+                if (run.end() - pending->run.start <= kAgree) {
+                    // Still short enough to be a plain change if the files
+                    // agree after it; a search would find just that.
+                    pending->run.length = run.end() - pending->run.start;
+                    pending->joined = true;
+                    return true;
+                }
                 if (!mayTry(0)) { // searching is over: the two runs start a changed stretch
                     stretch = Stretch{pending->run.start, run.end(), std::numeric_limits<std::int64_t>::max(), 0};
                     pending.reset();
@@ -153,7 +162,7 @@ struct Aligner::Impl {
             }
             emitPending();
         }
-        pending = Pending{run, head};
+        pending = Pending{run, head, false};
         return !stopped;
     }
 
@@ -244,10 +253,15 @@ struct Aligner::Impl {
 
     void emitPending()
     {
-        Hunk h{HunkKind::Changed, {pending->run.start, pending->run.start + shift}, pending->run.length, pending->head};
+        const Pending p = *pending;
+        pending.reset();
+        if (p.joined) {
+            emitOne(HunkKind::Changed, p.run.start, p.run.start + shift, p.run.length);
+            return;
+        }
+        Hunk h{HunkKind::Changed, {p.run.start, p.run.start + shift}, p.run.length, p.head};
         for (int& c : h.head.count)
             c = static_cast<int>(std::min<std::int64_t>(c, h.length));
-        pending.reset();
         emit(h);
     }
 

@@ -37,8 +37,9 @@ struct Hunk {
 ///
 /// The files are compared byte against byte under the current shift (file
 /// 2's offset minus file 1's) at the speed of DiffScan. A run of differing
-/// bytes after which at least kAgree bytes agree is a change. Any other run
-/// asks where the files agree again (the resynchronisation of the window's
+/// bytes after which at least kAgree bytes agree is a change, and so are runs
+/// with fewer equal bytes between them that span at most kAgree bytes in
+/// all. Any other run asks where the files agree again (the resynchronisation of the window's
 /// F7: the least bytes skipped in file 1 plus the change of shift, within
 /// ±64 KiB, here never going back in file 2); what lies between is a change
 /// and, where the shift grew or shrank, an insertion or deletion after it.
@@ -50,8 +51,8 @@ struct Hunk {
 /// is an insertion or deletion at the end; with a starting shift, the bytes
 /// before the other file's first are one at offset 0.
 ///
-/// Memory stays flat whatever the files: DiffScan's blocks and a search's
-/// few hundred KiB. The descriptors are borrowed. A read failure, or a file
+/// Memory stays flat whatever the files: DiffScan's blocks and the widest
+/// search's few MiB. The descriptors are borrowed. A read failure, or a file
 /// that ends before its length, throws platform::IoError.
 class Aligner {
 public:

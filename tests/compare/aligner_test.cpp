@@ -135,6 +135,8 @@ std::vector<Case> cases()
         {"changes alone", n, changed(changed(n, 100), 3000, 4), {{C, 100, 100, 1}, {C, 3000, 3000, 4}}},
         {"a change at the last byte", n, changed(n, 4999), {{C, 4999, 4999, 1}}},
         {"two changes ten bytes apart are one", n, changed(changed(n, 100), 110), {{C, 100, 100, 11}}},
+        {"a byte moved by one in a run of zeros: a change of two", part(z, 0, 1100) + "\x80" + from(z, 1101),
+         part(z, 0, 1101) + "\x80" + from(z, 1102), {{C, 1100, 1100, 2}}},
         {"two insertions 100 bytes apart", n,
          part(n, 0, 1000) + part(x, 0, 3) + part(n, 1000, 1100) + y + from(n, 1100),
          {{I, 1000, 1000, 3}, {I, 1100, 1103, 2}}},
@@ -170,10 +172,17 @@ TEST(Aligner, HunksCarryTheFirstBytesOfTheSidesThatHoldThem)
     const std::string n = low(3000, 1);
     const std::string ins = "\x81\x82\x83";
     std::string b = part(n, 0, 1000) + ins + from(n, 1000);
-    b = changed(b, 2003, 12);
+    b = changed(changed(b, 2003, 12), 2520); // then two runs 5 bytes apart, one change
+    b = changed(b, 2526);
     const FilePair files(n, b);
     const std::vector<Hunk> hunks = hunksOf(files);
-    ASSERT_EQ(hunks.size(), 2u);
+    ASSERT_EQ(hunks.size(), 3u);
+    EXPECT_EQ(wantsOf({hunks[2]}), (std::vector<Want>{{C, 2517, 2520, 7}}));
+    for (int f = 0; f < 2; ++f) {
+        EXPECT_EQ(hunks[2].head.count[f], 7);
+        const std::string& side = f == 0 ? n : b;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(hunks[2].head.bytes[f]), 7), side.substr(f == 0 ? 2517 : 2520, 7));
+    }
     EXPECT_EQ(hunks[0].head.count[0], 0);
     EXPECT_EQ(hunks[0].head.count[1], 3);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(hunks[0].head.bytes[1]), 3), ins);
