@@ -121,7 +121,7 @@ void TranslationsTest::explanationNamesEveryKeyInBothLanguages()
     const QString text = ui::helpText();
     for (const char* key : {"F6", "Shift+F6", "Ctrl+G", "Right", "Left", "Down", "Up", "PageDown", "PageUp",
                             "Ctrl+PageDown", "Home", "End", "Ctrl++", "Ctrl+-", "Ctrl+0", "Shift", "Alt", "Copy1",
-                            "Copy2", "$800", "$100", "--print", "--diff", "--help"})
+                            "Copy2", "$800", "$100", "--print", "--diff", "--align", "--help"})
         QVERIFY2(text.contains(QLatin1String(key)), key);
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
