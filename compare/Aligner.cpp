@@ -22,7 +22,7 @@ namespace {
 /// maxChange has found the best place of any wider search (a cheaper place
 /// skips less and moves less, so it lies inside), and the small ones cost
 /// microseconds where the widest costs milliseconds.
-constexpr std::int64_t kReaches[] = {256, 2048, 16 * 1024, 64 * 1024};
+constexpr std::int64_t kReaches[] = {256, 1024, 4096, 16 * 1024, 64 * 1024};
 constexpr std::int64_t kWidest = kReaches[std::size(kReaches) - 1];
 /// A search that found nothing has looked at places this far on.
 constexpr std::int64_t kSearched = 2 * kWidest;

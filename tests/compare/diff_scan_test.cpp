@@ -405,7 +405,11 @@ TEST(DiffScanShift, RandomFilesAgreeWithTheShiftedDefinition)
         std::string b = a;
         b.insert(std::min(b.size(), std::size_t{rng() % 1000}), std::string(rng() % 20, 'x'));
         FilePair files(a, b);
-        for (std::int64_t shift : {-25, -1, 0, 3, 19, 1500}) {
+        // One scan per block size, its shift changed again and again, as alignment does.
+        std::vector<DiffScan> scans;
+        for (std::size_t block : {std::size_t{1}, std::size_t{64}, std::size_t{4096}})
+            scans.push_back(files.scan(block));
+        for (std::int64_t shift : {-25, -1, 0, 3, 19, 1500, -2}) {
             SCOPED_TRACE("trial " + std::to_string(trial) + " shift " + std::to_string(shift));
             const std::size_t o1 = std::min<std::size_t>(a.size(), static_cast<std::size_t>(std::max<std::int64_t>(-shift, 0)));
             const std::size_t o2 = std::min<std::size_t>(b.size(), static_cast<std::size_t>(std::max<std::int64_t>(shift, 0)));
@@ -415,8 +419,7 @@ TEST(DiffScanShift, RandomFilesAgreeWithTheShiftedDefinition)
                 r.start += static_cast<std::int64_t>(o1);
                 differing += r.length;
             }
-            for (std::size_t block : {std::size_t{1}, std::size_t{64}, std::size_t{4096}}) {
-                DiffScan scan = files.scan(block);
+            for (DiffScan& scan : scans) {
                 scan.setShift(shift);
                 ASSERT_EQ(allRuns(scan), expected);
                 EXPECT_EQ(scan.count().differing, differing);
