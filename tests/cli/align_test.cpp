@@ -19,15 +19,6 @@ using testing_support::TempDir;
 
 namespace {
 
-std::string randomBytes(std::size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (char& c : s)
-        c = static_cast<char>(rng() & 0xFF);
-    return s;
-}
-
 /// "41 42 43" for up to 8 bytes of s from at, " ..." when n is more.
 std::string hexOf(const std::string& s, std::size_t at, std::size_t n)
 {
@@ -78,7 +69,7 @@ TEST(AlignLines, OneWordPerKindThenOffsetsLengthAndBytes)
 /// before $400, CR LF at $900 go.
 std::pair<std::string, std::string> helpExampleFiles(TempDir& dir)
 {
-    std::string a = randomBytes(4096, 3);
+    std::string a = cli_test::randomBytes(4096, 3);
     for (char& c : a)
         c = static_cast<char>(0x20 + static_cast<unsigned char>(c) % 0x5F);
     a.replace(0x120, 3, "ABC");
@@ -127,7 +118,7 @@ TEST(DiffAlign, FourChangesAnInsertionAndAChangedString)
 {
     TempDir dir;
     const std::string a = [] {
-        std::string s = randomBytes(std::size_t{8} << 20, 42);
+        std::string s = cli_test::randomBytes(std::size_t{8} << 20, 42);
         s.replace(0x500000, 10, "\x83\x65\x83\x58\x83\x67" "1234"); // テスト1234
         return s;
     }();
@@ -161,7 +152,7 @@ TEST(DiffAlign, FourChangesAnInsertionAndAChangedString)
 TEST(DiffAlign, IdenticalFilesTailsAndAStartingShift)
 {
     TempDir dir;
-    const std::string content = randomBytes(3000, 7);
+    const std::string content = cli_test::randomBytes(3000, 7);
     const std::string a = dir.write("a", content);
     const std::string same = dir.write("same", content);
     const std::string longer = dir.write("longer", content + "tail");
