@@ -27,6 +27,7 @@ struct ByteSpan {
 struct Panel {
     platform::FileHandle handle;              ///< read by the page renderer
     std::int64_t fileLen = 0;                 ///< from the last successful size probe
+    std::int64_t fileTime = -1;               ///< when the file was last written, as last seen
     std::int32_t pageSize = kPageSize;        ///< bytes a draw asks for
     std::array<std::uint8_t, kPageSize + 1> pageBuf{};
     std::int64_t readLen = 0;                 ///< bytes of the last read, -1 when it failed

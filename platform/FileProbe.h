@@ -47,6 +47,10 @@ int openForReading(const std::string& path, FileId* id = nullptr);
 /// The length of the file open as fd, or -1.
 std::int64_t lengthOf(int fd);
 
+/// When the file behind fd was last written, in nanoseconds since the epoch,
+/// or -1 when it cannot be asked.
+std::int64_t modifiedAt(int fd);
+
 /// The message of an IoError for path and errno value err.
 std::string ioErrorText(const std::string& path, int err);
 /// The message of an IoError for path with a reason of our own.

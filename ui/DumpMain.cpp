@@ -10,6 +10,8 @@
 #include "ui/QtConvert.h"
 #include "ui/Settings.h"
 #include "ui/TextEncodingMenu.h"
+#include "ui/Translations.h"
+#include "platform/DateText.h"
 #include "platform/Cp932.h"
 
 #include <QAbstractItemView>
@@ -19,6 +21,7 @@
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QCompleter>
+#include <QDate>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -558,7 +561,15 @@ void TForm1::setBanner(dump::Colour colour, const std::string& cp932)
     pal.setColor(QPalette::Text, colourOf(colour));
     pal.setColor(QPalette::Base, Qt::white);
     edit1_->setPalette(pal);
-    edit1_->setText(inWindowLanguage(fromCp932(cp932)).toUpper());
+    QString text = inWindowLanguage(fromCp932(cp932));
+    // Today's date is written the Japanese way; a window in another
+    // language shows it as its locale writes a long date.
+    if (const QLocale locale = windowLocale(); !speaksJapanese(locale)) {
+        const platform::Date d = today();
+        if (cp932 == "  " + platform::bannerDateText(d))
+            text = QStringLiteral("  ") + locale.toString(QDate(d.year, d.month, d.day), QLocale::LongFormat);
+    }
+    edit1_->setText(text.toUpper());
 }
 
 void TForm1::setStatus(int slot, const std::string& utf8)

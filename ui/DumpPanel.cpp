@@ -30,9 +30,13 @@ void DumpPanel::place(int left, int top, int width, int height)
 
 void DumpPanel::resizeImage(const QSize& size)
 {
-    if (size == image_.size() || size.isEmpty())
+    // The image holds device pixels, so on a scaled screen the text is drawn
+    // at the screen's own resolution rather than stretched afterwards.
+    const qreal ratio = devicePixelRatioF();
+    if (size.isEmpty() || (size == image_.deviceIndependentSize().toSize() && ratio == image_.devicePixelRatio()))
         return;
-    QImage next(size, QImage::Format_RGB32);
+    QImage next(size * ratio, QImage::Format_RGB32);
+    next.setDevicePixelRatio(ratio);
     next.fill(ground_);
     QPainter p(&next);
     p.drawImage(0, 0, image_);
@@ -42,8 +46,19 @@ void DumpPanel::resizeImage(const QSize& size)
 
 void DumpPanel::paintEvent(QPaintEvent* event)
 {
+    const qreal ratio = image_.devicePixelRatio();
+    const QRect r = event->rect();
     QPainter p(this);
-    p.drawImage(event->rect(), image_, event->rect());
+    p.drawImage(QRectF(r), image_,
+                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+}
+
+void DumpPanel::changeEvent(QEvent* event)
+{
+    // Moved to a screen with another scale: a sharp image at the new one.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        resizeImage(size());
+    QWidget::changeEvent(event);
 }
 
 void DumpPanel::resizeEvent(QResizeEvent* event)

@@ -31,8 +31,21 @@ std::unique_ptr<QTranslator> loaded(const QLocale& locale, const QString& name, 
 
 bool speaksJapanese(const QLocale& locale) { return locale.language() == QLocale::Japanese; }
 
+namespace {
+
+QLocale& installedLocale()
+{
+    static QLocale locale = QLocale::system();
+    return locale;
+}
+
+} // namespace
+
+QLocale windowLocale() { return installedLocale(); }
+
 void installTranslations(const QLocale& locale)
 {
+    installedLocale() = locale;
     for (auto& t : installed()) {
         if (t)
             QCoreApplication::removeTranslator(t.get());

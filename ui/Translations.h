@@ -14,4 +14,8 @@ bool speaksJapanese(const QLocale& locale);
 /// dialogs follow the locale as far as Qt has it translated.
 void installTranslations(const QLocale& locale);
 
+/// The locale the last installTranslations call was given (the system's
+/// until then): dates in the window follow it.
+QLocale windowLocale();
+
 } // namespace ui

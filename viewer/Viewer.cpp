@@ -109,6 +109,7 @@ void Viewer::F_Open(int slot, const std::string& path)
             // what the probe counted a moment before.
             if (const std::int64_t held = panel.handle.length(); held >= 0)
                 panel.fileLen = held;
+            panel.fileTime = panel.handle.modified();
             frontend_.setStatus(slot, statusText(path, panel.fileLen));
             state_.fileFlags |= 1 << slot;
             state_.slot[slot].offset = 0;
@@ -210,9 +211,12 @@ bool Viewer::TakeNewLengths()
         if (!state_.loaded(s) || !panel.handle.isOpen())
             continue;
         const std::int64_t now = panel.handle.length();
-        if (now < 0 || now == panel.fileLen)
+        const std::int64_t written = panel.handle.modified();
+        // A rewrite in place keeps the length but not the time of writing.
+        if (now < 0 || (now == panel.fileLen && written == panel.fileTime))
             continue;
         panel.fileLen = now;
+        panel.fileTime = written;
         std::int64_t& offset = state_.slot[s].offset;
         if (offset >= now)
             offset = lastPage(s);

@@ -77,7 +77,8 @@ public:
     void SetTextCodec(const dump::TextCodec& codec);
 
     /// Measures the open files again. One whose length changed on disk since
-    /// it was measured (truncated, grown) takes its new length: its status
+    /// it was measured (truncated, grown), or that was written since (also
+    /// at the same length), takes its new length: its status
     /// line, an offset kept within it (the page of its last byte), the
     /// length notice anew, its page drawn again, then Frontend::fileChanged.
     /// True when any changed.

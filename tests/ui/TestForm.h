@@ -20,8 +20,11 @@ public:
     /// The screen area to fit the window into, when not the real screen's.
     std::optional<viewer::ScreenRect> screenArea;
     int beeps = 0;
+    /// Today, when not the real date.
+    std::optional<platform::Date> date;
 
     void beep() override { ++beeps; }
+    platform::Date today() override { return date ? *date : ui::TForm1::today(); }
 
 protected:
     viewer::ScreenRect availableArea() const override

@@ -7,6 +7,8 @@
 #include "ui/Translations.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QTemporaryFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -77,9 +79,10 @@ void TranslationsTest::japaneseIsTheClassicWindow()
 void TranslationsTest::everyOtherLocaleReadsEnglish_data()
 {
     QTest::addColumn<QLocale>("locale");
-    QTest::newRow("C") << QLocale::c();
-    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
-    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::addColumn<QString>("longDate"); // Monday, 14 December 2026 as the locale writes it
+    QTest::newRow("C") << QLocale::c() << u("MONDAY, 14 DECEMBER 2026");
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << u("MONDAY, DECEMBER 14, 2026");
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << u("MONTAG, 14. DEZEMBER 2026");
 }
 
 void TranslationsTest::everyOtherLocaleReadsEnglish()
@@ -105,6 +108,16 @@ void TranslationsTest::everyOtherLocaleReadsEnglish()
     QCOMPARE(ui::makeErrorBox(nullptr, u("File-1 Open error."))->windowTitle(), u("Error"));
     // The message itself is the system's own.
     QCOMPARE(ui::makeErrorBox(nullptr, u("File-1 Open error."))->text(), u("File-1 Open error."));
+
+    // Opening a file shows today's date in the banner, as the locale writes it.
+    QFETCH(QString, longDate);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("bytes");
+    file.flush();
+    form.date = platform::Date{2026, 12, 14, 1};
+    form.viewer().F_Open(0, file.fileName().toStdString());
+    QCOMPARE(form.findChild<QLineEdit*>("Edit1")->text(), u("  ") + longDate);
 }
 
 void TranslationsTest::explanationNamesEveryKeyInBothLanguages_data()

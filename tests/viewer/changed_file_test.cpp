@@ -1,7 +1,7 @@
-// Files that change on disk while the viewer holds them: truncated or grown
-// (the viewer takes the new length, says so once, and F6, End, the steps and
-// Copy work on it), deleted or renamed over (the open file stays what it
-// was, and nothing is said).
+// Files that change on disk while the viewer holds them: truncated, grown or
+// rewritten in place at the same length (the viewer takes the new length,
+// says so once, and F6, End, the steps and Copy work on it), deleted or
+// renamed over (the open file stays what it was, and nothing is said).
 #include "TempDir.h"
 #include "ViewerFixture.h"
 #include "viewer/Viewer.h"
@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,7 +22,7 @@ using testing_support::ViewerFixture;
 
 namespace {
 
-enum class Change { Truncate, Grow, Delete, RenameOver };
+enum class Change { Truncate, Grow, Rewrite, Delete, RenameOver };
 
 /// 1024 bytes, and the same with bytes 100, 600 and 900 changed.
 std::string firstContent()
@@ -48,6 +50,20 @@ void change(const std::string& path, Change how, std::int64_t length, const std:
     case Change::Grow: {
         std::ofstream out(path, std::ios::binary | std::ios::app);
         out << std::string(static_cast<std::size_t>(length) - 1024, 'z');
+        break;
+    }
+    case Change::Rewrite: {
+        // The first file's bytes with byte 300 changed, written over the
+        // same file; its time of writing set apart from the opening's, which
+        // the clock's coarse ticks could otherwise make equal.
+        std::string bytes = firstContent();
+        bytes[300] = static_cast<char>(bytes[300] ^ 0x55);
+        std::FILE* out = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
+        ASSERT_EQ(std::fclose(out), 0);
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
         break;
     }
     case Change::Delete:
@@ -101,6 +117,7 @@ TEST(ChangedFile, ComparisonGoesOnWithTheLengthsTheFilesHaveNow)
         {"first truncated to nothing", 0, Change::Truncate, 0, {}, true, {0, 1024}, 0},
         {"second grown", 1, Change::Grow, 1500, {560, 864}, true, {1024, 1500}, 768},
         {"first grown", 0, Change::Grow, 1500, {560, 864, 992}, true, {1500, 1024}, 1280},
+        {"second rewritten at the same length", 1, Change::Rewrite, 1024, {256}, true, {1024, 1024}, 768},
         {"second deleted", 1, Change::Delete, 0, {560, 864}, false, {1024, 1024}, 768},
         {"second renamed over", 1, Change::RenameOver, 0, {560, 864}, false, {1024, 1024}, 768},
         {"first renamed over", 0, Change::RenameOver, 0, {560, 864}, false, {1024, 1024}, 768},
