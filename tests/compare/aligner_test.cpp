@@ -151,6 +151,10 @@ std::vector<Case> cases()
         // Every shift agrees inside the run: the extra zeros are where the run ends.
         {"two zeros more in file 2", z, part(z, 0, 1100) + std::string(2, '\0') + from(z, 1100), {{I, 1300, 1300, 2}}},
         {"two zeros more in file 1", part(z, 0, 1100) + std::string(2, '\0') + from(z, 1100), z, {{D, 1300, 1300, 2}}},
+        // Equal bytes after a difference make it a change; the shift it hid
+        // shows where the padding ends.
+        {"inserted before zero padding", part(n, 0, 1000) + "AB" + std::string(200, '\0') + from(n, 1000),
+         part(n, 0, 1000) + "\x90" "AB" + std::string(200, '\0') + from(n, 1000), {{C, 1000, 1000, 3}, {I, 1202, 1202, 1}}},
         {"unrelated files", low(20000, 5), unlike(20000, 6), {{C, 0, 0, 20000}}},
         {"unrelated files, the first longer", low(20000, 5), unlike(15000, 6), {{C, 0, 0, 15000}, {D, 15000, 15000, 5000}}},
         {"starting from a shift of 5", n, part(x, 0, 5) + n, {{I, 0, 0, 5}}, 5},
