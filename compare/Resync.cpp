@@ -77,7 +77,10 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
             const std::int64_t change = d < 0 ? -d : d;
             if (change > limits.maxChange || (limits.forward && skip + d < 0))
                 continue;
-            const std::int64_t cost = skip + change;
+            // The bytes passed over in the file that moves on further: an
+            // insertion of k and a deletion of k both cost k, a change of c
+            // costs c, so the files are treated alike whichever is first.
+            const std::int64_t cost = d > 0 ? skip + d : std::max(skip, change);
             if (best && (cost > bestCost || (cost == bestCost && change >= bestChange)))
                 continue;
             if (std::memcmp(a.data() + i, b.data() + j, n) != 0)

@@ -27,10 +27,13 @@ struct ResyncLimits {
 /// The pure part: a holds file 1 from offset p on (the first difference),
 /// b holds file 2 from offset bStart on. Looks for the pair (q, d), q >= p,
 /// |d| <= maxChange, where a[q..q+agree) equals file 2's bytes at
-/// q + shift + d, that skips the fewest bytes: the least (q - p) + |d|,
-/// then the least |d| (an insertion of k bytes costs k, a change of c bytes
-/// c). Runs of equal bytes match under many shifts; this order picks the one
-/// that explains the difference best, not merely the nearest shift.
+/// q + shift + d, that skips the fewest bytes: the least of the bytes passed
+/// over in whichever file moves on further (q - p + d when d > 0, else the
+/// larger of q - p and -d), then the least |d|. An insertion of k bytes into
+/// either file costs k and a change of c bytes c, so swapping the files
+/// gives the mirrored answer. Runs of equal bytes match under many shifts;
+/// this order picks the one that explains the difference best, not merely
+/// the nearest shift.
 std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p, std::span<const std::uint8_t> b,
                                  std::int64_t bStart, std::int64_t shift, const ResyncLimits& limits = {});
 
