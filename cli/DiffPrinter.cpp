@@ -1,37 +1,11 @@
 #include "cli/DiffPrinter.h"
 
 // --- Project ---------------------------------------------------------------
+#include "cli/DiffText.h"
 #include "compare/BlockReader.h"
 #include "platform/HexText.h"
 
-// --- System ----------------------------------------------------------------
-#include <algorithm>
-
 namespace cli {
-
-namespace {
-
-/// Up to kShown bytes of one side: "41 42 43", then " ..." or " EOF".
-void appendSide(std::string& line, const std::uint8_t* bytes, int count, std::int64_t runLength)
-{
-    const int shown = static_cast<int>(std::min<std::int64_t>(DiffPrinter::kShown, runLength));
-    for (int k = 0; k < std::min(count, shown); ++k) {
-        if (k > 0)
-            line += ' ';
-        line += platform::byteHex(bytes[k]);
-    }
-    if (count < shown)
-        line += count == 0 ? "EOF" : " EOF";
-    else if (runLength > shown)
-        line += " ...";
-}
-
-std::string counted(std::int64_t n, const char* noun)
-{
-    return platform::decimalText(n) + " " + noun + (n == 1 ? "" : "s");
-}
-
-} // namespace
 
 DiffPrinter::DiffPrinter(Output& out, const InputFile& file1, const InputFile& file2, std::int64_t shift)
     : out_(out), file1_(file1), file2_(file2), scan_(file1.fd(), file1.size(), file2.fd(), file2.size())

@@ -1,6 +1,7 @@
 #pragma once
 
 // --- Project ---------------------------------------------------------------
+#include "cli/DiffText.h"
 #include "cli/InputFile.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
@@ -22,7 +23,7 @@ namespace cli {
 /// "identical; length A".
 class DiffPrinter {
 public:
-    static constexpr int kShown = compare::RunHead::kBytes;
+    static constexpr int kShown = kShownBytes;
 
     /// shift: FILE2's byte at offset + shift is compared with FILE1's byte
     /// at offset; offsets reported are FILE1's.

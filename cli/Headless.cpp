@@ -1,6 +1,7 @@
 #include "cli/Headless.h"
 
 // --- Project ---------------------------------------------------------------
+#include "cli/AlignPrinter.h"
 #include "cli/DiffPrinter.h"
 #include "cli/InputFile.h"
 #include "cli/Options.h"
@@ -104,6 +105,8 @@ int perform(const Options& o, Output& out)
     }
     case Mode::Diff: {
         const std::vector<InputFile> files = openAll(o.files);
+        if (o.align)
+            return AlignPrinter(out, files[0], files[1], o.shift).report(o.report == DiffReport::First) ? kDiffer : kSame;
         return DiffPrinter(out, files[0], files[1], o.shift).report(o.report) ? kDiffer : kSame;
     }
     case Mode::Find: return find(o, out);

@@ -93,6 +93,8 @@ private:
             noValue(s), setReport(DiffReport::Count);
         else if (n == "--first")
             noValue(s), setReport(DiffReport::First);
+        else if (n == "--align")
+            noValue(s), opt_.align = true;
         else if (n == "--offset")
             offset(value(s));
         else if (n == "--shift")
@@ -231,7 +233,7 @@ private:
         for (const std::string& n : used_) {
             const bool printOnly = n == "--offset" || n == "--pages" || n == "--encoding" ||
                                    n == "--text-encoding" || n == "--color" || n == "--colour";
-            const bool diffOnly = n == "--count" || n == "--first";
+            const bool diffOnly = n == "--count" || n == "--first" || n == "--align";
             if (n == "--hex" || n == "--ignore-case") {
                 fail("option '" + n + "' goes with --find, not with " + (print ? "--print" : "--diff"));
                 return;
@@ -241,6 +243,10 @@ private:
                      (print ? "--print" : "--diff"));
                 return;
             }
+        }
+        if (opt_.align && opt_.report == DiffReport::Count) {
+            fail("give either --align or --count, not both");
+            return;
         }
         const std::size_t files = opt_.files.size();
         if (print && (files < 1 || files > 2))

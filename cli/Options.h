@@ -22,6 +22,7 @@ struct Options {
     std::string textEncoding = "CP932";
     ColourWhen colour = ColourWhen::Auto;
     DiffReport report = DiffReport::Runs;
+    bool align = false;     ///< --align: hunks that line the files up again
     std::int64_t shift = 0; ///< FILE2's offset minus FILE1's, for both modes
     std::string pattern;      ///< --find: as typed, hex digits or UTF-8 text
     bool hexPattern = false;  ///< --hex

@@ -47,6 +47,15 @@ void BlockReader::forget()
     known_[0] = known_[1] = Extent{};
 }
 
+void BlockReader::reframe(int f, std::int64_t base, std::int64_t length)
+{
+    if (length < 0)
+        throw std::invalid_argument("BlockReader: negative file length");
+    file_[f].base = base;
+    file_[f].length = length;
+    forget();
+}
+
 const BlockReader::Block& BlockReader::load(std::int64_t start, std::int64_t end)
 {
     if (start < 0 || end < start || static_cast<std::uint64_t>(end - start) > capacity_)

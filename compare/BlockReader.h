@@ -70,6 +70,9 @@ public:
     /// Drops what is held and what is known of holes (the files may have
     /// changed since).
     void forget();
+    /// Reads file f from base on, length bytes, as a new reader would, but
+    /// in the same buffers; drops what is held (forget()).
+    void reframe(int f, std::int64_t base, std::int64_t length);
 
     /// Up to n bytes (n <= capacity) of each file at offset, fewer where a
     /// file ends: from the held block when it has them, else from a block

@@ -148,11 +148,16 @@ struct DiffScan::Impl {
     {
     }
 
+    /// A block's size: no larger than the part both files hold.
+    std::size_t capacity() const
+    {
+        return static_cast<std::size_t>(std::min<std::int64_t>(block, std::max<std::int64_t>(common, 1)));
+    }
+
     BlockReader makeReader(std::string first, std::string second) const
     {
         return BlockReader({fd[0], len[0], std::move(first), origin[0]}, {fd[1], len[1], std::move(second), origin[1]},
-                           static_cast<std::size_t>(std::min<std::int64_t>(block, std::max<std::int64_t>(common, 1))),
-                           true);
+                           capacity(), true);
     }
 
     void shiftBy(std::int64_t shift)
@@ -163,7 +168,13 @@ struct DiffScan::Impl {
             len[f] = fileLen[f] - origin[f];
         common = std::min(len[0], len[1]);
         total = std::max(len[0], len[1]);
-        reader = makeReader(reader.name(0), reader.name(1));
+        if (capacity() != reader.capacity()) {
+            reader = makeReader(reader.name(0), reader.name(1));
+            return;
+        }
+        // The same buffers: a shift changed often (alignment) costs no new memory.
+        for (int f = 0; f < 2; ++f)
+            reader.reframe(f, origin[f], len[f]);
     }
 
     /// File 1's offset p in the scan's offsets and back.

@@ -75,9 +75,12 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
                 continue;
             const std::int64_t d = j - want;
             const std::int64_t change = d < 0 ? -d : d;
-            if (change > limits.maxChange)
+            if (change > limits.maxChange || (limits.forward && skip + d < 0))
                 continue;
-            const std::int64_t cost = skip + change;
+            // The bytes passed over in the file that moves on further: an
+            // insertion of k and a deletion of k both cost k, a change of c
+            // costs c, so the files are treated alike whichever is first.
+            const std::int64_t cost = d > 0 ? skip + d : std::max(skip, change);
             if (best && (cost > bestCost || (cost == bestCost && change >= bestChange)))
                 continue;
             if (std::memcmp(a.data() + i, b.data() + j, n) != 0)
@@ -91,23 +94,24 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
 }
 
 std::optional<Resync> resyncFiles(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::int64_t p,
-                                  std::int64_t shift, const ResyncLimits& limits)
+                                  std::int64_t shift, const ResyncLimits& limits, const std::string& name1,
+                                  const std::string& name2)
 {
     // The agreement may start up to maxChange + a little past p; file 2 is
     // read maxChange either side of where p faces it, plus as far again.
     const std::int64_t span = limits.maxChange + limits.agree;
-    const auto read = [](int fd, std::int64_t len, std::int64_t from, std::int64_t to, const char* name) {
+    const auto read = [](int fd, std::int64_t len, std::int64_t from, std::int64_t to, const std::string& name) {
         from = std::clamp<std::int64_t>(from, 0, len);
         to = std::clamp<std::int64_t>(to, from, len);
         std::vector<std::uint8_t> buf(static_cast<std::size_t>(to - from));
         const std::int64_t got = platform::readAt(fd, from, buf.data(), to - from);
         if (got < 0)
-            throw platform::IoError(std::string(name) + " read error: " + std::strerror(errno));
+            throw platform::IoError(name + " read error: " + std::strerror(errno));
         buf.resize(static_cast<std::size_t>(got));
         return std::make_pair(from, std::move(buf));
     };
-    const auto [aFrom, a] = read(fd1, len1, p, p + span + limits.maxChange, "File-1");
-    const auto [bFrom, b] = read(fd2, len2, p + shift - limits.maxChange, p + shift + 2 * span + limits.maxChange, "File-2");
+    const auto [aFrom, a] = read(fd1, len1, p, p + span + limits.maxChange, name1);
+    const auto [bFrom, b] = read(fd2, len2, p + shift - limits.maxChange, p + shift + 2 * span + limits.maxChange, name2);
     (void)aFrom;
     return findResync(a, p, b, bFrom, shift, limits);
 }

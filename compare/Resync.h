@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace compare {
 
@@ -18,22 +19,30 @@ struct Resync {
 struct ResyncLimits {
     std::int64_t maxChange = 64 * 1024; ///< the new shift differs from the old by at most this
     std::int64_t agree = 32;            ///< bytes that must be equal
+    /// File 2's new place is not before the one p faced (q + new shift >=
+    /// p + shift), as in a list of edits, where file 2's offsets only grow.
+    bool forward = false;
 };
 
 /// The pure part: a holds file 1 from offset p on (the first difference),
 /// b holds file 2 from offset bStart on. Looks for the pair (q, d), q >= p,
 /// |d| <= maxChange, where a[q..q+agree) equals file 2's bytes at
-/// q + shift + d, that skips the fewest bytes: the least (q - p) + |d|,
-/// then the least |d| (an insertion of k bytes costs k, a change of c bytes
-/// c). Runs of equal bytes match under many shifts; this order picks the one
-/// that explains the difference best, not merely the nearest shift.
+/// q + shift + d, that skips the fewest bytes: the least of the bytes passed
+/// over in whichever file moves on further (q - p + d when d > 0, else the
+/// larger of q - p and -d), then the least |d|. An insertion of k bytes into
+/// either file costs k and a change of c bytes c, so swapping the files
+/// gives the mirrored answer. Runs of equal bytes match under many shifts;
+/// this order picks the one that explains the difference best, not merely
+/// the nearest shift.
 std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p, std::span<const std::uint8_t> b,
                                  std::int64_t bStart, std::int64_t shift, const ResyncLimits& limits = {});
 
 /// Reads what findResync needs around file 1's offset p (the first
 /// difference under shift) and looks. Memory: a few hundred KiB whatever the
-/// files. Throws platform::IoError when a read fails.
+/// files. Throws platform::IoError, naming the file as names gives it, when
+/// a read fails.
 std::optional<Resync> resyncFiles(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::int64_t p,
-                                  std::int64_t shift, const ResyncLimits& limits = {});
+                                  std::int64_t shift, const ResyncLimits& limits = {},
+                                  const std::string& name1 = "File-1", const std::string& name2 = "File-2");
 
 } // namespace compare

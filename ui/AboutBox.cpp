@@ -66,6 +66,8 @@ const char* const kHelp = QT_TRANSLATE_NOOP("ui::TForm2",
     "【端末での使用】\r\n"
     " duoscope --print ファイル  ページをテキストで出力\r\n"
     " duoscope --diff ファイル1 ファイル2  相違の一覧\r\n"
+    " duoscope --diff --align ファイル1 ファイル2\r\n"
+    "    挿入と削除を考慮した相違の一覧\r\n"
     " duoscope --find 値 ファイル  値の位置の一覧\r\n"
     " duoscope --help            すべてのオプション\r\n"
     "\r\n"

@@ -347,6 +347,8 @@
 【端末での使用】<byte value="xd"/>
  duoscope --print ファイル  ページをテキストで出力<byte value="xd"/>
  duoscope --diff ファイル1 ファイル2  相違の一覧<byte value="xd"/>
+ duoscope --diff --align ファイル1 ファイル2<byte value="xd"/>
+    挿入と削除を考慮した相違の一覧<byte value="xd"/>
  duoscope --find 値 ファイル  値の位置の一覧<byte value="xd"/>
  duoscope --help            すべてのオプション<byte value="xd"/>
 <byte value="xd"/>
@@ -402,6 +404,8 @@
 [In a terminal]<byte value="xd"/>
  duoscope --print FILE        the pages as text<byte value="xd"/>
  duoscope --diff FILE1 FILE2  the differences<byte value="xd"/>
+ duoscope --diff --align FILE1 FILE2<byte value="xd"/>
+    the differences with insertions and deletions<byte value="xd"/>
  duoscope --find TEXT FILE    offsets where TEXT is<byte value="xd"/>
  duoscope --help              all the options<byte value="xd"/>
 <byte value="xd"/>

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <random>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <string>
@@ -67,6 +68,16 @@ inline Result shell(const std::string& command)
     const int w = ::pclose(p);
     r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
     return r;
+}
+
+/// n bytes of every value, the same for the same seed.
+inline std::string randomBytes(std::size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s)
+        c = static_cast<char>(rng() & 0xFF);
+    return s;
 }
 
 /// A case's description as a test name: letters and digits, "_" between.

@@ -35,6 +35,9 @@ head -c 3000000 /dev/urandom > "$dir/c.bin"
 "$bin" --diff "$dir/a.bin" "$dir/c.bin" 2> "$dir/err" | head -n 2 > /dev/null
 check "diff | head: status" 1 "${PIPESTATUS[0]}"
 check "diff | head: quiet" "" "$(cat "$dir/err")"
+"$bin" --diff --align "$dir/a.bin" "$dir/c.bin" 2> "$dir/err" | head -n 1 > /dev/null
+check "diff --align | head: status" 1 "${PIPESTATUS[0]}"
+check "diff --align | head: quiet" "" "$(cat "$dir/err")"
 
 # A full disk is an error, never ignored.
 if [ -w /dev/full ]; then

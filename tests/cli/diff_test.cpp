@@ -156,15 +156,6 @@ std::pair<std::string, std::string> pair(TempDir& d, const std::string& a, const
     return {d.write("a.bin", a), d.write("b.bin", b)};
 }
 
-std::string randomBytes(std::size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (char& c : s)
-        c = static_cast<char>(rng() & 0xFF);
-    return s;
-}
-
 /// base with the bytes at the given offsets changed.
 std::string changed(std::string base, std::initializer_list<std::size_t> at)
 {
@@ -175,7 +166,7 @@ std::string changed(std::string base, std::initializer_list<std::size_t> at)
 
 std::vector<DiffCase> diffCases()
 {
-    const std::string base = randomBytes(5000, 1);
+    const std::string base = cli_test::randomBytes(5000, 1);
     const std::size_t mib = std::size_t{1} << 20;
     return {
         {"identical", [=](TempDir& d) { return pair(d, base, base); }},
@@ -205,9 +196,9 @@ std::vector<DiffCase> diffCases()
                  c = static_cast<char>(c ^ 1);
              return pair(d, base, b);
          }},
-        {"unrelated random files", [](TempDir& d) { return pair(d, randomBytes(20000, 2), randomBytes(19000, 3)); }},
+        {"unrelated random files", [](TempDir& d) { return pair(d, cli_test::randomBytes(20000, 2), cli_test::randomBytes(19000, 3)); }},
         {"run across a 1 MiB block edge", [=](TempDir& d) {
-             const std::string big = randomBytes(3 * mib, 4);
+             const std::string big = cli_test::randomBytes(3 * mib, 4);
              return pair(d, big, changed(big, {mib - 3, mib - 2, mib - 1, mib, mib + 1, 2 * mib}));
          }},
         {"sparse over 4 GiB, same length", [](TempDir& d) {

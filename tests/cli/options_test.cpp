@@ -191,7 +191,7 @@ TEST(Run, HelpNamesEveryOptionWithAnExample)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     for (const char* option : {"--print", "--diff", "--offset", "--pages", "--encoding", "--text-encoding", "--color", "--count",
-                               "--first", "--find", "--hex", "--ignore-case", "--help", "--version"}) {
+                               "--first", "--align", "--shift", "--find", "--hex", "--ignore-case", "--help", "--version"}) {
         // An example line that runs duoscope with the option.
         bool withExample = false;
         std::istringstream lines(r.out);

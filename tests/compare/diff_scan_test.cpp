@@ -1,3 +1,4 @@
+#include "FilePair.h"
 #include "TempDir.h"
 #include "platform/Errors.h"
 #include "compare/DiffScan.h"
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+using testing_support::FilePair;
 using testing_support::TempDir;
 using compare::DiffRun;
 using compare::DiffScan;
@@ -38,32 +40,6 @@ std::string pattern(std::int64_t n)
         s[static_cast<std::size_t>(i)] = static_cast<char>((i * 7 + 3) & 0xff);
     return s;
 }
-
-/// Two files opened for reading, closed at the end.
-struct FilePair {
-    TempDir dir;
-    int fd[2] = {-1, -1};
-    std::int64_t len[2] = {0, 0};
-
-    FilePair(const std::string& a, const std::string& b) { open(dir.write("a", a), dir.write("b", b), a.size(), b.size()); }
-    FilePair() = default;
-    void open(const std::string& pa, const std::string& pb, std::int64_t la, std::int64_t lb)
-    {
-        fd[0] = ::open(pa.c_str(), O_RDONLY);
-        fd[1] = ::open(pb.c_str(), O_RDONLY);
-        if (fd[0] < 0 || fd[1] < 0)
-            throw std::runtime_error("cannot open test files");
-        len[0] = la;
-        len[1] = lb;
-    }
-    ~FilePair()
-    {
-        for (int f : fd)
-            if (f >= 0)
-                ::close(f);
-    }
-    DiffScan scan(std::size_t block = DiffScan::kDefaultBlock) const { return DiffScan(fd[0], len[0], fd[1], len[1], block); }
-};
 
 /// Files of the given lengths with the pattern in both, and the bytes of
 /// file b flipped over each range [start, end) of the common part.
@@ -429,7 +405,11 @@ TEST(DiffScanShift, RandomFilesAgreeWithTheShiftedDefinition)
         std::string b = a;
         b.insert(std::min(b.size(), std::size_t{rng() % 1000}), std::string(rng() % 20, 'x'));
         FilePair files(a, b);
-        for (std::int64_t shift : {-25, -1, 0, 3, 19, 1500}) {
+        // One scan per block size, its shift changed again and again, as alignment does.
+        std::vector<DiffScan> scans;
+        for (std::size_t block : {std::size_t{1}, std::size_t{64}, std::size_t{4096}})
+            scans.push_back(files.scan(block));
+        for (std::int64_t shift : {-25, -1, 0, 3, 19, 1500, -2}) {
             SCOPED_TRACE("trial " + std::to_string(trial) + " shift " + std::to_string(shift));
             const std::size_t o1 = std::min<std::size_t>(a.size(), static_cast<std::size_t>(std::max<std::int64_t>(-shift, 0)));
             const std::size_t o2 = std::min<std::size_t>(b.size(), static_cast<std::size_t>(std::max<std::int64_t>(shift, 0)));
@@ -439,8 +419,7 @@ TEST(DiffScanShift, RandomFilesAgreeWithTheShiftedDefinition)
                 r.start += static_cast<std::int64_t>(o1);
                 differing += r.length;
             }
-            for (std::size_t block : {std::size_t{1}, std::size_t{64}, std::size_t{4096}}) {
-                DiffScan scan = files.scan(block);
+            for (DiffScan& scan : scans) {
                 scan.setShift(shift);
                 ASSERT_EQ(allRuns(scan), expected);
                 EXPECT_EQ(scan.count().differing, differing);

@@ -96,6 +96,24 @@ TEST(Resync, InsertionsDeletionsZerosAndNone)
     }
 }
 
+/// Swapped, the files give the mirrored answer: what file 2 gained, file 1
+/// now lost. They agree again at file 2's place of the agreement, or
+/// earlier where the bytes before it are equal too (inside a run of zeros).
+TEST(Resync, SwappingTheFilesMirrorsTheAnswer)
+{
+    for (const Case& c : cases()) {
+        if (c.shift != 0)
+            continue;
+        SCOPED_TRACE(c.name);
+        const std::optional<Resync> got = resyncInMemory(c.b, c.a, 0);
+        ASSERT_EQ(got.has_value(), c.want.has_value());
+        if (!got)
+            continue;
+        EXPECT_EQ(got->shift, -c.want->shift);
+        EXPECT_LE(got->at, c.want->at + c.want->shift);
+    }
+}
+
 /// The same through the files, at the block edges of the reads that scans make.
 TEST(Resync, AcrossBlockEdgesInFiles)
 {

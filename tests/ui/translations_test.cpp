@@ -137,8 +137,8 @@ void TranslationsTest::explanationNamesEveryKeyInBothLanguages()
     const QString text = ui::helpText();
     for (const char* key : {"F6", "Shift+F6", "Ctrl+G", "Right", "Left", "Down", "Up", "PageDown", "PageUp",
                             "Ctrl+PageDown", "Home", "End", "Ctrl++", "Ctrl+-", "Ctrl+0", "Shift", "Alt", "Copy1",
-                            "Copy2", "$800", "$100", "--print", "--diff", "--help", "Ctrl+F", "F3", "Shift+F3",
-                            "Ctrl+C", "Shift+", "--find"})
+                            "Copy2", "$800", "$100", "--print", "--diff", "--align", "--help", "Ctrl+F", "F3",
+                            "Shift+F3", "Ctrl+C", "Shift+", "--find"})
         QVERIFY2(text.contains(QLatin1String(key)), key);
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));

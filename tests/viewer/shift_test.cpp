@@ -225,10 +225,13 @@ TEST(Resynchronise, UnrelatedFilesOnlyBeep)
     Shifted f;
     f.load(pattern(0x800), pattern(0x800, 100) + std::string(7, 'q'));
     f.v.Resynchronise();
-    // File 2 is the pattern 100 bytes on; it repeats every 251, so file 1's
-    // start comes again 151 bytes into file 2.
+    // File 2 is file 1 without its first 100 bytes (the pattern repeats
+    // every 251, so file 1's start also comes again 151 bytes into file 2,
+    // which explains more bytes away). The page cannot start before file
+    // 2's first byte faces it.
     EXPECT_EQ(f.ui.beeps, 0);
-    EXPECT_EQ(f.v.state().shift, 151);
+    EXPECT_EQ(f.v.state().shift, -100);
+    EXPECT_EQ(f.v.state().slot[0].offset, 100);
     Shifted g;
     std::string noise(0x800, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i)

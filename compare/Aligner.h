@@ -1,0 +1,90 @@
+#pragma once
+
+// --- Project ---------------------------------------------------------------
+#include "compare/DiffScan.h"
+
+// --- System ----------------------------------------------------------------
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace compare {
+
+/// What a hunk does to file 1 to make file 2.
+enum class HunkKind {
+    Changed,  ///< the same number of bytes differ in both files
+    Inserted, ///< bytes only file 2 holds
+    Deleted,  ///< bytes only file 1 holds
+};
+
+/// One place where the files part. at[f] is the offset in file f; the side
+/// that holds no bytes gives where the others would go: an insertion goes
+/// before file 1's byte at[0], a deletion before file 2's byte at[1].
+struct Hunk {
+    HunkKind kind = HunkKind::Changed;
+    std::int64_t at[2] = {0, 0};
+    std::int64_t length = 0;
+    /// The first min(kBytes, length) bytes of each side that holds bytes;
+    /// count is 0 for the side that holds none.
+    RunHead head;
+};
+
+/// Lists the hunks that turn file 1 into file 2, in file order, lining the
+/// files up again after bytes were inserted or deleted.
+///
+/// The files are compared byte against byte under the current shift (file
+/// 2's offset minus file 1's) at the speed of DiffScan. A run of differing
+/// bytes after which at least kAgree bytes agree is a change, and so are runs
+/// with fewer equal bytes between them that span at most kAgree bytes in
+/// all. Any other run asks where the files agree again (the resynchronisation of the window's
+/// F7: the least bytes skipped in file 1 plus the change of shift, within
+/// ±64 KiB, here never going back in file 2); what lies between is a change
+/// and, where the shift grew or shrank, an insertion or deletion after it.
+/// Where nothing agrees, the stretch is a change that ends where the files
+/// agree again under the current shift for kAgree bytes; it is searched again
+/// every 128 KiB, but at most kTriesPerStretch times, and after kFailures
+/// searches that found nothing in all, never again (so unrelated files take
+/// a bounded time and give one change). Where one file is longer, its tail
+/// is an insertion or deletion at the end; with a starting shift, the bytes
+/// before the other file's first are one at offset 0.
+///
+/// Memory stays flat whatever the files: DiffScan's blocks and the widest
+/// search's few MiB. The descriptors are borrowed. A read failure, or a file
+/// that ends before its length, throws platform::IoError.
+class Aligner {
+public:
+    static constexpr std::int64_t kAgree = 32;
+    static constexpr int kTriesPerStretch = 4;
+    static constexpr int kFailures = 64;
+
+    Aligner(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::size_t blockSize = DiffScan::kDefaultBlock);
+    ~Aligner();
+    Aligner(Aligner&&) noexcept;
+    Aligner& operator=(Aligner&&) noexcept;
+    Aligner(const Aligner&) = delete;
+    Aligner& operator=(const Aligner&) = delete;
+
+    /// What read errors call the two files, in place of "File-1" and "File-2".
+    void nameFiles(std::string first, std::string second);
+    /// The shift to start from (0 by default): file 2's byte p + shift faces
+    /// file 1's byte p.
+    void setShift(std::int64_t shift);
+    /// Checked once per block and before each search; nullptr never cancels.
+    void setCancelFlag(const std::atomic<bool>* cancel);
+
+    /// Called with each hunk in order; returns false to stop.
+    using HunkVisit = std::function<bool(const Hunk& hunk)>;
+
+    /// Visits every hunk: Found when it reached the end, Stopped when the
+    /// callback asked, Cancelled when the flag was seen set.
+    ScanStatus forEachHunk(const HunkVisit& visit);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace compare
