@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -46,6 +47,10 @@ public:
         questions.push_back(bytes);
         return answerLargeCopy;
     }
+    void refuseLargeCopy(std::int64_t bytes, std::int64_t limit) override
+    {
+        refusals.push_back({bytes, limit});
+    }
     void fileChanged(int slot) override
     {
         changedFiles.push_back(slot);
@@ -78,6 +83,7 @@ public:
     std::vector<int> changedFiles; ///< slots whose file changed on disk, in order
     int selectionChanges = 0;
     std::vector<std::int64_t> questions; ///< sizes of the large copies asked about
+    std::vector<std::pair<std::int64_t, std::int64_t>> refusals; ///< (size, limit) of copies refused
     bool answerLargeCopy = true;
     platform::Date date{2004, 2, 16, 1};
 };

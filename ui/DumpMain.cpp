@@ -660,6 +660,14 @@ bool TForm1::confirmLargeCopy(std::int64_t bytes)
                                                  .arg(QLocale::c().toString(static_cast<qlonglong>(bytes))));
 }
 
+void TForm1::refuseLargeCopy(std::int64_t bytes, std::int64_t limit)
+{
+    errorBox(tr("選択範囲は %1 バイトあります。コピーできるのは %2 バイト (%3 MiB) までです。")
+                 .arg(QLocale::c().toString(static_cast<qlonglong>(bytes)))
+                 .arg(QLocale::c().toString(static_cast<qlonglong>(limit)))
+                 .arg(limit >> 20));
+}
+
 void TForm1::setClipboardText(const std::string& utf8)
 {
     QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));

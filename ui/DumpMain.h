@@ -105,6 +105,7 @@ public:
     void shiftChanged() override;
     void selectionChanged() override;
     bool confirmLargeCopy(std::int64_t bytes) override;
+    void refuseLargeCopy(std::int64_t bytes, std::int64_t limit) override;
     void setClipboardText(const std::string& utf8) override;
 
     /// Next / previous difference, go-to, keys and the running count.

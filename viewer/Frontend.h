@@ -43,6 +43,9 @@ public:
     /// Asks whether to go on copying a selection of `bytes` bytes, more
     /// than a clipboard usually takes; false copies nothing.
     virtual bool confirmLargeCopy(std::int64_t bytes) = 0;
+    /// Says that a selection of `bytes` bytes is too large to copy: at most
+    /// `limit` bytes are.
+    virtual void refuseLargeCopy(std::int64_t bytes, std::int64_t limit) = 0;
     /// Puts UTF-8 text on the system clipboard as it is.
     virtual void setClipboardText(const std::string& utf8) = 0;
     /// Today's date.

@@ -627,6 +627,10 @@ void Viewer::CopySelection(dump::CopyFormat format)
         return;
     }
     const std::int64_t size = sel->bytes.end - sel->bytes.start;
+    if (size > kCopyLimit) {
+        frontend_.refuseLargeCopy(size, kCopyLimit);
+        return;
+    }
     if (size > kCopyAsksAbove && !frontend_.confirmLargeCopy(size))
         return;
     frontend_.setClipboardText(dump::selectionText(format, selectedBytes(), *state_.panel[sel->slot].codec));

@@ -177,6 +177,10 @@ public:
 
     /// A selection of more bytes than this asks before it is copied.
     static constexpr std::int64_t kCopyAsksAbove = std::int64_t{1} << 20;
+    /// A selection of more bytes than this is not copied at all: its text
+    /// (three times as large as hex) would hold the window up and crowd the
+    /// memory of every program the clipboard hands it to.
+    static constexpr std::int64_t kCopyLimit = std::int64_t{16} << 20;
     /// Copies the selection's bytes, read from its file, to the clipboard
     /// in format (the text read by its panel's codec); beeps when there is
     /// none. A read that fails throws an IoError naming the file.

@@ -268,6 +268,10 @@
         <translation>The selection holds %1 bytes. Copy them to the clipboard?</translation>
     </message>
     <message>
+        <source>選択範囲は %1 バイトあります。コピーできるのは %2 バイト (%3 MiB) までです。</source>
+        <translation>The selection holds %1 bytes. At most %2 bytes (%3 MiB) can be copied.</translation>
+    </message>
+    <message>
         <source>表示(&amp;V)</source>
         <translation>&amp;View</translation>
     </message>

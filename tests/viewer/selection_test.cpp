@@ -186,6 +186,31 @@ TEST(Selection, ALargeCopyAsksFirst)
     EXPECT_EQ(f.ui.clipboard, std::string(static_cast<std::size_t>(mib + 1), 'Z'));
 }
 
+// Past 16 MiB nothing is asked or read: the copy is refused with the limit.
+TEST(Selection, ACopyPastTheLimitIsRefused)
+{
+    Select f;
+    const std::int64_t mib = std::int64_t{1} << 20;
+    const std::string path = f.dir.write("a", "");
+    ASSERT_EQ(::truncate(path.c_str(), 64 * mib), 0); // a hole: no disk written
+    f.v.F_Open(0, path);
+    f.v.SelectPress(0, cellX(0), rowY(0), false);
+    f.v.MoveTo(16 * mib - 0x10);
+    f.v.SelectPress(0, cellX(15), rowY(0), true); // exactly 16 MiB: asked, then copied
+    f.ui.answerLargeCopy = true;
+    f.v.CopySelection(dump::CopyFormat::Hex);
+    EXPECT_EQ(f.ui.questions, std::vector<std::int64_t>{16 * mib});
+    EXPECT_EQ(f.ui.clipboard.size(), static_cast<std::size_t>(3 * 16 * mib - 1));
+    EXPECT_TRUE(f.ui.refusals.empty());
+
+    f.v.SelectPress(0, cellX(0), rowY(1), true); // one byte more
+    f.ui.clipboard = "before";
+    f.v.CopySelection(dump::CopyFormat::CArray);
+    EXPECT_EQ(f.ui.refusals, (std::vector<std::pair<std::int64_t, std::int64_t>>{{16 * mib + 1, 16 * mib}}));
+    EXPECT_EQ(f.ui.questions.size(), 1u) << "nothing asked";
+    EXPECT_EQ(f.ui.clipboard, "before");
+}
+
 TEST(Selection, BytesTheFileNoLongerHoldsAreAReadError)
 {
     Select f;
