@@ -203,6 +203,9 @@ void TForm1::createControls()
             command([this, s, at, extend] { viewer_.SelectPress(s, at.x(), at.y(), extend); });
         };
         paintBox_[s]->dragged = [this, s](QPoint at) { command([this, s, at] { viewer_.SelectDrag(s, at.x(), at.y()); }); };
+        paintBox_[s]->dragScrolled = [this, s](QPoint at, int rows) {
+            command([this, s, at, rows] { viewer_.DragScroll(s, rows, at.x(), at.y()); });
+        };
     }
 
     // Staging area of the clipboard export; never shown.

@@ -15,6 +15,12 @@ DumpPanel::DumpPanel(const QFont& font, const QColor& ground, QWidget* parent)
     canvas_ = std::make_unique<QtCanvas>(image_, font);
     canvas_->changed = [this](const QRect& r) { update(r); };
     setAttribute(Qt::WA_OpaquePaintEvent);
+    dragScroll_ = new QTimer(this);
+    dragScroll_->setInterval(kDragScrollMs);
+    connect(dragScroll_, &QTimer::timeout, this, [this] {
+        if (dragScrolled)
+            dragScrolled(dragAt_, dragAt_.y() < 0 ? -1 : 1);
+    });
 }
 
 void DumpPanel::setPanelFont(const QFont& font)
@@ -86,15 +92,30 @@ void DumpPanel::mouseMoveEvent(QMouseEvent* event)
         QWidget::mouseMoveEvent(event);
         return;
     }
+    followDrag(event->position().toPoint());
     if (dragged)
-        dragged(event->position().toPoint());
+        dragged(dragAt_);
     event->accept();
+}
+
+void DumpPanel::followDrag(QPoint at)
+{
+    // Held past the top or bottom edge, the page keeps moving that way so a
+    // selection can grow beyond the page shown.
+    dragAt_ = at;
+    const bool outside = at.y() < 0 || at.y() >= height();
+    if (outside && !dragScroll_->isActive())
+        dragScroll_->start();
+    else if (!outside)
+        dragScroll_->stop();
 }
 
 void DumpPanel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         dragging_ = false;
+        dragScroll_->stop();
+    }
     QWidget::mouseReleaseEvent(event);
 }
 

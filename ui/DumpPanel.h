@@ -3,6 +3,7 @@
 #include "ui/QtCanvas.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +36,10 @@ public:
     /// pointer until release, also outside it).
     std::function<void(QPoint, bool)> pressed;
     std::function<void(QPoint)> dragged;
+    /// While a drag is held above (rows -1) or below (rows +1) the panel,
+    /// called every kDragScrollMs with where the pointer is.
+    std::function<void(QPoint, int rows)> dragScrolled;
+    static constexpr int kDragScrollMs = 60;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,8 +52,12 @@ protected:
 private:
     void resizeImage(const QSize& size);
 
+    void followDrag(QPoint at);
+
     QColor ground_;
     bool dragging_ = false;
+    QPoint dragAt_;
+    QTimer* dragScroll_ = nullptr;
     QImage image_;
     std::unique_ptr<QtCanvas> canvas_;
 };

@@ -591,6 +591,23 @@ void Viewer::SelectDrag(int slot, int x, int y)
         extendSelection(slot, *hit);
 }
 
+void Viewer::DragScroll(int slot, int rows, int x, int y)
+{
+    const auto sel = selection();
+    if (!sel || sel->slot != slot || rows == 0)
+        return;
+    TakeNewLengths();
+    const int s = state_.comparing() ? 0 : slot;
+    std::int64_t& offset = state_.slot[s].offset;
+    const std::int64_t floor = state_.comparing() ? state_.sharedFloor() : 0;
+    const std::int64_t next = std::max(platform::checkedAdd(offset, std::int64_t{rows} * 0x10), floor);
+    if (next < state_.panel[s].fileLen && next != offset) {
+        offset = next;
+        redraw(s);
+    }
+    SelectDrag(slot, x, y);
+}
+
 void Viewer::extendSelection(int slot, dump::ByteSpan to)
 {
     const dump::ByteSpan a = state_.anchor;

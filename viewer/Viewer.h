@@ -172,6 +172,11 @@ public:
     /// from where the selection started to the nearest bytes (see
     /// dump::nearestBytes). Nothing when the press selected nothing.
     void SelectDrag(int slot, int x, int y);
+    /// A drag held past the panel's top (rows < 0) or bottom edge: the page
+    /// moves that many rows, quietly staying put at either end, and the
+    /// selection follows the pointer at (x, y); in comparison mode the pages
+    /// move together, as with the keys.
+    void DragScroll(int slot, int rows, int x, int y);
     /// Drops the selection and draws the panels without it.
     void ClearSelection();
 

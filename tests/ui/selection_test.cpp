@@ -109,6 +109,24 @@ class SelectionTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void aDragHeldBelowThePanelMovesThePageUntilReleased()
+    {
+        TempDir dir;
+        auto form = makeForm({dir.write("a", counting(0x4000))});
+        QWidget* p = panel(*form, 0);
+        press(p, cell(*form, 3, 0));
+        const QPoint below(cell(*form, 3, 0).x(), p->height() + 20);
+        moveHeld(p, below);
+        QTRY_VERIFY(form->viewer().state().slot[0].offset >= 0x30);
+        QTest::mouseRelease(p, Qt::LeftButton, Qt::NoModifier, below);
+        const std::int64_t stopped = form->viewer().state().slot[0].offset;
+        // The selection runs from the byte pressed to the last byte shown.
+        QCOMPARE(selected(*form), (dump::ByteSpan{0x03, stopped + 0x100}));
+        QTest::qWait(5 * ui::DumpPanel::kDragScrollMs);
+        QCOMPARE(form->viewer().state().slot[0].offset, stopped);
+        QCOMPARE(form->beeps, 0);
+    }
+
     void dragSelectsAndShiftClickExtends()
     {
         TempDir dir;

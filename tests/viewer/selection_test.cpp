@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 using dump::ByteSpan;
@@ -184,6 +185,45 @@ TEST(Selection, ALargeCopyAsksFirst)
     f.ui.answerLargeCopy = true;
     f.v.CopySelection(dump::CopyFormat::Text);
     EXPECT_EQ(f.ui.clipboard, std::string(static_cast<std::size_t>(mib + 1), 'Z'));
+}
+
+// A drag held below or above the panel moves the page a row at a time and
+// the selection follows to the page's edge; at either end of the file the
+// page stays put without a beep.
+TEST(Selection, ADragHeldPastAnEdgeMovesThePage)
+{
+    const int below = 38 + 20 * 16 + 40;
+    const int above = -5;
+    struct Step {
+        int rows;
+        std::int64_t offset;
+        ByteSpan selected;
+    };
+    const struct {
+        const char* name;
+        std::int64_t from;  ///< the page where the drag starts
+        int row;            ///< the row pressed, at its first cell
+        std::vector<Step> steps;
+    } cases[] = {
+        {"down", 0, 1, {{1, 0x10, {0x10, 0x110}}, {1, 0x20, {0x10, 0x120}}}},
+        {"up", 0x100, 0, {{-1, 0xF0, {0xF0, 0x101}}, {-1, 0xE0, {0xE0, 0x101}}}},
+        {"down at the last row", 0xFF0, 0, {{1, 0xFF0, {0xFF0, 0x1000}}}},
+        {"up at the start", 0, 0, {{-1, 0, {0, 1}}}},
+        {"up to the start from less than a row", 5, 0, {{-1, 0, {0, 6}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select f;
+        f.v.F_Open(0, f.dir.write("a", std::string(0x1000, 'a')));
+        f.v.MoveTo(c.from);
+        f.v.SelectPress(0, cellX(0), rowY(c.row), false);
+        for (const Step& s : c.steps) {
+            f.v.DragScroll(0, s.rows, cellX(3), s.rows > 0 ? below : above);
+            EXPECT_EQ(f.v.state().slot[0].offset, s.offset);
+            EXPECT_EQ(f.selected(0), s.selected);
+        }
+        EXPECT_EQ(f.ui.beeps, 0);
+    }
 }
 
 // Past 16 MiB nothing is asked or read: the copy is refused with the limit.
