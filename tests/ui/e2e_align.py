@@ -13,13 +13,11 @@ Exit status 77 means a tool is missing (the test is skipped).
 import argparse
 import os
 import random
-import shutil
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_window import CAPTION, LIMIT, SKIP, Display, Session, lines_of, wait_for  # noqa: E402
+from e2e_window import SKIP, Display, Session, copy_page, main_window, missing_tools, running  # noqa: E402
 
 SIZE = 8 << 20
 CHANGES = (0x100005, 0x1FFFF0, 0x2A0047, 0x3800C3)  # one byte each, in file A's offsets
@@ -59,57 +57,23 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--program', required=True)
     args = parser.parse_args()
-    missing = [t for t in ('Xvfb', 'xdotool', 'xclip') if not shutil.which(t)]
-    if missing:
-        print('skipped, missing: ' + ' '.join(missing))
+    if missing_tools('Xvfb', 'xdotool', 'xclip'):
         return SKIP
 
     with tempfile.TemporaryDirectory(prefix='duoscope-align-') as tmp, Display() as display:
         s = Session(display, '')
         first, second = make_pair(tmp)
-        app = subprocess.Popen([args.program, first, second], env=s.env,
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        try:
+        with running(s, [args.program, first, second]):
             drive(s)
-            s.key('alt+f')
-            s.key('q')
-            wait_for('the program to end', lambda: app.poll() is not None)
-        except BaseException:
-            if app.poll() is None:
-                app.kill()
-            app.wait(timeout=LIMIT)
-            print('--- the program said:\n' + app.stdout.read().decode(errors='replace'))
-            raise
     print('alignment session passed')
     return 0
 
 
 def drive(s):
-    window = s.run('xdotool', 'search', '--sync', '--onlyvisible', '--name',
-                   '^' + CAPTION.replace('.', r'\.') + '$').stdout.decode().split()[0]
-    s.xdotool('windowfocus', '--sync', window)
+    main_window(s)
 
     def page(item, offset):
-        """Copies a panel's page (a: upper, b: lower) and waits until it starts at offset."""
-        address = ' %07X:' % offset
-        # A marker first, so a copy of the same page as before is seen too.
-        subprocess.run(['xclip', '-selection', 'clipboard'], input=b'marker', env=s.env, check=True,
-                       timeout=LIMIT)
-        s.key('alt+c')
-        s.key(item)
-
-        def arrived():
-            clip = s.clipboard()
-            if clip and clip != b'marker':
-                rows = lines_of(clip)
-                return len(rows) > 4 and rows[4].startswith(address)
-            return False
-
-        try:
-            wait_for('the %s page at $%X' % ('upper' if item == 'a' else 'lower', offset), arrived)
-        except AssertionError:
-            print('--- the clipboard holds:\n' + (s.clipboard() or b'(nothing)').decode(errors='replace')[:300])
-            raise
+        copy_page(s, item, offset)
 
     page('a', 0)
     # F6 reaches the four changes and then the insertion, the pages together.

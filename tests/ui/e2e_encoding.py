@@ -12,14 +12,14 @@ Exit status 77 means a tool is missing (the test is skipped).
 """
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwd2png  # noqa: E402
-from e2e_window import CAPTION, LIMIT, SKIP, Display, Session, lines_of, wait_for  # noqa: E402
+from e2e_window import (LIMIT, SKIP, Display, Session, lines_of, main_window, missing_tools,  # noqa: E402
+                        set_clipboard, wait_for)
 
 TEXT = '日本語のテキスト、UTF-8で。'
 
@@ -28,9 +28,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--program', required=True)
     args = parser.parse_args()
-    missing = [t for t in ('Xvfb', 'xdotool', 'xclip', 'xwd') if not shutil.which(t)]
-    if missing:
-        print('skipped, missing: ' + ' '.join(missing))
+    if missing_tools('Xvfb', 'xdotool', 'xclip', 'xwd'):
         return SKIP
 
     with tempfile.TemporaryDirectory(prefix='duoscope-enc-') as tmp, Display() as display:
@@ -70,7 +68,7 @@ def readable(clip):
 
 def copy1(s, window):
     """Copy1 through the Copy menu; the clipboard once it has changed."""
-    subprocess.run(['xclip', '-selection', 'clipboard'], input=b'marker', env=s.env, check=True, timeout=LIMIT)
+    set_clipboard(s, b'marker')
     s.xdotool('windowfocus', '--sync', window)
     s.key('alt+c')
     s.key('a')
@@ -85,9 +83,7 @@ def copy1(s, window):
 def run(s, program, path, act, expect_readable=False):
     app = subprocess.Popen([program, path], env=s.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     try:
-        window = s.run('xdotool', 'search', '--sync', '--onlyvisible', '--name',
-                       '^' + CAPTION.replace('.', r'\.') + '$').stdout.decode().split()[0]
-        s.xdotool('windowfocus', '--sync', window)
+        window = main_window(s)
         act(window)
         if expect_readable:
             clip = copy1(s, window)

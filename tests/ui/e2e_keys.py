@@ -13,22 +13,19 @@ Exit status 77 means a tool is missing (the test is skipped).
 """
 import argparse
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_window import CAPTION, LIMIT, SKIP, Display, Session, lines_of, wait_for  # noqa: E402
+from e2e_window import (SKIP, Display, Session, copy_page, lines_of, main_window, missing_tools,  # noqa: E402
+                        running, set_clipboard, wait_for)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--program', required=True)
     args = parser.parse_args()
-    missing = [t for t in ('Xvfb', 'xdotool', 'xclip', 'xwd') if not shutil.which(t)]
-    if missing:
-        print('skipped, missing: ' + ' '.join(missing))
+    if missing_tools('Xvfb', 'xdotool', 'xclip', 'xwd'):
         return SKIP
 
     with tempfile.TemporaryDirectory(prefix='duoscope-keys-') as tmp, Display() as display:
@@ -44,19 +41,8 @@ def main():
         with open(second, 'wb') as f:
             f.write(bytes(other))
 
-        app = subprocess.Popen([args.program, first, second], env=s.env,
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        try:
+        with running(s, [args.program, first, second]):
             drive(s)
-        except BaseException:
-            if app.poll() is None:
-                app.kill()
-            app.wait(timeout=LIMIT)
-            print('--- the program said:\n' + app.stdout.read().decode(errors='replace'))
-            raise
-        s.key('alt+f')
-        s.key('q')
-        wait_for('the program to end', lambda: app.poll() is not None)
         names_that_look_like_qt_options(s, args.program, tmp)
     print('key session passed')
     return 0
@@ -67,58 +53,20 @@ def names_that_look_like_qt_options(s, program, tmp):
     for name in ('-reverse', '-style'):
         with open(os.path.join(tmp, name), 'wb') as f:
             f.write(name.encode())
-    app = subprocess.Popen([program, '--', '-reverse', '-style'], env=s.env, cwd=tmp,
-                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    try:
-        window = s.run('xdotool', 'search', '--sync', '--onlyvisible', '--name',
-                       '^' + CAPTION.replace('.', r'\.') + '$').stdout.decode().split()[0]
-        s.xdotool('windowfocus', '--sync', window)
+    with running(s, [program, '--', '-reverse', '-style'], cwd=tmp):
+        main_window(s)
         for item, name in (('a', '-reverse'), ('b', '-style')):
-            subprocess.run(['xclip', '-selection', 'clipboard'], input=b'marker', env=s.env, check=True,
-                           timeout=LIMIT)
+            set_clipboard(s, b'marker')
             s.key('alt+c')
             s.key(item)
             wait_for('the copy of ' + name, lambda: (lines_of(s.clipboard() or b'') or [''])[0] == name)
-        s.key('alt+f')
-        s.key('q')
-        wait_for('the program to end', lambda: app.poll() is not None)
-    except BaseException:
-        if app.poll() is None:
-            app.kill()
-        app.wait(timeout=LIMIT)
-        print('--- the program said:\n' + app.stdout.read().decode(errors='replace'))
-        raise
 
 
 def drive(s):
-    window = s.run('xdotool', 'search', '--sync', '--onlyvisible', '--name',
-                   '^' + CAPTION.replace('.', r'\.') + '$').stdout.decode().split()[0]
-    s.xdotool('windowfocus', '--sync', window)
-    last = {'clip': None}
+    window = main_window(s)
 
     def at(offset):
-        """Copy1 and wait until its first row is at offset."""
-        address = ' %07X:' % offset
-        # A marker first, so a copy of the same page as before is seen too.
-        subprocess.run(['xclip', '-selection', 'clipboard'], input=b'marker', env=s.env, check=True,
-                       timeout=LIMIT)
-        last['clip'] = b'marker'
-        s.key('alt+c')
-        s.key('a')
-
-        def arrived():
-            clip = s.clipboard()
-            if clip and clip != last['clip']:
-                lines = lines_of(clip)
-                if len(lines) > 4 and lines[4].startswith(address):
-                    return clip
-            return None
-
-        try:
-            last['clip'] = wait_for('the page at $%X' % offset, arrived)
-        except AssertionError:
-            print('--- the clipboard holds:\n' + (s.clipboard() or b'(nothing)').decode(errors='replace')[:300])
-            raise
+        copy_page(s, 'a', offset)
 
     at(0)
     moves = [

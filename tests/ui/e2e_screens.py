@@ -17,14 +17,13 @@ Exit status 77 means a tool is missing (the test is skipped).
 """
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwd2png  # noqa: E402
-from e2e_window import CAPTION, LIMIT, SKIP, Display, Session, lines_of, wait_for  # noqa: E402
+from e2e_window import LIMIT, SKIP, Display, Session, copy_page, main_window, missing_tools, wait_for  # noqa: E402
 
 
 class Window:
@@ -34,9 +33,7 @@ class Window:
         self.s = s
         self.app = subprocess.Popen([s.program, *paths], env=s.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
-            self.id = s.run('xdotool', 'search', '--sync', '--onlyvisible', '--name',
-                            '^' + CAPTION.replace('.', r'\.') + '$').stdout.decode().split()[0]
-            s.xdotool('windowfocus', '--sync', self.id)
+            self.id = main_window(s)
         except BaseException:
             self.close()
             raise
@@ -48,21 +45,6 @@ class Window:
 
     def image(self):
         return xwd2png.read_xwd(self.s.run('xwd', '-id', self.id, '-silent').stdout)
-
-    def copy1(self, address):
-        """Copy1 from the Copy menu, waiting for a page that starts at address."""
-        subprocess.run(['xclip', '-selection', 'clipboard'], input=b'marker', env=self.s.env, check=True,
-                       timeout=LIMIT)
-        self.s.key('alt+c')
-        self.s.key('a')
-
-        def arrived():
-            clip = self.s.clipboard()
-            if clip and clip != b'marker':
-                lines = lines_of(clip)
-                return len(lines) > 4 and lines[4].startswith(address)
-            return False
-        wait_for('a copy of the page at ' + address, arrived)
 
     def close(self):
         if self.app.poll() is None:
@@ -137,18 +119,18 @@ def check_zoom(program, pages):
         w = Window(s, *pages)
         try:
             s.key('Next')
-            w.copy1(' 0000100:')
+            copy_page(s, 'a', 0x100)
             _, _, classic_w, classic_h = w.geometry()
             assert not os.path.exists(settings), 'settings written before any change'
             s.key('ctrl+plus')
             wait_for('the window to grow', lambda: w.geometry()[2] > classic_w)
-            w.copy1(' 0000100:')
+            copy_page(s, 'a', 0x100)
             _, _, zoomed_w, zoomed_h = w.geometry()
             assert zoomed_h > classic_h, (zoomed_h, classic_h)
             s.key('ctrl+minus')
             s.key('ctrl+minus')
             wait_for('the window to shrink', lambda: w.geometry()[2] < classic_w)
-            w.copy1(' 0000100:')
+            copy_page(s, 'a', 0x100)
             s.key('ctrl+plus')
             wait_for('the window to grow back', lambda: w.geometry()[2] == classic_w)
             s.key('ctrl+plus')
@@ -185,7 +167,7 @@ def check_wide_address(program, tmp, shots, converter):
             s.key('Return')
             wait_for('the go-to dialog to close', lambda: not s.visible('^Go to$'))
             s.xdotool('windowfocus', '--sync', w.id)
-            w.copy1(' FFFFFFF0:')
+            copy_page(s, 'a', 0xFFFFFFF0)
             s.screenshot('e2e-wide-address', converter, w.id)
             width, _, rows = w.image()
             panel_top = control_bar_top(rows) + 36
@@ -231,9 +213,7 @@ def main():
     parser.add_argument('--shots', default='')
     args = parser.parse_args()
     converter = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'xwd2png.py')
-    missing = [t for t in ('Xvfb', 'xdotool', 'xclip', 'xwd') if not shutil.which(t)]
-    if missing:
-        print('skipped, missing: ' + ' '.join(missing))
+    if missing_tools('Xvfb', 'xdotool', 'xclip', 'xwd'):
         return SKIP
 
     with tempfile.TemporaryDirectory(prefix='duoscope-screens-') as tmp:

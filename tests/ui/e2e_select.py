@@ -14,14 +14,13 @@ Exit status 77 means a tool is missing (the test is skipped).
 """
 import argparse
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwd2png  # noqa: E402
-from e2e_window import CAPTION, LIMIT, SKIP, Display, Session, lines_of, wait_for  # noqa: E402
+from e2e_window import (SKIP, Display, Session, copy_page, main_window, missing_tools, running,  # noqa: E402
+                        set_clipboard, wait_for)
 
 FOUND = (255, 230, 120)  # the selection's ground
 FIND_TITLE = '^(検索|Find)$'
@@ -57,9 +56,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--program', required=True)
     args = parser.parse_args()
-    missing = [t for t in ('Xvfb', 'xdotool', 'xclip', 'xwd') if not shutil.which(t)]
-    if missing:
-        print('skipped, missing: ' + ' '.join(missing))
+    if missing_tools('Xvfb', 'xdotool', 'xclip', 'xwd'):
         return SKIP
 
     with tempfile.TemporaryDirectory(prefix='duoscope-select-') as tmp, Display() as display:
@@ -68,18 +65,8 @@ def main():
         data = content()
         with open(path, 'wb') as f:
             f.write(data)
-        app = subprocess.Popen([args.program, path], env=s.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        try:
+        with running(s, [args.program, path]):
             drive(s, data)
-        except BaseException:
-            if app.poll() is None:
-                app.kill()
-            app.wait(timeout=LIMIT)
-            print('--- the program said:\n' + app.stdout.read().decode(errors='replace'))
-            raise
-        s.key('alt+f')
-        s.key('q')
-        wait_for('the program to end', lambda: app.poll() is not None)
     print('select session passed')
     return 0
 
@@ -87,9 +74,7 @@ def main():
 class Window:
     def __init__(self, s):
         self.s = s
-        self.id = s.run('xdotool', 'search', '--sync', '--onlyvisible', '--name',
-                        '^' + CAPTION.replace('.', r'\.') + '$').stdout.decode().split()[0]
-        self.focus()
+        self.id = main_window(s)
         wait_for('the window to be painted', lambda: s.painted(self.id))
         self.top = s.control_bar_top(self.id) + PANEL_TOP
 
@@ -133,27 +118,11 @@ class Window:
             raise
 
     def set_clipboard(self, text):
-        subprocess.run(['xclip', '-selection', 'clipboard'], input=text, env=self.s.env, check=True, timeout=LIMIT)
+        set_clipboard(self.s, text)
 
     def at(self, offset):
         """Copy1 and wait until its first row is at offset."""
-        address = ' %07X:' % offset
-        self.set_clipboard(b'marker')  # so a copy of the same page as before is seen too
-
-        def arrived():
-            clip = self.s.clipboard()
-            if clip and clip != b'marker':
-                lines = lines_of(clip)
-                return len(lines) > 4 and lines[4].startswith(address)
-            return False
-
-        self.s.key('alt+c')
-        self.s.key('a')
-        try:
-            wait_for('the page at $%X' % offset, arrived)
-        except AssertionError:
-            print('--- the clipboard holds:\n' + (self.s.clipboard() or b'(nothing)').decode(errors='replace')[:300])
-            raise
+        copy_page(self.s, 'a', offset)
 
     def shows_match(self, match, length):
         """The page of match, its bytes on the found ground and those either side not."""

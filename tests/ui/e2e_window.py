@@ -13,6 +13,7 @@ a fixed pause. Screenshots go to the folder given with --shots.
 Exit status 77 means a tool is missing (the test is skipped).
 """
 import argparse
+import contextlib
 import os
 import select
 import shutil
@@ -162,6 +163,66 @@ def lines_of(clip):
     return clip.decode('utf-8').split('\r\n')
 
 
+def missing_tools(*tools):
+    """Says which of the X tools are not installed; the test then skips."""
+    missing = [t for t in tools if not shutil.which(t)]
+    if missing:
+        print('skipped, missing: ' + ' '.join(missing))
+    return missing
+
+
+@contextlib.contextmanager
+def running(s, argv, cwd=None):
+    """The program started with argv in the session. A failure inside kills
+    it and shows what it said; otherwise File > Quit ends it."""
+    app = subprocess.Popen(argv, env=s.env, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    try:
+        yield app
+        s.key('alt+f')
+        s.key('q')
+        wait_for('the program to end', lambda: app.poll() is not None)
+    except BaseException:
+        if app.poll() is None:
+            app.kill()
+        app.wait(timeout=LIMIT)
+        print('--- the program said:\n' + app.stdout.read().decode(errors='replace'))
+        raise
+
+
+def main_window(s):
+    """The main window's id, once it shows, with the keyboard focus."""
+    window = s.run('xdotool', 'search', '--sync', '--onlyvisible', '--name',
+                   '^' + CAPTION.replace('.', r'\.') + '$').stdout.decode().split()[0]
+    s.xdotool('windowfocus', '--sync', window)
+    return window
+
+
+def set_clipboard(s, data):
+    subprocess.run(['xclip', '-selection', 'clipboard'], input=data, env=s.env, check=True, timeout=LIMIT)
+
+
+def copy_page(s, item, offset):
+    """Copies a panel's page through the Copy menu (item a: upper, b: lower)
+    and waits until the copy's first row is at offset."""
+    address = ' %07X:' % offset
+    set_clipboard(s, b'marker')  # so a copy of the same page as before is seen too
+    s.key('alt+c')
+    s.key(item)
+
+    def arrived():
+        clip = s.clipboard()
+        if clip and clip != b'marker':
+            lines = lines_of(clip)
+            return len(lines) > 4 and lines[4].startswith(address)
+        return False
+
+    try:
+        wait_for('the %s page at $%X' % ('upper' if item == 'a' else 'lower', offset), arrived)
+    except AssertionError:
+        print('--- the clipboard holds:\n' + (s.clipboard() or b'(nothing)').decode(errors='replace')[:300])
+        raise
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--program', required=True)
@@ -170,9 +231,7 @@ def main():
     args = parser.parse_args()
     converter = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'xwd2png.py')
 
-    missing = [t for t in ('Xvfb', 'xdotool', 'xclip', 'xwd') if not shutil.which(t)]
-    if missing:
-        print('skipped, missing: ' + ' '.join(missing))
+    if missing_tools('Xvfb', 'xdotool', 'xclip', 'xwd'):
         return SKIP
 
     with tempfile.TemporaryDirectory(prefix='duoscope-e2e-') as tmp, Display() as display:
