@@ -204,7 +204,9 @@ void TForm1::createControls()
         };
         paintBox_[s]->dragged = [this, s](QPoint at) { command([this, s, at] { viewer_.SelectDrag(s, at.x(), at.y()); }); };
         paintBox_[s]->dragScrolled = [this, s](QPoint at, int rows) {
-            command([this, s, at, rows] { viewer_.DragScroll(s, rows, at.x(), at.y()); });
+            // Ticks of the timer are not typed commands: none are kept for later.
+            if (!busy())
+                guarded([this, s, at, rows] { viewer_.DragScroll(s, rows, at.x(), at.y()); });
         };
     }
 
