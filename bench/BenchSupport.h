@@ -15,6 +15,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -78,6 +79,33 @@ inline std::vector<char> randomBytes(std::size_t n, unsigned seed)
     }
     return v;
 }
+
+/// A file held open for reading while a benchmark program runs; reads as
+/// its descriptor.
+class ReadFd {
+public:
+    ReadFd() = default;
+    explicit ReadFd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY))
+    {
+        if (fd_ < 0)
+            throw std::runtime_error("cannot open " + path);
+    }
+    ReadFd(ReadFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    ReadFd& operator=(ReadFd&& other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~ReadFd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    operator int() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
 
 /// Reads a file once so later reads come from the page cache.
 inline void warm(const std::string& path)

@@ -72,7 +72,7 @@ void BM_PreadMemcmp(benchmark::State& state)
 {
     const std::size_t block = std::size_t{1} << 20;
     std::vector<char> x(block), y(block);
-    const int fa = ::open(files->a.c_str(), O_RDONLY), fb = ::open(other(state).c_str(), O_RDONLY);
+    const bench_support::ReadFd fa(files->a), fb(other(state));
     for (auto _ : state) {
         std::int64_t differing = 0;
         for (std::int64_t at = 0; at < kSize; at += static_cast<std::int64_t>(block)) {
@@ -82,8 +82,6 @@ void BM_PreadMemcmp(benchmark::State& state)
         }
         benchmark::DoNotOptimize(differing);
     }
-    ::close(fa);
-    ::close(fb);
     state.SetBytesProcessed(state.iterations() * kSize);
 }
 

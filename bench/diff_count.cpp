@@ -19,7 +19,7 @@ constexpr std::int64_t kSize = std::int64_t{64} << 20;
 
 struct Files {
     bench_support::ScratchDir dir;
-    int fa = -1, fb = -1, fsame = -1;
+    bench_support::ReadFd fa, fb, fsame;
     std::int64_t expected = 0;
 
     Files()
@@ -48,15 +48,9 @@ struct Files {
         bench_support::writeFile(dir.file("same"), kSize, copyOf(data));
         for (const char* n : {"a", "b", "same"})
             bench_support::warm(dir.file(n));
-        fa = ::open(dir.file("a").c_str(), O_RDONLY);
-        fb = ::open(dir.file("b").c_str(), O_RDONLY);
-        fsame = ::open(dir.file("same").c_str(), O_RDONLY);
-    }
-    ~Files()
-    {
-        ::close(fa);
-        ::close(fb);
-        ::close(fsame);
+        fa = bench_support::ReadFd(dir.file("a"));
+        fb = bench_support::ReadFd(dir.file("b"));
+        fsame = bench_support::ReadFd(dir.file("same"));
     }
 };
 

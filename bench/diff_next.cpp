@@ -23,8 +23,8 @@ struct Files {
     bench_support::ScratchDir dir;
     std::string a = dir.file("a.bin");
     std::string b = dir.file("b.bin");
-    int fa = -1;
-    int fb = -1;
+    bench_support::ReadFd fa;
+    bench_support::ReadFd fb;
 
     Files()
     {
@@ -41,13 +41,8 @@ struct Files {
         });
         bench_support::warm(a);
         bench_support::warm(b);
-        fa = ::open(a.c_str(), O_RDONLY);
-        fb = ::open(b.c_str(), O_RDONLY);
-    }
-    ~Files()
-    {
-        ::close(fa);
-        ::close(fb);
+        fa = bench_support::ReadFd(a);
+        fb = bench_support::ReadFd(b);
     }
 };
 

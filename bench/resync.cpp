@@ -20,8 +20,8 @@ struct Files {
     bench_support::ScratchDir dir;
     std::string a = dir.file("a.bin");
     std::string b = dir.file("b.bin");
-    int fa = -1;
-    int fb = -1;
+    bench_support::ReadFd fa;
+    bench_support::ReadFd fb;
 
     Files()
     {
@@ -33,13 +33,8 @@ struct Files {
         bench_support::writeFile(b, kSize, [&](std::int64_t at, char* out, std::int64_t n) {
             std::copy(y.begin() + at, y.begin() + at + n, out);
         });
-        fa = ::open(a.c_str(), O_RDONLY);
-        fb = ::open(b.c_str(), O_RDONLY);
-    }
-    ~Files()
-    {
-        ::close(fa);
-        ::close(fb);
+        fa = bench_support::ReadFd(a);
+        fb = bench_support::ReadFd(b);
     }
 };
 
