@@ -6,7 +6,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -46,5 +49,13 @@ protected:
         return onDialog(dialog);
     }
 };
+
+/// A window made as at start with paths on its command line.
+inline std::unique_ptr<TestForm> makeForm(const std::vector<std::string>& paths = {})
+{
+    auto form = std::make_unique<TestForm>();
+    form->FormCreate(paths);
+    return form;
+}
 
 } // namespace testing_support

@@ -21,15 +21,9 @@
 
 using testing_support::TempDir;
 using testing_support::TestForm;
+using testing_support::makeForm;
 
 namespace {
-
-std::unique_ptr<TestForm> makeForm(const std::vector<std::string>& paths)
-{
-    auto form = std::make_unique<TestForm>();
-    form->FormCreate(paths);
-    return form;
-}
 
 void runCommand(TestForm& form, const char* name)
 {

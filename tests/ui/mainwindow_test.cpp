@@ -28,6 +28,7 @@
 
 using testing_support::TempDir;
 using testing_support::TestForm;
+using testing_support::makeForm;
 
 namespace {
 
@@ -43,13 +44,6 @@ std::string counting(int n)
 }
 
 /// A window after FormCreate with the given command line.
-std::unique_ptr<TestForm> makeForm(const std::vector<std::string>& paths = {})
-{
-    auto form = std::make_unique<TestForm>();
-    form->FormCreate(paths);
-    return form;
-}
-
 template <class T>
 T* child(QObject* form, const char* name)
 {

@@ -21,19 +21,13 @@
 
 using testing_support::TempDir;
 using testing_support::TestForm;
+using testing_support::makeForm;
 
 using testing_support::contentOf;
 
 namespace {
 
 QString u(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-std::unique_ptr<TestForm> makeForm(const std::vector<std::string>& paths)
-{
-    auto form = std::make_unique<TestForm>();
-    form->FormCreate(paths);
-    return form;
-}
 
 QStatusBar* statusBar(TestForm& form, int slot)
 {

@@ -21,10 +21,9 @@ namespace {
 
 const QColor kFound(255, 230, 120); // the selection's ground
 
-std::unique_ptr<TestForm> makeForm(const std::vector<std::string>& paths)
+std::unique_ptr<TestForm> makeShownForm(const std::vector<std::string>& paths)
 {
-    auto form = std::make_unique<TestForm>();
-    form->FormCreate(paths);
+    auto form = testing_support::makeForm(paths);
     form->show();
     return form;
 }
@@ -112,7 +111,7 @@ private slots:
     void aDragHeldBelowThePanelMovesThePageUntilReleased()
     {
         TempDir dir;
-        auto form = makeForm({dir.write("a", counting(0x4000))});
+        auto form = makeShownForm({dir.write("a", counting(0x4000))});
         QWidget* p = panel(*form, 0);
         press(p, cell(*form, 3, 0));
         const QPoint below(cell(*form, 3, 0).x(), p->height() + 20);
@@ -130,7 +129,7 @@ private slots:
     void dragSelectsAndShiftClickExtends()
     {
         TempDir dir;
-        auto form = makeForm({dir.write("a", counting(0x400))});
+        auto form = makeShownForm({dir.write("a", counting(0x400))});
         QWidget* p = panel(*form, 0);
         drag(p, cell(*form, 2, 1), cell(*form, 5, 3));
         QCOMPARE(selected(*form), (dump::ByteSpan{0x12, 0x36}));
@@ -154,7 +153,7 @@ private slots:
     void aDoubleByteCharacterIsSelectedWholeInTheTextColumn()
     {
         TempDir dir;
-        auto form = makeForm({dir.write("a", std::string("ab") + "\x93\xFA\x96\x7B" + "cd")}); // 日本
+        auto form = makeShownForm({dir.write("a", std::string("ab") + "\x93\xFA\x96\x7B" + "cd")}); // 日本
         QTest::mouseClick(panel(*form, 0), Qt::LeftButton, Qt::NoModifier, text(*form, 5, 0)); // 本's right half
         QCOMPARE(selected(*form), (dump::ByteSpan{4, 6}));
         action(*form, "CopyText1")->trigger();
@@ -164,7 +163,7 @@ private slots:
     void theSelectionComesBackWithItsBytesAndGoesWithAnOpen()
     {
         TempDir dir;
-        auto form = makeForm({dir.write("a", counting(0x1000)), dir.write("b", counting(0x1000))});
+        auto form = makeShownForm({dir.write("a", counting(0x1000)), dir.write("b", counting(0x1000))});
         QTest::mouseClick(panel(*form, 1), Qt::LeftButton, Qt::NoModifier, cell(*form, 3, 2, 1));
         QCOMPARE(selected(*form, 1), (dump::ByteSpan{0x23, 0x24}));
         QVERIFY(cellOnFound(*form, 3, 2, 1));
@@ -188,7 +187,7 @@ private slots:
         TempDir dir;
         std::string bytes = counting(0x100);
         bytes.replace(0x40, 4, "\xDE\xAD\xBE\xEF");
-        auto form = makeForm({dir.write("a", bytes)});
+        auto form = makeShownForm({dir.write("a", bytes)});
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         const char* items[] = {"CopyHex1", "CopyText1", "CopyArray1"};
         for (const char* name : items)
@@ -213,7 +212,7 @@ private slots:
     {
         TempDir dir;
         const int mib = 1 << 20;
-        auto form = makeForm({dir.write("a", std::string(mib + 0x100, 'z'))});
+        auto form = makeShownForm({dir.write("a", std::string(mib + 0x100, 'z'))});
         QTest::mouseClick(panel(*form, 0), Qt::LeftButton, Qt::NoModifier, cell(*form, 0, 0));
         form->viewer().MoveTo(mib);
         QTest::mouseClick(panel(*form, 0), Qt::LeftButton, Qt::ShiftModifier, cell(*form, 0, 0));
@@ -237,7 +236,7 @@ private slots:
         TempDir dir;
         std::string bytes(0x3000, '\0');
         bytes.replace(0x1234, 3, "\xCA\xFE\x01");
-        auto form = makeForm({dir.write("a", bytes)});
+        auto form = makeShownForm({dir.write("a", bytes)});
         // A search that finds nothing beeps and leaves the selection as it was.
         QTest::mouseClick(panel(*form, 0), Qt::LeftButton, Qt::NoModifier, cell(*form, 1, 1));
         QCOMPARE(form->findCommands().start({QStringLiteral("CA FE 02"), true, false, 0}), QString());

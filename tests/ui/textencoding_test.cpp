@@ -17,17 +17,11 @@
 
 using testing_support::TempDir;
 using testing_support::TestForm;
+using testing_support::makeForm;
 
 namespace {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
-std::unique_ptr<TestForm> makeForm(const std::vector<std::string>& paths = {})
-{
-    auto form = std::make_unique<TestForm>();
-    form->FormCreate(paths);
-    return form;
-}
 
 /// The menu items in order, and the one checked.
 QList<QAction*> items(QObject& form)
