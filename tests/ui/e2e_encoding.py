@@ -12,13 +12,12 @@ Exit status 77 means a tool is missing (the test is skipped).
 """
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwd2png  # noqa: E402
-from e2e_window import (LIMIT, SKIP, Display, Session, lines_of, main_window, missing_tools,  # noqa: E402
+from e2e_window import (SKIP, Display, Session, lines_of, main_window, missing_tools, running,  # noqa: E402
                         set_clipboard, wait_for)
 
 TEXT = '日本語のテキスト、UTF-8で。'
@@ -81,8 +80,7 @@ def copy1(s, window):
 
 
 def run(s, program, path, act, expect_readable=False):
-    app = subprocess.Popen([program, path], env=s.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    try:
+    with running(s, [program, path]):
         window = main_window(s)
         act(window)
         if expect_readable:
@@ -91,16 +89,7 @@ def run(s, program, path, act, expect_readable=False):
             print('\n'.join(lines_of(clip)[4:6]))
         s.xdotool('windowfocus', '--sync', window)
         looks = s.run('xwd', '-id', window, '-silent').stdout
-        s.key('alt+f')
-        s.key('q')
-        wait_for('the program to end', lambda: app.poll() is not None)
-        return xwd2png.read_xwd(looks)[2]
-    except BaseException:
-        if app.poll() is None:
-            app.kill()
-        app.wait(timeout=LIMIT)
-        print('--- the program said:\n' + app.stdout.read().decode(errors='replace'))
-        raise
+    return xwd2png.read_xwd(looks)[2]
 
 
 if __name__ == '__main__':
