@@ -575,18 +575,29 @@ void TForm1::enableCopy(int panel) { copyItem_[static_cast<std::size_t>(panel)]-
 
 void TForm1::setBanner(dump::Colour colour, const std::string& cp932)
 {
+    showBanner(colour, inWindowLanguage(fromCp932(cp932)));
+}
+
+void TForm1::showDate()
+{
+    // A window in another language than Japanese shows the date as its
+    // locale writes a long date.
+    const QLocale locale = windowLocale();
+    if (speaksJapanese(locale)) {
+        viewer::Frontend::showDate();
+        return;
+    }
+    const platform::Date d = today();
+    showBanner(dump::Colour::Black,
+               QStringLiteral("  ") + locale.toString(QDate(d.year, d.month, d.day), QLocale::LongFormat));
+}
+
+void TForm1::showBanner(dump::Colour colour, const QString& text)
+{
     QPalette pal = edit1_->palette();
     pal.setColor(QPalette::Text, colourOf(colour));
     pal.setColor(QPalette::Base, Qt::white);
     edit1_->setPalette(pal);
-    QString text = inWindowLanguage(fromCp932(cp932));
-    // Today's date is written the Japanese way; a window in another
-    // language shows it as its locale writes a long date.
-    if (const QLocale locale = windowLocale(); !speaksJapanese(locale)) {
-        const platform::Date d = today();
-        if (cp932 == "  " + platform::bannerDateText(d))
-            text = QStringLiteral("  ") + locale.toString(QDate(d.year, d.month, d.day), QLocale::LongFormat);
-    }
     edit1_->setText(text.toUpper());
 }
 

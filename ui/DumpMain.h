@@ -95,6 +95,7 @@ public:
     void showError(const std::string& cp932) override;
     void enableCopy(int panel) override;
     void setBanner(dump::Colour colour, const std::string& cp932) override;
+    void showDate() override;
     void setStatus(int slot, const std::string& utf8) override;
     void enableSlot2Button() override;
     void beep() override;
@@ -133,6 +134,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /// Shows text in the banner field in colour, in capitals.
+    void showBanner(dump::Colour colour, const QString& text);
     /// A tool button: its number (ToolButtonN), picture, hint and handler;
     /// the separator has none of the last three.
     struct ToolButtonSpec {

@@ -50,6 +50,8 @@ public:
     virtual void setClipboardText(const std::string& utf8) = 0;
     /// Today's date.
     virtual platform::Date today() { return platform::today(); }
+    /// Today's date in the banner, in black, written the Japanese way.
+    virtual void showDate() { setBanner(dump::Colour::Black, "  " + platform::bannerDateText(today())); }
 };
 
 } // namespace viewer

@@ -5,7 +5,6 @@
 #include "compare/Resync.h"
 #include "platform/Arith.h"
 #include "platform/Cp932.h"
-#include "platform/DateText.h"
 #include "platform/Errors.h"
 #include "platform/FileProbe.h"
 #include "platform/HexText.h"
@@ -97,7 +96,7 @@ void Viewer::F_Open(int slot, const std::string& path)
 {
     dump::Panel& panel = state_.panel[slot];
     if (slot == 0)
-        frontend_.setBanner(dump::Colour::Black, "  " + platform::bannerDateText(frontend_.today()));
+        frontend_.showDate();
     state_.slot[slot].fileName = path;
     const std::int64_t probed = platform::probeFileSize(path); // an IoError leaves here, unreported
     refuseFileOfOtherSlot(slot, path);
@@ -232,7 +231,7 @@ bool Viewer::TakeNewLengths()
         return false;
     state_.lenNoticeCount = 0;
     if (state_.comparing() && state_.panel[0].fileLen == state_.panel[1].fileLen)
-        frontend_.setBanner(dump::Colour::Black, "  " + platform::bannerDateText(frontend_.today()));
+        frontend_.showDate();
     // The pages on screen may show bytes the files no longer hold.
     if (state_.comparing())
         redraw(0);
