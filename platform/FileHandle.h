@@ -31,8 +31,9 @@ public:
     const FileId& id() const { return id_; }
     /// The length of what is held, or -1 when closed.
     std::int64_t length() const { return fd_ >= 0 ? lengthOf(fd_) : -1; }
-    /// When what is held was last written (see modifiedAt), or -1 when closed.
-    std::int64_t modified() const { return fd_ >= 0 ? modifiedAt(fd_) : -1; }
+    /// The length of what is held and when it was last written, in one
+    /// look; both -1 when closed.
+    FileLook look() const { return fd_ >= 0 ? lookAt(fd_) : FileLook{}; }
 
     /// Moves to offset from the start; the new position, or -1 when the
     /// handle is closed or the offset is negative.

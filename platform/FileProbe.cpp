@@ -171,12 +171,13 @@ std::int64_t lengthOf(int fd)
     return ::fstat(fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
 }
 
-std::int64_t modifiedAt(int fd)
+FileLook lookAt(int fd)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return -1;
-    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+        return {};
+    return {static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
 std::int64_t probeFileSize(const std::string& path)

@@ -47,9 +47,13 @@ int openForReading(const std::string& path, FileId* id = nullptr);
 /// The length of the file open as fd, or -1.
 std::int64_t lengthOf(int fd);
 
-/// When the file behind fd was last written, in nanoseconds since the epoch,
-/// or -1 when it cannot be asked.
-std::int64_t modifiedAt(int fd);
+/// What one look at an open file tells: its length and when it was last
+/// written (nanoseconds since the epoch); both -1 when it cannot be asked.
+struct FileLook {
+    std::int64_t length = -1;
+    std::int64_t written = -1;
+};
+FileLook lookAt(int fd);
 
 /// The message of an IoError for path and errno value err.
 std::string ioErrorText(const std::string& path, int err);

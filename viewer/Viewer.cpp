@@ -111,9 +111,10 @@ void Viewer::F_Open(int slot, const std::string& path)
         } else {
             // What the handle holds: a pseudo-file's copy may differ from
             // what the probe counted a moment before.
-            if (const std::int64_t held = panel.handle.length(); held >= 0)
-                panel.fileLen = held;
-            panel.fileTime = panel.handle.modified();
+            const platform::FileLook held = panel.handle.look();
+            if (held.length >= 0)
+                panel.fileLen = held.length;
+            panel.fileTime = held.written;
             frontend_.setStatus(slot, statusText(path, panel.fileLen));
             state_.fileFlags |= 1 << slot;
             state_.slot[slot].offset = 0;
@@ -214,13 +215,13 @@ bool Viewer::TakeNewLengths()
         dump::Panel& panel = state_.panel[s];
         if (!state_.loaded(s) || !panel.handle.isOpen())
             continue;
-        const std::int64_t now = panel.handle.length();
-        const std::int64_t written = panel.handle.modified();
+        const platform::FileLook look = panel.handle.look();
+        const std::int64_t now = look.length;
         // A rewrite in place keeps the length but not the time of writing.
-        if (now < 0 || (now == panel.fileLen && written == panel.fileTime))
+        if (now < 0 || (now == panel.fileLen && look.written == panel.fileTime))
             continue;
         panel.fileLen = now;
-        panel.fileTime = written;
+        panel.fileTime = look.written;
         std::int64_t& offset = state_.slot[s].offset;
         if (offset >= now)
             offset = lastPage(s);
