@@ -10,6 +10,24 @@
 
 namespace viewer {
 
+namespace {
+
+/// x * num / den rounded down or up, in 128 bits: x * num leaves 64 bits
+/// for files past 2^52 bytes. All values are at least 0, den above 0.
+std::int64_t scaleFloor(std::int64_t x, std::int64_t num, std::int64_t den)
+{
+    return static_cast<std::int64_t>(static_cast<unsigned __int128>(x) * static_cast<unsigned __int128>(num) /
+                                     static_cast<unsigned __int128>(den));
+}
+std::int64_t scaleCeil(std::int64_t x, std::int64_t num, std::int64_t den)
+{
+    const auto d = static_cast<unsigned __int128>(den);
+    return static_cast<std::int64_t>((static_cast<unsigned __int128>(x) * static_cast<unsigned __int128>(num) + d - 1) /
+                                     d);
+}
+
+} // namespace
+
 DifferenceMap::DifferenceMap(std::int64_t length, int buckets) : length_(std::max<std::int64_t>(length, 0))
 {
     if (buckets <= 0)
@@ -23,35 +41,42 @@ void DifferenceMap::clear()
     scanned_ = 0;
 }
 
-int DifferenceMap::scaleDown(std::int64_t offset, int parts) const
+std::int64_t DifferenceMap::clampOffset(std::int64_t offset) const
 {
-    if (length_ <= 0 || parts <= 0)
-        return 0;
-    const std::int64_t at = std::clamp<std::int64_t>(offset, 0, length_ - 1);
-    // 128 bits: offset times parts leaves 64 bits for files past 2^52 bytes.
-    return static_cast<int>(static_cast<unsigned __int128>(at) * static_cast<unsigned>(parts) /
-                            static_cast<unsigned __int128>(length_));
+    return std::clamp<std::int64_t>(offset, 0, span() - 1);
 }
 
-std::int64_t DifferenceMap::scaleUp(int part, int parts) const
+int DifferenceMap::bucketOf(std::int64_t offset) const
 {
-    if (parts <= 0)
+    return static_cast<int>(scaleFloor(clampOffset(offset), buckets(), span()));
+}
+
+std::int64_t DifferenceMap::bucketStart(int bucket) const
+{
+    return std::min(scaleCeil(std::clamp(bucket, 0, buckets()), span(), buckets()), length_);
+}
+
+int DifferenceMap::rowOf(std::int64_t offset, int rows) const
+{
+    return rows <= 0 ? 0 : static_cast<int>(scaleFloor(clampOffset(offset), rows, span()));
+}
+
+std::int64_t DifferenceMap::offsetOfRow(int row, int rows) const
+{
+    if (rows <= 0 || length_ <= 0)
         return 0;
-    const auto p = static_cast<unsigned __int128>(std::clamp(part, 0, parts));
-    const auto n = static_cast<unsigned __int128>(parts);
-    return static_cast<std::int64_t>((p * static_cast<unsigned __int128>(length_) + n - 1) / n);
+    return scaleFloor(std::clamp(row, 0, rows - 1), length_, rows);
 }
 
 void DifferenceMap::mark(std::int64_t start, std::int64_t length, MapMark mark)
 {
-    const int first = bucketOf(start);
     // The last byte, without leaving the 64-bit range for a huge length.
     const std::int64_t last = length <= 1 ? start
                               : start > std::numeric_limits<std::int64_t>::max() - (length - 1)
                                   ? std::numeric_limits<std::int64_t>::max()
                                   : start + (length - 1);
     const int end = bucketOf(last);
-    for (int b = first; b <= end; ++b) {
+    for (int b = bucketOf(start); b <= end; ++b) {
         MapMark& m = marks_[static_cast<std::size_t>(b)];
         m = std::max(m, mark);
     }
@@ -74,26 +99,19 @@ void DifferenceMap::addHunk(const compare::Hunk& hunk)
 std::vector<MapMark> DifferenceMap::rows(int rows) const
 {
     std::vector<MapMark> out(static_cast<std::size_t>(std::max(rows, 0)), MapMark::None);
-    if (rows <= 0)
-        return out;
-    for (int b = 0; b < buckets(); ++b) {
+    for (int b = 0; b < buckets() && rows > 0; ++b) {
         const MapMark m = marks_[static_cast<std::size_t>(b)];
-        const std::int64_t start = bucketStart(b);
-        const std::int64_t end = bucketStart(b + 1);
-        if (m == MapMark::None || (end <= start && length_ > 0))
+        // The offsets the bucket holds, in the span's scale.
+        const std::int64_t start = scaleCeil(b, span(), buckets());
+        const std::int64_t end = scaleCeil(b + 1, span(), buckets());
+        if (m == MapMark::None || end <= start)
             continue;
-        const int last = rowOf(std::max(start, end - 1), rows);
-        for (int r = rowOf(start, rows); r <= last; ++r)
-            out[static_cast<std::size_t>(r)] = std::max(out[static_cast<std::size_t>(r)], m);
+        const auto first = static_cast<std::size_t>(scaleFloor(start, rows, span()));
+        const auto last = static_cast<std::size_t>(scaleCeil(end, rows, span()));
+        for (std::size_t r = first; r < last; ++r)
+            out[r] = std::max(out[r], m);
     }
     return out;
-}
-
-std::int64_t DifferenceMap::offsetOfRow(int row, int rows) const
-{
-    if (length_ <= 0)
-        return 0;
-    return std::min(scaleUp(row, rows), length_ - 1);
 }
 
 } // namespace viewer

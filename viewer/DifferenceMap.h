@@ -27,10 +27,13 @@ enum class MapMark : std::uint8_t {
 /// bucket once.
 ///
 /// Offsets are file 1's (the upper panel's, which the current page marker
-/// follows). Offset o lies in bucket o * buckets / length, rounded down, and
-/// bucket b starts at the least offset that lies in it; with fewer bytes than
-/// buckets some buckets hold none. Offsets outside [0, length) count as the
-/// nearest byte.
+/// follows). The map scales [0, length) onto its buckets and onto the rows it
+/// is drawn in: offset o lies in bucket o * buckets / length and in row
+/// o * rows / length, rounded down; a bucket holds the offsets that lie in
+/// it, and a row shows every offset whose share of the strip overlaps it
+/// (so with fewer bytes than rows each byte takes several rows). Offsets
+/// outside [0, length) count as the nearest byte; an empty span counts as
+/// one byte.
 class DifferenceMap {
 public:
     static constexpr int kDefaultBuckets = 4096;
@@ -57,25 +60,25 @@ public:
     MapMark markOf(int bucket) const { return marks_.at(static_cast<std::size_t>(bucket)); }
 
     /// The bucket offset lies in.
-    int bucketOf(std::int64_t offset) const { return scaleDown(offset, buckets()); }
-    /// The first offset of bucket (length() for buckets()); empty buckets
-    /// start where the next does.
-    std::int64_t bucketStart(int bucket) const { return scaleUp(bucket, buckets()); }
+    int bucketOf(std::int64_t offset) const;
+    /// The first offset bucket holds (length() for buckets()); a bucket
+    /// that holds none starts where the next does.
+    std::int64_t bucketStart(int bucket) const;
 
     /// The map drawn in `rows` rows (pixels of the strip): each row shows
-    /// the strongest mark of the buckets that hold any of its offsets.
+    /// the strongest mark of the buckets whose offsets it shows.
     std::vector<MapMark> rows(int rows) const;
-    /// The row of `rows` that shows offset (the current page's marker).
-    int rowOf(std::int64_t offset, int rows) const { return scaleDown(offset, rows); }
-    /// The offset a click on row goes to: the first the row shows, or the
-    /// last byte where a row shows none (more rows than bytes).
+    /// The row of `rows` where offset's share of the strip starts (the
+    /// current page's marker).
+    int rowOf(std::int64_t offset, int rows) const;
+    /// The offset a click on row of `rows` goes to: the byte whose share of
+    /// the strip holds the row's top.
     std::int64_t offsetOfRow(int row, int rows) const;
 
 private:
-    /// The part of `parts` equal parts of [0, length) that offset lies in.
-    int scaleDown(std::int64_t offset, int parts) const;
-    /// The first offset of part `part` of `parts`.
-    std::int64_t scaleUp(int part, int parts) const;
+    /// The offsets scaled to: length, or 1 for an empty span.
+    std::int64_t span() const { return length_ > 0 ? length_ : 1; }
+    std::int64_t clampOffset(std::int64_t offset) const;
 
     std::int64_t length_;
     std::int64_t scanned_ = 0;
