@@ -67,7 +67,7 @@ void DifferenceListModel::sync()
     emit moreChanged(more);
 }
 
-std::optional<viewer::DifferenceRow> DifferenceListModel::rowAt(int row) const
+std::optional<compare::Hunk> DifferenceListModel::rowAt(int row) const
 {
     if (row < 0 || row >= shownRows())
         return std::nullopt;
@@ -89,18 +89,19 @@ int DifferenceListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString DifferenceListModel::kindText(viewer::DifferenceKind kind)
+QString DifferenceListModel::kindText(const compare::Hunk& row, bool aligned)
 {
-    switch (kind) {
-    case viewer::DifferenceKind::Differs: return tr("相違");
-    case viewer::DifferenceKind::Changed: return tr("変更");
-    case viewer::DifferenceKind::Inserted: return tr("挿入");
-    case viewer::DifferenceKind::Deleted: return tr("削除");
+    if (!aligned)
+        return tr("相違");
+    switch (row.kind) {
+    case compare::HunkKind::Changed: return tr("変更");
+    case compare::HunkKind::Inserted: return tr("挿入");
+    case compare::HunkKind::Deleted: return tr("削除");
     }
     return QString();
 }
 
-QString DifferenceListModel::hexText(const viewer::DifferenceRow& row, int file)
+QString DifferenceListModel::hexText(const compare::Hunk& row, int file)
 {
     const int n = row.head.count[file];
     if (n <= 0)
@@ -130,9 +131,9 @@ QVariant DifferenceListModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(Qt::Alignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
     if (role != Qt::DisplayRole)
         return {};
-    const viewer::DifferenceRow row = list_.row(static_cast<std::size_t>(index.row()));
+    const compare::Hunk row = list_.row(static_cast<std::size_t>(index.row()));
     switch (index.column()) {
-    case KindColumn: return kindText(row.kind);
+    case KindColumn: return kindText(row, list_.aligned());
     case Offset1Column:
     case Offset2Column:
         return QString::fromStdString(platform::hexText(static_cast<std::uint64_t>(row.at[index.column() - Offset1Column]), 7));

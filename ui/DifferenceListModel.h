@@ -33,7 +33,7 @@ public:
 
     /// The text of a row's first bytes of file (0 or 1), in place of the hex
     /// of the bytes the row carries.
-    using BytesText = std::function<QString(const viewer::DifferenceRow& row, int file)>;
+    using BytesText = std::function<QString(const compare::Hunk& row, int file)>;
 
     /// bound: at most this many rows are kept (below INT_MAX).
     explicit DifferenceListModel(QObject* parent = nullptr,
@@ -55,7 +55,7 @@ public:
 
     const viewer::DifferenceList& list() const { return list_; }
     /// The difference on row, or nothing on the row that counts the rest.
-    std::optional<viewer::DifferenceRow> rowAt(int row) const;
+    std::optional<compare::Hunk> rowAt(int row) const;
     /// Whether row is the last one that counts the differences past the bound.
     bool isMoreRow(int row) const;
 
@@ -65,11 +65,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    /// The kind as the list writes it.
-    static QString kindText(viewer::DifferenceKind kind);
+    /// The kind as the list writes it: a hunk's kind, or for a run of the
+    /// plain comparison (not aligned) that its bytes differ.
+    static QString kindText(const compare::Hunk& row, bool aligned);
     /// Up to the row's first bytes in hex ("41 42 43"), " ..." when the row
     /// is longer, "-" for a side that holds none.
-    static QString hexText(const viewer::DifferenceRow& row, int file);
+    static QString hexText(const compare::Hunk& row, int file);
 
 signals:
     /// The count past the bound changed (0: everything found is a row).

@@ -34,18 +34,11 @@ std::size_t DifferenceList::shownLimit() const
     return std::min(bound_, table_ ? table_->size() : runs_.size());
 }
 
-DifferenceRow DifferenceList::row(std::size_t i) const
+compare::Hunk DifferenceList::row(std::size_t i) const
 {
     if (i >= rows_)
         throw std::out_of_range("difference list: no such row");
-    const compare::Hunk h = table_ ? table_->hunk(i) : runs_.hunk(i);
-    DifferenceRow r{DifferenceKind::Differs, {h.at[0], h.at[1]}, h.length, h.head};
-    if (table_) {
-        static constexpr DifferenceKind kKinds[] = {DifferenceKind::Changed, DifferenceKind::Inserted,
-                                                    DifferenceKind::Deleted};
-        r.kind = kKinds[static_cast<int>(h.kind)];
-    }
-    return r;
+    return table_ ? table_->hunk(i) : runs_.hunk(i);
 }
 
 std::int64_t DifferenceList::found() const

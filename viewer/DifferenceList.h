@@ -12,26 +12,13 @@
 
 namespace viewer {
 
-/// What one row of the difference list is.
-enum class DifferenceKind : std::uint8_t {
-    Differs,  ///< a run of differing bytes of the plain comparison
-    Changed,  ///< a changed hunk
-    Inserted, ///< bytes only file 2 holds
-    Deleted,  ///< bytes only file 1 holds
-};
-
-/// One row: where it is in each file, how long, and the first bytes of
-/// each side (count 0 for a side that holds none).
-struct DifferenceRow {
-    DifferenceKind kind = DifferenceKind::Differs;
-    std::int64_t at[2] = {0, 0};
-    std::int64_t length = 0;
-    compare::RunHead head;
-};
-
 /// The rows of the difference list, growing as they are found: the runs of
 /// the plain comparison, which it stores itself, or the hunks of an
 /// alignment, which it reads from the window's AlignmentTable where they are.
+/// A row is a compare::Hunk: where it is in each file, how long, and the
+/// first bytes of each side (count 0 for a side that holds none); a run of
+/// the plain comparison is a Changed hunk whose file 2 offset is under the
+/// shift, and aligned() tells the two apart.
 ///
 /// It shows at most bound() rows (kDefaultBound: a million, which a list
 /// view scrolls through smoothly and which costs 48 MB at most); past that
@@ -63,7 +50,7 @@ public:
     /// The published rows.
     std::size_t rows() const { return rows_; }
     /// Row i < rows().
-    DifferenceRow row(std::size_t i) const;
+    compare::Hunk row(std::size_t i) const;
 
     /// Everything found so far, within the bound or past it.
     std::int64_t found() const;

@@ -168,7 +168,7 @@ void DifferenceListModelTest::bytesFromACallback()
 {
     Model m;
     m.showRuns();
-    m.setBytesText([](const viewer::DifferenceRow& row, int file) {
+    m.setBytesText([](const compare::Hunk& row, int file) {
         return QStringLiteral("file %1 at %2").arg(file + 1).arg(row.at[file]);
     });
     m.addRuns(Runs{{{7, 1}, {}}});
@@ -189,7 +189,7 @@ void DifferenceListModelTest::englishTexts()
     QCOMPARE(kind, QStringLiteral("differs"));
     QCOMPARE(more, QStringLiteral("1 more"));
     QCOMPARE(header, QStringLiteral("Offset 1"));
-    QCOMPARE(Model::kindText(viewer::DifferenceKind::Deleted), QString::fromUtf8("削除"));
+    QCOMPARE(Model::kindText(compare::Hunk{compare::HunkKind::Deleted, {0, 0}, 1, {}}, true), QString::fromUtf8("削除"));
 }
 
 QTEST_MAIN(DifferenceListModelTest)

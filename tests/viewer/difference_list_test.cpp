@@ -12,7 +12,6 @@
 
 using compare::Hunk;
 using compare::HunkKind;
-using viewer::DifferenceKind;
 using viewer::DifferenceList;
 
 namespace {
@@ -43,8 +42,7 @@ TEST(DifferenceList, RunsArePublishedAsTheyCome)
     list.publish();
     ASSERT_EQ(list.rows(), 2u);
     EXPECT_EQ(list.pending(), 0u);
-    const viewer::DifferenceRow r = list.row(1);
-    EXPECT_EQ(r.kind, DifferenceKind::Differs);
+    const Hunk r = list.row(1);
     EXPECT_EQ(r.at[0], 0x400);
     EXPECT_EQ(r.at[1], 0x403) << "file 2's offset under the shift";
     EXPECT_EQ(r.length, 9);
@@ -90,8 +88,8 @@ TEST(DifferenceList, HunksAreReadFromTheTableAsItGrows)
     table.append(Hunk{HunkKind::Inserted, {20, 20}, 5, head(0, 0, 0xE0, 5)});
     EXPECT_EQ(list.pending(), 2u);
     list.publish();
-    EXPECT_EQ(list.row(0).kind, DifferenceKind::Changed);
-    EXPECT_EQ(list.row(1).kind, DifferenceKind::Inserted);
+    EXPECT_EQ(list.row(0).kind, HunkKind::Changed);
+    EXPECT_EQ(list.row(1).kind, HunkKind::Inserted);
     EXPECT_EQ(list.row(1).at[1], 20);
     EXPECT_EQ(list.row(1).head.count[1], 5);
     EXPECT_EQ(list.row(1).head.bytes[1][4], 0xE4);
