@@ -162,7 +162,7 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong)
         {{"--print", "--count", "a"}, "'--count' goes with --diff"},
         {{"--diff", "--pages", "2", "a", "b"}, "'--pages' goes with --print"},
         {{"--print=yes", "a"}, "'--print' takes no value"},
-        {{"--offset", "10", "a"}, "give --print, --diff or --find"},
+        {{"--offset", "10", "a"}, "give --print, --diff, --find or --values"},
         {{"--diff", "--shift", "x", "a", "b"}, "'x' is not a signed hexadecimal shift"},
         {{"--print", "--shift", "3", "a"}, "give two files"},
         {{"--print", "--offset", "2", "--shift", "-3", "a", "b"}, "before its first byte"},
