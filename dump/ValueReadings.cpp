@@ -140,8 +140,10 @@ std::string fileTimeText(std::uint64_t ticks)
     const std::uint64_t rest = ticks % kTicksPerSecond;
     std::string fraction;
     if (rest != 0) {
-        fraction = "." + decimal(rest);
-        fraction.insert(1, 8 - fraction.size(), '0');
+        const std::string digits = decimal(rest);
+        fraction.assign(1, '.');
+        fraction.append(7 - digits.size(), '0');
+        fraction += digits;
     }
     return utcText(seconds, fraction);
 }
