@@ -1,10 +1,13 @@
 #include "compare/Resync.h"
 
+// --- Project ---------------------------------------------------------------
 #include "compare/ResyncScratch.h"
+#include "compare/RollingHash.h"
 #include "compare/WindowIndex.h"
 #include "platform/Errors.h"
 #include "platform/ReadAt.h"
 
+// --- System ----------------------------------------------------------------
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -13,49 +16,6 @@
 #include <vector>
 
 namespace compare {
-
-namespace {
-
-/// A polynomial hash of a window of n bytes that rolls along a stretch.
-class RollingHash {
-public:
-    /// The hash of s[0, n); n <= s.size().
-    RollingHash(std::span<const std::uint8_t> s, std::size_t n) : s_(s), n_(n)
-    {
-        for (std::size_t i = 1; i < n; ++i)
-            top_ *= kBase;
-        for (std::size_t i = 0; i < n; ++i)
-            h_ = h_ * kBase + s[i];
-    }
-    std::uint64_t value() const { return h_; }
-    /// From the window at i to the one at i + 1 (i + n < s.size()).
-    void roll(std::size_t i) { h_ = (h_ - s_[i] * top_) * kBase + s_[i + n_]; }
-
-private:
-    static constexpr std::uint64_t kBase = 0x100000001B3ull;
-    std::span<const std::uint8_t> s_;
-    std::size_t n_;
-    std::uint64_t top_ = 1; ///< kBase^(n-1), to take the leaving byte out
-    std::uint64_t h_ = 0;
-};
-
-/// The hashes of every window of n bytes in s (s.size() - n + 1 of them)
-/// into out.
-void windowHashes(std::span<const std::uint8_t> s, std::size_t n, std::vector<std::uint64_t>& out)
-{
-    out.clear();
-    if (s.size() < n || n == 0)
-        return;
-    out.reserve(s.size() - n + 1);
-    RollingHash h(s, n);
-    out.push_back(h.value());
-    for (std::size_t i = 0; i + n < s.size(); ++i) {
-        h.roll(i);
-        out.push_back(h.value());
-    }
-}
-
-} // namespace
 
 std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p, std::span<const std::uint8_t> b,
                                  std::int64_t bStart, std::int64_t shift, const ResyncLimits& limits)
@@ -69,11 +29,10 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
                                  ResyncScratch& scratch)
 {
     const auto n = static_cast<std::size_t>(limits.agree);
-    windowHashes(b, n, scratch.hashes);
-    if (a.size() < n || scratch.hashes.empty())
+    if (n == 0 || a.size() < n || b.size() < n)
         return std::nullopt;
     WindowIndex& index = scratch.index;
-    index.build(scratch.hashes);
+    index.build(b, n);
 
     std::optional<Resync> best;
     std::int64_t bestCost = 0;
@@ -102,6 +61,24 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
         bestChange = change;
         return true;
     };
+    // The first of places at or after want. Inside a run of one window
+    // file 1's next window asks the same places for want + 1: the answer is
+    // then found next to the last one instead of by binary search.
+    std::span<const std::int32_t> lastPlaces;
+    std::size_t lastSplit = 0;
+    const auto nearest = [&](std::span<const std::int32_t> places, std::int64_t want) {
+        const std::size_t size = places.size();
+        std::size_t k = lastSplit;
+        if (places.data() == lastPlaces.data() && size == lastPlaces.size()) {
+            for (int steps = 0; steps < 4 && k < size && places[k] < want; ++steps)
+                ++k;
+        }
+        if (places.data() != lastPlaces.data() || (k > 0 && places[k - 1] >= want) || (k < size && places[k] < want))
+            k = static_cast<std::size_t>(std::lower_bound(places.begin(), places.end(), want) - places.begin());
+        lastPlaces = places;
+        lastSplit = k;
+        return places.begin() + static_cast<std::ptrdiff_t>(k);
+    };
     RollingHash ha(a, n); // file 1's window at i
     for (std::size_t i = 0; i + n <= a.size(); ++i) {
         const auto skip = static_cast<std::int64_t>(i);
@@ -112,7 +89,7 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
         const std::int64_t want = p + skip + shift - bStart; // b's place for d = 0
         // Only the nearest places either side of want can be the best.
         index.forEach(ha.value(), [&](std::span<const std::int32_t> places) {
-            const auto split = std::lower_bound(places.begin(), places.end(), want);
+            const auto split = nearest(places, want);
             for (auto it = split; it != places.end(); ++it) {
                 const std::int64_t d = *it - want;
                 if (d > limits.maxChange || consider(skip, *it, d))
