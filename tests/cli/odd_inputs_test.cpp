@@ -273,3 +273,22 @@ TEST(OddInputs, PrintOfAFileTruncatedWhileItRunsEndsWithStatus2)
     EXPECT_LT(printed, 8LL << 20);
     EXPECT_EQ(contentOf(err), "duoscope: File \"" + big + "\" read error: unexpected end of file\n");
 }
+
+// --find likewise: its reader truncates the file while the first MiB's
+// matches are still being written, so the next block meets the new end.
+TEST(OddInputs, FindInAFileTruncatedWhileItRunsEndsWithStatus2)
+{
+    TempDir dir;
+    const std::string big = dir.write("big.bin", std::string(std::size_t{8} << 20, 'x'));
+    const std::string err = dir.path() + "/err";
+    const auto s = cli_test::shell(
+        "bash -c " + quoted("set -o pipefail; " + quoted(headless()) + " --find x " + quoted(big) + " 2>" + quoted(err)
+                            + " | { head -c 100000 >/dev/null; truncate -s 0 " + quoted(big)
+                            + "; wc -l; }; echo \" $?\""));
+    long long lines = -1;
+    int status = -1;
+    ASSERT_EQ(std::sscanf(s.out.c_str(), "%lld %d", &lines, &status), 2) << s.out;
+    EXPECT_EQ(status, 2);
+    EXPECT_LT(lines, 8LL << 20);
+    EXPECT_EQ(contentOf(err), "duoscope: File \"" + big + "\" read error: unexpected end of file\n");
+}
