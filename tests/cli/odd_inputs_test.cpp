@@ -151,6 +151,36 @@ TEST(OddInputs, NamesInPrintedPages)
     }
 }
 
+// A control character in a name would split the line it is printed in (or
+// drive the terminal): it is written out, in the first line of a page and
+// in a message alike. A backslash stays, as in Shift_JIS names.
+TEST(OddInputs, ControlCharactersInNamesAreWrittenOut)
+{
+    TempDir dir;
+    struct Case {
+        std::string name;
+        std::string inPage;    ///< in a page's first line: UTF-8
+        std::string inMessage; ///< messages keep the name's own bytes
+    };
+    const Case cases[] = {
+        {"a\nb.bin", "a\\nb.bin", "a\\nb.bin"},
+        {"tab\there\r.bin", "tab\\there\\r.bin", "tab\\there\\r.bin"},
+        {"esc\x1B[31m\x7F.bin", "esc\\x1B[31m\\x7F.bin", "esc\\x1B[31m\\x7F.bin"},
+        {"\x83\x5C\\.bin", "\xE3\x82\xBD\\.bin", "\x83\x5C\\.bin"}, // ソ and a backslash
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inPage);
+        const std::string path = dir.write(c.name, "x");
+        const auto page = cli_test::run({"--print", path});
+        EXPECT_EQ(page.status, 0) << page.err;
+        EXPECT_EQ(page.out.substr(0, page.out.find("\r\n")), dir.path() + "/" + c.inPage);
+        const auto missing = cli_test::run({"--diff", path, path + ".gone"});
+        EXPECT_EQ(missing.status, 2);
+        EXPECT_EQ(missing.err, "duoscope: Cannot open file \"" + dir.path() + "/" + c.inMessage
+                                   + ".gone\": No such file or directory.\n");
+    }
+}
+
 TEST(OddInputs, StandardOutputClosedOrFull)
 {
     TempDir dir;
