@@ -103,6 +103,28 @@ TEST(OddInputs, PseudoFilesPrintAndCountWhatTheyHold)
     EXPECT_NE(big.err.find("64 MiB"), std::string::npos) << big.err;
 }
 
+// A pseudo-file that refuses to be read (/proc/kmsg: EAGAIN for root, EPERM
+// for others): whichever mode and side meets it, the message names it.
+TEST(OddInputs, EveryReadErrorNamesThePath)
+{
+    if (::access("/proc/kmsg", F_OK) != 0)
+        GTEST_SKIP() << "no /proc/kmsg here";
+    TempDir dir;
+    const std::string plain = dir.write("plain.bin", "abc");
+    const std::vector<std::string> runs[] = {
+        {"--print", "/proc/kmsg"},
+        {"--diff", "/proc/kmsg", plain},
+        {"--diff", plain, "/proc/kmsg"},
+        {"--diff", "--align", plain, "/proc/kmsg"},
+        {"--find", "ab", "/proc/kmsg"},
+    };
+    for (const auto& args : runs) {
+        const auto r = cli_test::run(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.err.rfind("duoscope: Cannot open file \"/proc/kmsg\": ", 0), 0u) << r.err;
+    }
+}
+
 TEST(OddInputs, AFileAWindowHoldsCanBeRead)
 {
     TempDir dir;
