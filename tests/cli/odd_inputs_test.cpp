@@ -305,42 +305,31 @@ TEST(OddInputs, PrintStopsWhereAFileShrank)
 }
 
 // The real program: the reader of its output truncates the file after the
-// first bytes, while the printer is still inside the first MiB it read, so
-// the next block meets the new end. Status 2, the path in the message, and
-// no more than that first MiB's pages (about 5 MB; the whole file's would
-// be about 40 MB).
-TEST(OddInputs, PrintOfAFileTruncatedWhileItRunsEndsWithStatus2)
+// first bytes, while the printer (or the finder) is still inside the first
+// MiB it read, so the next block meets the new end. Status 2, the path in
+// the message, and no more than that first MiB's pages (about 5 MB; the
+// whole file's would be about 40 MB), or its matches' lines (a MiB of them;
+// the whole file's would be 8 Mi).
+TEST(OddInputs, AFileTruncatedWhileItRunsEndsWithStatus2)
 {
-    TempDir dir;
-    const std::string big = dir.write("big.bin", std::string(std::size_t{8} << 20, 'x'));
-    const std::string err = dir.path() + "/err";
-    const auto s = cli_test::shell(
-        "bash -c " + quoted("set -o pipefail; " + quoted(headless()) + " --print --pages all " + quoted(big) + " 2>"
-                            + quoted(err) + " | { head -c 100000 >/dev/null; truncate -s 0 " + quoted(big)
-                            + "; wc -c; }; echo \" $?\""));
-    long long printed = -1;
-    int status = -1;
-    ASSERT_EQ(std::sscanf(s.out.c_str(), "%lld %d", &printed, &status), 2) << s.out;
-    EXPECT_EQ(status, 2);
-    EXPECT_LT(printed, 8LL << 20);
-    EXPECT_EQ(contentOf(err), "duoscope: File \"" + big + "\" read error: unexpected end of file\n");
-}
-
-// --find likewise: its reader truncates the file while the first MiB's
-// matches are still being written, so the next block meets the new end.
-TEST(OddInputs, FindInAFileTruncatedWhileItRunsEndsWithStatus2)
-{
-    TempDir dir;
-    const std::string big = dir.write("big.bin", std::string(std::size_t{8} << 20, 'x'));
-    const std::string err = dir.path() + "/err";
-    const auto s = cli_test::shell(
-        "bash -c " + quoted("set -o pipefail; " + quoted(headless()) + " --find x " + quoted(big) + " 2>" + quoted(err)
-                            + " | { head -c 100000 >/dev/null; truncate -s 0 " + quoted(big)
-                            + "; wc -l; }; echo \" $?\""));
-    long long lines = -1;
-    int status = -1;
-    ASSERT_EQ(std::sscanf(s.out.c_str(), "%lld %d", &lines, &status), 2) << s.out;
-    EXPECT_EQ(status, 2);
-    EXPECT_LT(lines, 8LL << 20);
-    EXPECT_EQ(contentOf(err), "duoscope: File \"" + big + "\" read error: unexpected end of file\n");
+    struct Case {
+        const char* mode;
+        const char* counts; ///< what counts the output that got through
+    };
+    for (const Case& c : {Case{"--print --pages all", "wc -c"}, Case{"--find x", "wc -l"}}) {
+        SCOPED_TRACE(c.mode);
+        TempDir dir;
+        const std::string big = dir.write("big.bin", std::string(std::size_t{8} << 20, 'x'));
+        const std::string err = dir.path() + "/err";
+        const auto s = cli_test::shell(
+            "bash -c " + quoted("set -o pipefail; " + quoted(headless()) + " " + c.mode + " " + quoted(big) + " 2>"
+                                + quoted(err) + " | { head -c 100000 >/dev/null; truncate -s 0 " + quoted(big) + "; "
+                                + c.counts + "; }; echo \" $?\""));
+        long long printed = -1;
+        int status = -1;
+        ASSERT_EQ(std::sscanf(s.out.c_str(), "%lld %d", &printed, &status), 2) << s.out;
+        EXPECT_EQ(status, 2);
+        EXPECT_LT(printed, 8LL << 20);
+        EXPECT_EQ(contentOf(err), "duoscope: File \"" + big + "\" read error: unexpected end of file\n");
+    }
 }
