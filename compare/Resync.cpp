@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace compare {
@@ -68,12 +67,11 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
     std::size_t lastSplit = 0;
     const auto nearest = [&](std::span<const std::int32_t> places, std::int64_t want) {
         const std::size_t size = places.size();
-        std::size_t k = lastSplit;
-        if (places.data() == lastPlaces.data() && size == lastPlaces.size()) {
-            for (int steps = 0; steps < 4 && k < size && places[k] < want; ++steps)
-                ++k;
-        }
-        if (places.data() != lastPlaces.data() || (k > 0 && places[k - 1] >= want) || (k < size && places[k] < want))
+        const bool again = places.data() == lastPlaces.data() && size == lastPlaces.size();
+        std::size_t k = again ? lastSplit : 0;
+        for (int steps = 0; again && steps < 4 && k < size && places[k] < want; ++steps)
+            ++k;
+        if (!again || (k > 0 && places[k - 1] >= want) || (k < size && places[k] < want))
             k = static_cast<std::size_t>(std::lower_bound(places.begin(), places.end(), want) - places.begin());
         lastPlaces = places;
         lastSplit = k;

@@ -14,8 +14,8 @@ void WindowIndex::build(std::span<const std::uint8_t> s, std::size_t n)
     const std::size_t count = n > 0 && s.size() >= n ? s.size() - n + 1 : 0;
     if (count > static_cast<std::size_t>(INT32_MAX))
         throw std::length_error("WindowIndex: too many windows");
-    // One or two slots a window: most lookups of a window that is not there
-    // see an empty slot, and the table stays small.
+    // One or two slots a window: short chains, and a table small enough to
+    // stay in the cache.
     int bits = 1;
     while ((std::size_t{1} << bits) < count)
         ++bits;
