@@ -80,8 +80,7 @@ int find(const Options& o, Output& out)
         out.append(platform::hexText(static_cast<std::uint64_t>(at), 7));
         out.append("\n");
         any = true;
-        return out.error() == 0; // a reader that left needs no more
-
+        return out.open(); // a reader that left (or a failed write) needs no more
     });
     return any ? kSame : kDiffer;
 }
