@@ -9,6 +9,7 @@
 #include "cli/Output.h"
 #include "cli/PagePrinter.h"
 #include "cli/Run.h"
+#include "cli/ValuesPrinter.h"
 #include "compare/BlockReader.h"
 #include "compare/Finder.h"
 #include "compare/Pattern.h"
@@ -111,6 +112,10 @@ int perform(const Options& o, Output& out)
         return DiffPrinter(out, files[0], files[1], o.shift).report(o.report) ? kDiffer : kSame;
     }
     case Mode::Find: return find(o, out);
+    case Mode::Values:
+        printValues(out, openAll(o.files), o.offset, o.shift, o.bigEndian ? dump::ByteOrder::Big : dump::ByteOrder::Little,
+                    *dump::findTextEncoding(o.textEncoding));
+        return kSame;
     case Mode::Window: break;
     }
     return kTrouble;

@@ -85,6 +85,10 @@ private:
             noValue(s), setMode(Mode::Diff);
         else if (n == "--find")
             find(value(s));
+        else if (n == "--values")
+            values(value(s));
+        else if (n == "--big-endian" || n == "--little-endian")
+            noValue(s), opt_.bigEndian = n == "--big-endian";
         else if (n == "--hex")
             noValue(s), opt_.hexPattern = true;
         else if (n == "--ignore-case")
@@ -134,7 +138,7 @@ private:
     void setMode(Mode m)
     {
         if (opt_.mode != Mode::Window && opt_.mode != m)
-            fail("give one of --print, --diff and --find, not two");
+            fail("give one of --print, --diff, --find and --values, not two");
         opt_.mode = m;
     }
     void find(const std::string& pattern)
@@ -143,6 +147,17 @@ private:
             return;
         setMode(Mode::Find);
         opt_.pattern = pattern;
+    }
+    void values(const std::string& v)
+    {
+        if (!error_.empty())
+            return;
+        setMode(Mode::Values);
+        const auto a = parseAddress(v);
+        if (!a)
+            fail("--values: '" + v + "' is not a hexadecimal offset below 8000000000000000 (such as 1A00, $1A00 or 0x1A00)");
+        else
+            opt_.offset = *a;
     }
     void setReport(DiffReport r)
     {
@@ -223,11 +238,15 @@ private:
     void check()
     {
         if (opt_.mode == Mode::Window) {
-            fail("nothing to do: give --print, --diff or --find (see --help)");
+            fail("nothing to do: give --print, --diff, --find or --values (see --help)");
             return;
         }
         if (opt_.mode == Mode::Find) {
             checkFind();
+            return;
+        }
+        if (opt_.mode == Mode::Values) {
+            checkValues();
             return;
         }
         const bool print = opt_.mode == Mode::Print;
@@ -237,6 +256,10 @@ private:
             const bool diffOnly = n == "--count" || n == "--first" || n == "--align";
             if (n == "--hex" || n == "--ignore-case") {
                 fail("option '" + n + "' goes with --find, not with " + (print ? "--print" : "--diff"));
+                return;
+            }
+            if (n == "--big-endian" || n == "--little-endian") {
+                fail("option '" + n + "' goes with --values, not with " + (print ? "--print" : "--diff"));
                 return;
             }
             if ((printOnly && !print) || (diffOnly && print)) {
@@ -274,6 +297,24 @@ private:
         }
         if (opt_.files.size() != 1)
             fail("--find takes one file, " + std::to_string(opt_.files.size()) + " given");
+    }
+
+    void checkValues()
+    {
+        for (const std::string& n : used_) {
+            if (n != "--values" && n != "--big-endian" && n != "--little-endian" && n != "--text-encoding" &&
+                n != "--shift") {
+                fail("option '" + n + "' does not go with --values");
+                return;
+            }
+        }
+        const std::size_t files = opt_.files.size();
+        if (files < 1 || files > 2)
+            fail("--values takes one or two files, " + std::to_string(files) + " given");
+        else if (opt_.shift != 0 && files != 2)
+            fail("--shift moves FILE2 against FILE1; give two files");
+        else if (opt_.shift < 0 && opt_.offset < -opt_.shift)
+            fail("--shift: FILE2's offset would be before its first byte; give an offset of at least the shift's size");
     }
 
     void fail(std::string message)

@@ -7,7 +7,7 @@
 
 namespace cli {
 
-enum class Mode { Window, Help, Version, Print, Diff, Find };
+enum class Mode { Window, Help, Version, Print, Diff, Find, Values };
 enum class Encoding { Utf8, Cp932 };
 enum class ColourWhen { Auto, Always, Never };
 enum class DiffReport { Runs, Count, First };
@@ -15,7 +15,7 @@ enum class DiffReport { Runs, Count, First };
 /// What the command line asks for.
 struct Options {
     Mode mode = Mode::Window;
-    std::int64_t offset = 0;
+    std::int64_t offset = 0; ///< --offset, or the offset --values reads at
     std::optional<std::int64_t> pages = 1; ///< empty: all pages to the end
     Encoding encoding = Encoding::Utf8;
     /// iconv's name of the encoding the text column reads (see dump::TextEncoding).
@@ -27,6 +27,7 @@ struct Options {
     std::string pattern;      ///< --find: as typed, hex digits or UTF-8 text
     bool hexPattern = false;  ///< --hex
     bool ignoreCase = false;  ///< --ignore-case
+    bool bigEndian = false;   ///< --big-endian (--values)
     std::vector<std::string> files;
 };
 
@@ -45,7 +46,7 @@ struct ParsedOptions {
 bool wantsHeadless(const std::vector<std::string>& args);
 
 /// Reads the arguments (without the program name). --help and --version win
-/// over everything else; otherwise exactly one of --print, --diff and --find, with
+/// over everything else; otherwise exactly one of --print, --diff, --find and --values, with
 /// the options that belong to it and its files.
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 

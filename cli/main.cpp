@@ -7,6 +7,6 @@ int main(int argc, char** argv)
 {
     if (const auto status = cli::runHeadless(argc, argv))
         return *status;
-    std::fputs("duoscope-headless: this build has no window; give --print, --diff or --find (see --help)\n", stderr);
+    std::fputs("duoscope-headless: this build has no window; give --print, --diff, --find or --values (see --help)\n", stderr);
     return 2;
 }

@@ -223,6 +223,22 @@ public:
         return std::string(kReplacement);
     }
 
+    /// A lead byte with a trail byte after it is one character, as in the
+    /// text column; any other byte is a character alone. Bytes the table
+    /// maps to nothing (U+FFFD) are none.
+    Decoded decode(const std::uint8_t* p, std::int64_t avail) const override
+    {
+        const ShiftJisUnicode& table = ShiftJisUnicode::instance();
+        const bool pair = avail >= 2 && IsLeadByte(p[0]) && IsTrailByte(p[1]);
+        const ShiftJisUnicode::Piece& piece = pair ? table.together(p[0], p[1]) : table.alone(p[0]);
+        if (piece.length == 0)
+            return {};
+        const Decoded d = decodeUtf8(reinterpret_cast<const std::uint8_t*>(piece.bytes), piece.length);
+        if (d.length == 0 || d.cp == 0xFFFD)
+            return {};
+        return {pair ? 2 : 1, d.cp};
+    }
+
     /// The layout of a row whose first cells bytes are b[0..cells) (b
     /// readable for sixteen, zero past the cells), next the byte after the
     /// row (0 when the data ends with the row).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dump/CodePoint.h"
 #include "dump/RowLayout.h"
 
 #include <cstddef>
@@ -60,6 +61,12 @@ public:
     /// The UTF-8 of one character's bytes taken alone; kReplacement when the
     /// codec maps them to nothing.
     virtual std::string unicode(std::string_view character) const = 0;
+
+    /// The character whose bytes begin at p (avail >= 1 bytes readable),
+    /// read from there alone: its bytes and code point, a control character
+    /// included; length 0 when the bytes there begin no character (an
+    /// invalid or unfinished sequence, or bytes the encoding maps to nothing).
+    virtual Decoded decode(const std::uint8_t* p, std::int64_t avail) const = 0;
 
     /// The text column is UTF-8 (true for every codec but Shift_JIS, whose
     /// column keeps the file's bytes).

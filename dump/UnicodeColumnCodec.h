@@ -34,8 +34,6 @@ public:
     std::string unicode(std::string_view character) const override;
     bool columnIsUtf8() const override { return true; }
 
-    /// The character at p, avail (1 or more) bytes readable from p.
-    virtual Decoded decode(const std::uint8_t* p, std::int64_t avail) const = 0;
     /// The bytes the encoding moves by after bytes that make no character.
     virtual int unit() const { return 1; }
 };

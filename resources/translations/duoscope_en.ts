@@ -159,6 +159,53 @@
     </message>
 </context>
 <context>
+    <name>ui::DifferenceListModel</name>
+    <message>
+        <source>相違</source>
+        <translation>differs</translation>
+    </message>
+    <message>
+        <source>変更</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <source>挿入</source>
+        <translation>inserted</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>deleted</translation>
+    </message>
+    <message>
+        <source>ほか %1 件</source>
+        <translation>%1 more</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>ファイル1の位置</source>
+        <translation>Offset 1</translation>
+    </message>
+    <message>
+        <source>ファイル2の位置</source>
+        <translation>Offset 2</translation>
+    </message>
+    <message>
+        <source>長さ</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>ファイル1の先頭</source>
+        <translation>Bytes 1</translation>
+    </message>
+    <message>
+        <source>ファイル2の先頭</source>
+        <translation>Bytes 2</translation>
+    </message>
+</context>
+<context>
     <name>ui::ErrorBox</name>
     <message>
         <source>エラー</source>

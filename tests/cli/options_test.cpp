@@ -182,8 +182,8 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong)
         {{"--print"}, "one or two files, 0 given"},
         {{"--print", "a", "b", "c"}, "one or two files, 3 given"},
         {{"--diff", "a"}, "two files, 1 given"},
-        {{"--print", "--diff", "a", "b"}, "one of --print, --diff and --find"},
-        {{"--find", "AB", "--diff", "a", "b"}, "one of --print, --diff and --find"},
+        {{"--print", "--diff", "a", "b"}, "one of --print, --diff, --find and --values"},
+        {{"--find", "AB", "--diff", "a", "b"}, "one of --print, --diff, --find and --values"},
         {{"--find", "AB"}, "--find takes one file, 0 given"},
         {{"--find", "AB", "a", "b"}, "--find takes one file, 2 given"},
         {{"--find"}, "'--find' needs a value"},
@@ -204,7 +204,7 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong)
         {{"--print", "--count", "a"}, "'--count' goes with --diff"},
         {{"--diff", "--pages", "2", "a", "b"}, "'--pages' goes with --print"},
         {{"--print=yes", "a"}, "'--print' takes no value"},
-        {{"--offset", "10", "a"}, "give --print, --diff or --find"},
+        {{"--offset", "10", "a"}, "give --print, --diff, --find or --values"},
         {{"--diff", "--shift", "x", "a", "b"}, "'x' is not a signed hexadecimal shift"},
         {{"--print", "--shift", "3", "a"}, "give two files"},
         {{"--print", "--offset", "2", "--shift", "-3", "a", "b"}, "before its first byte"},
@@ -233,7 +233,8 @@ TEST(Run, HelpNamesEveryOptionWithAnExample)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     for (const char* option : {"--print", "--diff", "--offset", "--pages", "--encoding", "--text-encoding", "--color", "--count",
-                               "--first", "--align", "--shift", "--find", "--hex", "--ignore-case", "--help", "--version"}) {
+                               "--first", "--align", "--shift", "--find", "--hex", "--ignore-case", "--values", "--big-endian",
+                               "--help", "--version"}) {
         // An example line that runs duoscope with the option.
         bool withExample = false;
         std::istringstream lines(r.out);

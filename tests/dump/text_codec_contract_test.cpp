@@ -98,6 +98,17 @@ std::vector<dump::RowLayout> layOutPage(const dump::TextCodec& codec, const std:
     return rows;
 }
 
+std::string hexBytes(const std::vector<std::uint8_t>& v)
+{
+    std::string s;
+    for (const std::uint8_t b : v) {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%02X ", b);
+        s += buf;
+    }
+    return s;
+}
+
 template <class Case>
 class TextCodecContract : public ::testing::Test {
 protected:
@@ -169,6 +180,41 @@ TYPED_TEST(TextCodecContract, CharactersTileTheRowAsTheLayoutMarksThem)
 
 // A row is laid out from its own bytes, those after it and the carry from
 // the row before, never from the rows before themselves.
+// decode reads the character that begins at its first byte, alone, as
+// iconv does: the shortest run of bytes it converts to exactly one code
+// point, none when it finds them invalid or the data ends first.
+TYPED_TEST(TextCodecContract, DecodeReadsTheCharacterThatBeginsThereAsIconv)
+{
+    const dump::IconvCharacter iconv{TypeParam::kName};
+    auto expectAsIconv = [&](const std::vector<std::uint8_t>& data) {
+        dump::Decoded want;
+        for (std::size_t n = 1; n <= data.size() && n <= 4; ++n) {
+            const dump::IconvCharacter::Result r = iconv.convert(data.data(), n);
+            if (r.status == dump::IconvCharacter::Status::Character)
+                want = {static_cast<int>(n), r.cp};
+            if (r.status != dump::IconvCharacter::Status::Incomplete)
+                break;
+        }
+        const dump::Decoded got = this->codec.decode(data.data(), static_cast<std::int64_t>(data.size()));
+        ASSERT_EQ(got.length, want.length) << hexBytes(data);
+        if (want.length > 0) {
+            ASSERT_EQ(got.cp, want.cp) << hexBytes(data);
+        }
+    };
+    for (int a = 0; a < 256; ++a) {
+        const auto x = static_cast<std::uint8_t>(a);
+        expectAsIconv({x});
+        for (int b = 0; b < 256; ++b) {
+            const auto y = static_cast<std::uint8_t>(b);
+            expectAsIconv({x, y});
+            expectAsIconv({x, y, 0xA1, 0xA1, 0x41});
+        }
+    }
+    std::mt19937 rng(24);
+    for (int round = 0; round < 20000; ++round)
+        expectAsIconv(randomPage(rng, 1 + rng() % 5));
+}
+
 TYPED_TEST(TextCodecContract, RowsDependOnTheRowsBeforeOnlyThroughTheCarry)
 {
     std::mt19937 rng(2);

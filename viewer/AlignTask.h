@@ -1,0 +1,71 @@
+#pragma once
+
+// --- Project ---------------------------------------------------------------
+#include "compare/Aligner.h"
+#include "compare/DiffScan.h"
+
+// --- System ----------------------------------------------------------------
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace viewer {
+
+/// A file the aligned job reads.
+struct AlignInput {
+    int fd = -1;               ///< borrowed: a descriptor of the job's own, open while it runs
+    std::int64_t length = 0;   ///< as the slot measured it
+    std::int64_t written = -1; ///< when it was last written, as platform::lookAt tells it; -1: not checked
+    std::string name;          ///< what errors call it ("File \"a.bin\""); "File-1" / "File-2" when empty
+};
+
+/// How the job ended.
+struct AlignOutcome {
+    compare::ScanStatus status = compare::ScanStatus::Found; ///< Found (reached the end) or Cancelled
+    std::int64_t hunks = 0;                                  ///< found in all
+};
+
+/// The aligned comparison's work, for a worker thread: runs compare::Aligner
+/// over the whole pair and hands the hunks over as they come.
+///
+/// Hunks wait in the task until the window takes them (takeHunks, from any
+/// thread). Whenever one arrives while none was waiting, wake() is called on
+/// the working thread: the window posts itself a call that takes everything
+/// waiting by then. So the first hunk after each take is passed on at once,
+/// and while the window is busy the hunks gather into one batch, whatever
+/// their pace and however long the equal stretches between them.
+///
+/// progress(done, total) tells how far file 1 is aligned, in steps of at
+/// least a thousandth (the aligner says where it is only at each hunk).
+/// run() returns Cancelled soon after the flag is set, and nothing more is
+/// handed over. A read failure, a file that ends before its length, or one
+/// whose length or write time is found changed (at each wake and at the end)
+/// throws platform::IoError.
+class AlignTask {
+public:
+    using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
+    using Wake = std::function<void()>;
+
+    AlignTask(AlignInput first, AlignInput second, std::size_t blockSize = compare::DiffScan::kDefaultBlock);
+
+    /// Runs once, on the working thread.
+    AlignOutcome run(const std::atomic<bool>& cancel, const Progress& progress = {}, const Wake& wake = {});
+
+    /// The hunks that arrived since the last take, in order.
+    std::vector<compare::Hunk> takeHunks();
+
+private:
+    /// Throws an IoError when a file's length or write time is not what it was.
+    void checkUnchanged() const;
+
+    AlignInput file_[2];
+    std::size_t blockSize_;
+    std::mutex mutex_;
+    std::vector<compare::Hunk> waiting_;
+};
+
+} // namespace viewer
