@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QDate>
+#include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -712,10 +713,21 @@ void TForm1::fileChanged(int slot)
 {
     // The count read the old lengths; it starts again before the box waits.
     diffCommands_->slotsChanged();
+    // Truncating a file sets its length, then its time of writing once or
+    // twice more while the call runs: one change, which whichever command or
+    // job looks first reports, and others may see again, also while its box
+    // is open. Only a change of length, or a writing after that, is new.
+    constexpr std::int64_t kOneChange = std::int64_t{5'000'000'000}; // ns
+    const dump::Panel& panel = viewer_.state().panel[static_cast<std::size_t>(slot)];
+    ChangeNotice& notice = changeNotice_[static_cast<std::size_t>(slot)];
+    if (notice.showing || (panel.fileLen == notice.length && panel.fileTime <= notice.noticedAt + kOneChange))
+        return;
+    notice = ChangeNotice{panel.fileLen, QDateTime::currentMSecsSinceEpoch() * 1'000'000, true};
     const std::string path = platform::pathDisplayText(viewer_.state().slot[static_cast<std::size_t>(slot)].fileName);
     errorBox(tr("ファイル \"%1\" はディスク上で変更されました。現在の長さ %2 バイトで表示を続けます。")
                  .arg(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())))
                  .arg(QLocale::c().toString(static_cast<qlonglong>(viewer_.state().panel[static_cast<std::size_t>(slot)].fileLen))));
+    notice.showing = false;
 }
 
 void TForm1::shiftChanged()

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -215,6 +216,14 @@ private:
     TextEncodingMenu* textEncoding_ = nullptr;
     BackgroundJob* holder_ = nullptr;        ///< the job the commands wait for
     std::deque<std::function<void()>> held_; ///< commands given meanwhile, in order
+    /// The last change of each slot's file that a box told of, so that one
+    /// change is told once however many commands and jobs notice it.
+    struct ChangeNotice {
+        std::int64_t length = -1;
+        std::int64_t noticedAt = 0; ///< nanoseconds since the epoch
+        bool showing = false;       ///< its box is open
+    };
+    std::array<ChangeNotice, 2> changeNotice_{};
 
     friend class DiffCommands; // runs its dialogs the way the window does
     friend class FindCommands;

@@ -197,7 +197,15 @@ void FindCommands::search(bool forward, std::int64_t from)
                     form_.beep();
             });
         },
-        [this](std::exception_ptr error) { form_.guarded([&] { std::rethrow_exception(error); }); });
+        [this, forward, from](std::exception_ptr error) {
+            form_.guarded([&] {
+                // A file that changed length during the search: search again
+                // on its new length rather than report the short read.
+                if (!form_.viewer().TakeNewLengths())
+                    std::rethrow_exception(error);
+                search(forward, from);
+            });
+        });
     job->showProgressAfter(&form_, QStringLiteral("FindProgress"), tr("検索しています..."), progressDelayMs);
     form_.holdCommandsDuring(job);
 }

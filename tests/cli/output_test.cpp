@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -110,6 +111,37 @@ TEST(Run, ReaderGoneEarlyEndsQuietly)
         std::fclose(err);
         ::close(fds[1]);
     }
+}
+
+/// How many bytes this process has read so far (/proc/self/io), or -1.
+std::int64_t bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::int64_t value = -1;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+// --find stops reading once its reader has gone: a pattern found on every
+// byte of 64 MiB fills the output's buffer within the first block read.
+TEST(Run, FindStopsWhenItsReaderHasGone)
+{
+    IgnorePipeSignal guard;
+    TempDir dir;
+    const std::string big = dir.write("big.bin", std::string(64 << 20, 'x'));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    std::FILE* err = std::tmpfile();
+    const std::int64_t before = bytesRead();
+    EXPECT_EQ(cli::run({"--find", "x", big}, fds[1], ::fileno(err)), 0);
+    EXPECT_LT(bytesRead() - before, 8 << 20);
+    EXPECT_EQ(cli_test::slurp(::fileno(err)), "");
+    std::fclose(err);
+    ::close(fds[1]);
 }
 
 } // namespace

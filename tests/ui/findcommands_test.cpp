@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <utility>
 
 using testing_support::TempDir;
@@ -194,6 +195,33 @@ private slots:
         QCOMPARE(page(*form, 0), std::int64_t{0x1A10});
         QCOMPARE(mark(*form, 1), (dump::ByteSpan{0x1A37, 0x1A3A}));
         QCOMPARE(mark(*form, 0), dump::ByteSpan{});
+    }
+
+    // A file cut short after it was opened: the search meets its new end,
+    // the window says once that the file changed, and the search runs again
+    // on what is left instead of reporting the short read.
+    void aFileCutShortIsSearchedAgainOnWhatIsLeft()
+    {
+        TempDir dir;
+        std::string data(0x30000, 'x');
+        for (const std::size_t at : {0x1000u, 0x28000u})
+            data.replace(at, 4, "\xDE\xAD\xBE\xEF");
+        const std::string path = dir.write("a", data);
+        auto form = makeForm({path});
+        QCOMPARE(::truncate(path.c_str(), 0x20000), 0);
+        Answer answer{QStringLiteral("de ad be ef"), true};
+        form->onDialog = std::ref(answer);
+        form->viewer().MoveTo(0x2000);
+        const int beeps = form->beeps;
+        runCommand(*form, "Find1");
+        QTRY_VERIFY_WITH_TIMEOUT(!form->busy(), 20000);
+        QCOMPARE(form->errors.size(), 1);
+        QVERIFY2(form->errors.front().contains(QStringLiteral("ディスク上で変更されました")), qPrintable(form->errors.front()));
+        QCOMPARE(form->viewer().state().panel[0].fileLen, std::int64_t{0x20000});
+        QCOMPARE(form->beeps, beeps + 1); // nothing after $2000 in what is left
+        runCommand(*form, "FindPrev1");
+        QCOMPARE(mark(*form, 0), (dump::ByteSpan{0x1000, 0x1004}));
+        QCOMPARE(form->errors.size(), 1);
     }
 };
 

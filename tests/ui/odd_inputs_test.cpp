@@ -4,9 +4,11 @@
 // on disk while open.
 #include "TempDir.h"
 #include "TestForm.h"
+#include "ui/DiffCommands.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
@@ -15,9 +17,13 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using testing_support::TempDir;
 using testing_support::TestForm;
@@ -49,6 +55,27 @@ QString copiedName(TestForm& form, int slot)
     return QGuiApplication::clipboard()->text().section(QStringLiteral("\r\n"), 0, 0);
 }
 
+/// A window whose error box, while it is "open", lets something else run,
+/// as a job's end does in the box's own event loop.
+class WindowWithABusyBox : public TestForm {
+public:
+    std::function<void()> whileOpen;
+
+protected:
+    void errorBox(const QString& text) override
+    {
+        TestForm::errorBox(text);
+        if (whileOpen)
+            std::exchange(whileOpen, nullptr)();
+    }
+};
+
+/// Sets the time path was last written, in nanoseconds since the epoch.
+bool setWritten(const std::string& path, qint64 ns)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)}};
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
 
 } // namespace
 
@@ -67,6 +94,7 @@ private slots:
     void theOpenDialogWritesNothing();
     void aFileThatChangesWhileOpen_data();
     void aFileThatChangesWhileOpen();
+    void oneChangeIsToldOnce();
 
 private:
     TempDir home_;
@@ -332,6 +360,45 @@ void OddInputsTest::aFileThatChangesWhileOpen()
     } else {
         QVERIFY2(form->errors.isEmpty(), qPrintable(form->errors.join(QLatin1Char('\n'))));
     }
+}
+
+// Truncating a file sets its length, then its time of writing once or twice
+// more while the call runs (ext4 does so for a large file), and each step
+// is seen by whichever command or job looks next, also while the box about
+// the first is open. The window tells of that once; a writing well after
+// it, or another length, is a change of its own.
+void OddInputsTest::oneChangeIsToldOnce()
+{
+    TempDir dir;
+    const std::string a = dir.write("a.bin", std::string(4096, 'a'));
+    const std::string b = dir.write("b.bin", std::string(4096, 'b'));
+    WindowWithABusyBox form;
+    form.FormCreate({a, b});
+    QTRY_VERIFY(!form.diffCommands().counting());
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+    const auto noticed = [&](const char* command) {
+        action(form, command)->trigger();
+        // -1 when the command never ends.
+        return QTest::qWaitFor([&] { return !form.busy(); }, 20000) ? static_cast<int>(form.errors.size()) : -1;
+    };
+
+    QCOMPARE(::truncate(b.c_str(), 1000), 0);
+    form.whileOpen = [&] { // the next step, seen while the box is open
+        QVERIFY(setWritten(b, now + 300'000'000));
+        QVERIFY(form.viewer().TakeNewLengths());
+    };
+    QCOMPARE(noticed("NextDiff1"), 1);
+    QVERIFY(setWritten(b, now + 100'000'000)); // the last step, after the box
+    QCOMPARE(noticed("KeyDown"), 1);
+    QCOMPARE(form.viewer().state().panel[1].fileLen, 1000);
+    QVERIFY(form.errors.front().contains(QStringLiteral("1,000")) || form.errors.front().contains(QStringLiteral("1000")));
+
+    QVERIFY(setWritten(b, now + 60'000'000'000)); // written again, later
+    QCOMPARE(noticed("KeyUp"), 2);
+    QCOMPARE(::truncate(b.c_str(), 500), 0); // another length
+    QCOMPARE(noticed("NextDiff1"), 3);
+    QCOMPARE(::truncate(a.c_str(), 500), 0); // the other file
+    QCOMPARE(noticed("KeyDown"), 4);
 }
 
 QTEST_MAIN(OddInputsTest)
