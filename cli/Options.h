@@ -27,10 +27,14 @@ struct Options {
     std::string pattern;      ///< --find: as typed, hex digits or UTF-8 text
     bool hexPattern = false;  ///< --hex
     bool ignoreCase = false;  ///< --ignore-case
+    bool json = false;        ///< --json: JSON Lines for --diff and --find
+    bool progress = true;     ///< off with --quiet or --no-progress
     std::vector<std::string> files;
 };
 
-/// The parsed command line, or why it cannot be used (one line, no prefix).
+/// The parsed command line, or why it cannot be used: one line that starts
+/// with the option it is about ("--pages: '0' is neither ..."), without the
+/// program's name or the pointer to --help.
 struct ParsedOptions {
     Options options;
     std::string error;
