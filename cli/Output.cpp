@@ -11,13 +11,6 @@ Output::Output(int fd, std::size_t capacity) : fd_(fd), capacity_(capacity), buf
 
 Output::~Output() = default;
 
-char* Output::reserve(std::size_t n)
-{
-    if (capacity_ - used_ < n)
-        drain();
-    return buf_.get() + used_;
-}
-
 void Output::append(std::string_view text)
 {
     while (!text.empty()) {

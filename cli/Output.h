@@ -27,7 +27,12 @@ public:
 
     /// A place for at least n bytes (n <= capacity); drains the buffer first
     /// when the free room is smaller.
-    char* reserve(std::size_t n);
+    char* reserve(std::size_t n)
+    {
+        if (capacity_ - used_ < n)
+            drain();
+        return buf_.get() + used_;
+    }
     /// Marks n bytes written at the last reserve() as output.
     void commit(std::size_t n) { used_ += n; }
     /// Marks everything written from the last reserve() up to end as output.

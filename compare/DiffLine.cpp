@@ -33,44 +33,31 @@ char* put(char* out, const char (&text)[N])
     return put(out, text, N - 1);
 }
 
-char* writeHunkSide(char* out, const Hunk& hunk, int f)
-{
-    const bool none = hunk.kind == (f == 0 ? HunkKind::Inserted : HunkKind::Deleted);
-    if (none) {
-        *out = '-';
-        return out + 1;
-    }
-    return writeSide(out, hunk.head.bytes[f], hunk.head.count[f], hunk.length);
-}
-
-} // namespace
-
-char* writeHex(char* out, std::uint64_t value, int minDigits)
+[[gnu::always_inline]] inline char* hexDigits(char* out, std::uint64_t value, int minDigits)
 {
     const int significant = value == 0 ? 1 : (64 - std::countl_zero(value) + 3) / 4;
-    const int digits = std::max(significant, minDigits);
-    for (int k = digits - 1; k >= 0; --k) {
-        out[k] = kDigits[value & 15];
-        value >>= 4;
+    char* const end = out + std::max(significant, minDigits);
+    char* p = end;
+    // Two digits a step, from the byte table.
+    for (; p - out >= 2; value >>= 8) {
+        p -= 2;
+        std::memcpy(p, kPairs[value & 0xFF].data(), 2);
     }
-    return out + digits;
+    if (p > out)
+        *out = kDigits[value & 15];
+    return end;
 }
 
-char* writeDecimal(char* out, std::int64_t value)
+[[gnu::always_inline]] inline char* decimalDigits(char* out, std::int64_t value)
 {
+    if (value >= 0 && value < 10) { // most runs where differences are dense
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
     return std::to_chars(out, out + 20, value).ptr;
 }
 
-char* writeHexBytes(char* out, const std::uint8_t* bytes, int count)
-{
-    for (int k = 0; k < count; ++k) {
-        std::memcpy(out, kPairs[bytes[k]].data(), 2);
-        out += 2;
-    }
-    return out;
-}
-
-char* writeSide(char* out, const std::uint8_t* bytes, int count, std::int64_t length)
+[[gnu::always_inline]] inline char* side(char* out, const std::uint8_t* bytes, int count, std::int64_t length)
 {
     const int shown = static_cast<int>(std::min<std::int64_t>(kShownBytes, length));
     const int n = std::min(count, shown);
@@ -87,15 +74,72 @@ char* writeSide(char* out, const std::uint8_t* bytes, int count, std::int64_t le
     return out;
 }
 
+char* writeHunkSide(char* out, const Hunk& hunk, int f)
+{
+    const bool none = hunk.kind == (f == 0 ? HunkKind::Inserted : HunkKind::Deleted);
+    if (none) {
+        *out = '-';
+        return out + 1;
+    }
+    return side(out, hunk.head.bytes[f], hunk.head.count[f], hunk.length);
+}
+
+} // namespace
+
+char* writeHex(char* out, std::uint64_t value, int minDigits)
+{
+    return hexDigits(out, value, minDigits);
+}
+
+char* writeDecimal(char* out, std::int64_t value)
+{
+    return decimalDigits(out, value);
+}
+
+char* writeHexBytes(char* out, const std::uint8_t* bytes, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        std::memcpy(out, kPairs[bytes[k]].data(), 2);
+        out += 2;
+    }
+    return out;
+}
+
+char* writeSide(char* out, const std::uint8_t* bytes, int count, std::int64_t length)
+{
+    return side(out, bytes, count, length);
+}
+
 char* writeRunLine(char* out, const DiffRun& run, const RunHead& head)
 {
-    out = writeHex(out, static_cast<std::uint64_t>(run.start), 7);
+    // Dense differences make millions of short runs below 256 MiB: their
+    // lines in fixed steps.
+    if (run.start >= 0 && run.start < (std::int64_t{1} << 28) && run.length <= kShownBytes &&
+        head.count[0] == run.length && head.count[1] == run.length) {
+        const auto v = static_cast<std::uint32_t>(run.start);
+        out[0] = kDigits[v >> 24];
+        std::memcpy(out + 1, kPairs[(v >> 16) & 0xFF].data(), 2);
+        std::memcpy(out + 3, kPairs[(v >> 8) & 0xFF].data(), 2);
+        std::memcpy(out + 5, kPairs[v & 0xFF].data(), 2);
+        std::memcpy(out + 7, "  0  ", 5);
+        out[9] = static_cast<char>('0' + run.length);
+        out += 12;
+        const auto n = static_cast<int>(run.length);
+        for (int k = 0; k < n; ++k, out += 3)
+            std::memcpy(out, kPairs[head.bytes[0][k]].data(), 4);
+        std::memcpy(out - 1, " | ", 4);
+        out += 2;
+        for (int k = 0; k < n; ++k, out += 3)
+            std::memcpy(out, kPairs[head.bytes[1][k]].data(), 4);
+        return out - 1;
+    }
+    out = hexDigits(out, static_cast<std::uint64_t>(run.start), 7);
     out = put(out, "  ");
-    out = writeDecimal(out, run.length);
+    out = decimalDigits(out, run.length);
     out = put(out, "  ");
-    out = writeSide(out, head.bytes[0], head.count[0], run.length);
+    out = side(out, head.bytes[0], head.count[0], run.length);
     out = put(out, " | ");
-    return writeSide(out, head.bytes[1], head.count[1], run.length);
+    return side(out, head.bytes[1], head.count[1], run.length);
 }
 
 char* writeHunkLine(char* out, const Hunk& hunk)
@@ -104,10 +148,10 @@ char* writeHunkLine(char* out, const Hunk& hunk)
     out = put(out, kWords[static_cast<int>(hunk.kind)], 8);
     for (const std::int64_t at : hunk.at) {
         out = put(out, "  ");
-        out = writeHex(out, static_cast<std::uint64_t>(at), 7);
+        out = hexDigits(out, static_cast<std::uint64_t>(at), 7);
     }
     out = put(out, "  ");
-    out = writeDecimal(out, hunk.length);
+    out = decimalDigits(out, hunk.length);
     out = put(out, "  ");
     out = writeHunkSide(out, hunk, 0);
     out = put(out, " | ");

@@ -39,6 +39,9 @@ TEST(RunLine, AddressLengthAndBothSides)
         // One file ends inside the run, or before it.
         {0xFFE, 4, head("xy", "abcd"), "0000FFE  4  78 79 EOF | 61 62 63 64"},
         {0x1000, 2, head("", "ab"), "0001000  2  EOF | 61 62"},
+        // Eight bytes, all shown; the widest 7-digit address and the next.
+        {0xFFFFFFF, 8, head("ABCDEFGH", "abcdefgh"), "FFFFFFF  8  41 42 43 44 45 46 47 48 | 61 62 63 64 65 66 67 68"},
+        {0x10000000, 2, head("AB", "ab"), "10000000  2  41 42 | 61 62"},
         // Addresses past 7 digits keep every digit.
         {0x123456789A, 1, head("A", "B"), "123456789A  1  41 | 42"},
     };
