@@ -1,7 +1,8 @@
 // `duoscope --diff A B > /dev/null` on a dense pair beside `cat A B >
 // /dev/null`: two cached 512 MiB files of which 1% of the bytes differ, one
 // here and one there (about 5.4 million runs, a line each). Both run as child
-// processes, as a shell runs them. The scan alone reads at about cat's
+// processes, as a shell runs them; each is timed by its processor time, and
+// its wall-clock time is shown beside it. The scan alone reads at about cat's
 // speed; what this measures beyond it is the cost of the run lines, which
 // are written in place (no allocation per line). Also the same with --json,
 // and --count, which scans alike and writes one line.
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -81,14 +84,33 @@ int spawn(const std::vector<std::string>& args)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+double childSeconds()
+{
+    rusage r{};
+    ::getrusage(RUSAGE_CHILDREN, &r);
+    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+/// The time of each run is the child's processor time (user and system):
+/// on a machine shared with other work, wall-clock time also counts the
+/// waits for a processor, which fall on the longer run more. The wall-clock
+/// time is kept as the counter "wall_ms".
 void runChild(benchmark::State& state, const std::vector<std::string>& args, int expected)
 {
+    double wall = 0;
     for (auto _ : state) {
-        if (spawn(args) != expected) {
+        const double cpu0 = childSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        const int status = spawn(args);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(childSeconds() - cpu0);
+        if (status != expected) {
             state.SkipWithError("wrong status");
             break;
         }
     }
+    state.counters["wall_ms"] = benchmark::Counter(wall * 1e3, benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(state.iterations() * 2 * kSize);
 }
 
@@ -103,10 +125,10 @@ void BM_DiffCount(benchmark::State& state)
     runChild(state, {DUOSCOPE_HEADLESS_BIN, "--diff", "--count", files->a, files->b}, 1);
 }
 
-BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Diff)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DiffJson)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DiffCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Diff)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_DiffJson)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_DiffCount)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
@@ -117,17 +139,20 @@ int main(int argc, char** argv)
     bench_support::MedianReporter reporter;
     bench_support::runSideBySide(argc, argv, reporter);
     const double cat = reporter.time("BM_Cat");
-    std::printf("\nTwo cached 512 MiB files, %lld bytes (1%%) differing, to /dev/null, relative to cat of both "
-                "(target for --diff <= 2.5):\n",
+    const double catWall = reporter.counter("BM_Cat", "wall_ms");
+    std::printf("\nTwo cached 512 MiB files, %lld bytes (1%%) differing, to /dev/null, beside cat of both\n"
+                "(medians; target for --diff <= 2.5 x cat):\n",
                 static_cast<long long>(f.differing));
+    std::printf("  %-26s %10s %8s %10s %8s\n", "", "processor", "x cat", "wall", "x cat");
     const char* const names[][2] = {{"BM_Cat", "cat A B"},
                                     {"BM_DiffCount", "duoscope --diff --count"},
                                     {"BM_Diff", "duoscope --diff"},
                                     {"BM_DiffJson", "duoscope --diff --json"}};
     for (const auto& [name, label] : names) {
         const double t = reporter.time(name);
-        if (t > 0 && cat > 0)
-            std::printf("  %-26s %7.0f ms  = %.2f x cat\n", label, t / 1e6, t / cat);
+        const double wall = reporter.counter(name, "wall_ms");
+        if (t > 0 && cat > 0 && catWall > 0)
+            std::printf("  %-26s %7.0f ms %8.2f %7.0f ms %8.2f\n", label, t / 1e6, t / cat, wall, wall / catWall);
     }
     files = nullptr;
     return 0;

@@ -74,6 +74,18 @@ char* put(char* out, const char (&text)[N])
     return out;
 }
 
+/// A run line of any shape.
+[[gnu::noinline]] char* anyRunLine(char* out, const DiffRun& run, const RunHead& head)
+{
+    out = hexDigits(out, static_cast<std::uint64_t>(run.start), 7);
+    out = put(out, "  ");
+    out = decimalDigits(out, run.length);
+    out = put(out, "  ");
+    out = side(out, head.bytes[0], head.count[0], run.length);
+    out = put(out, " | ");
+    return side(out, head.bytes[1], head.count[1], run.length);
+}
+
 char* writeHunkSide(char* out, const Hunk& hunk, int f)
 {
     const bool none = hunk.kind == (f == 0 ? HunkKind::Inserted : HunkKind::Deleted);
@@ -113,33 +125,32 @@ char* writeSide(char* out, const std::uint8_t* bytes, int count, std::int64_t le
 char* writeRunLine(char* out, const DiffRun& run, const RunHead& head)
 {
     // Dense differences make millions of short runs below 256 MiB: their
-    // lines in fixed steps.
-    if (run.start >= 0 && run.start < (std::int64_t{1} << 28) && run.length <= kShownBytes &&
-        head.count[0] == run.length && head.count[1] == run.length) {
-        const auto v = static_cast<std::uint32_t>(run.start);
-        out[0] = kDigits[v >> 24];
-        std::memcpy(out + 1, kPairs[(v >> 16) & 0xFF].data(), 2);
-        std::memcpy(out + 3, kPairs[(v >> 8) & 0xFF].data(), 2);
-        std::memcpy(out + 5, kPairs[v & 0xFF].data(), 2);
-        std::memcpy(out + 7, "  0  ", 5);
-        out[9] = static_cast<char>('0' + run.length);
-        out += 12;
-        const auto n = static_cast<int>(run.length);
-        for (int k = 0; k < n; ++k, out += 3)
-            std::memcpy(out, kPairs[head.bytes[0][k]].data(), 4);
-        std::memcpy(out - 1, " | ", 4);
-        out += 2;
-        for (int k = 0; k < n; ++k, out += 3)
-            std::memcpy(out, kPairs[head.bytes[1][k]].data(), 4);
-        return out - 1;
+    // lines in fixed steps, everything else in a call of its own.
+    if (run.start < 0 || run.start >= (std::int64_t{1} << 28) || run.length > kShownBytes ||
+        head.count[0] != run.length || head.count[1] != run.length)
+        return anyRunLine(out, run, head);
+    const auto v = static_cast<std::uint32_t>(run.start);
+    out[0] = kDigits[v >> 24];
+    std::memcpy(out + 1, kPairs[(v >> 16) & 0xFF].data(), 2);
+    std::memcpy(out + 3, kPairs[(v >> 8) & 0xFF].data(), 2);
+    std::memcpy(out + 5, kPairs[v & 0xFF].data(), 2);
+    std::memcpy(out + 7, "  0  ", 5);
+    out[9] = static_cast<char>('0' + run.length);
+    if (run.length == 1) { // the most of all: "0001234  1  41 | 61"
+        std::memcpy(out + 12, kPairs[head.bytes[0][0]].data(), 2);
+        std::memcpy(out + 14, " | ", 3);
+        std::memcpy(out + 17, kPairs[head.bytes[1][0]].data(), 2);
+        return out + 19;
     }
-    out = hexDigits(out, static_cast<std::uint64_t>(run.start), 7);
-    out = put(out, "  ");
-    out = decimalDigits(out, run.length);
-    out = put(out, "  ");
-    out = side(out, head.bytes[0], head.count[0], run.length);
-    out = put(out, " | ");
-    return side(out, head.bytes[1], head.count[1], run.length);
+    out += 12;
+    const auto n = static_cast<int>(run.length);
+    for (int k = 0; k < n; ++k, out += 3)
+        std::memcpy(out, kPairs[head.bytes[0][k]].data(), 4);
+    std::memcpy(out - 1, " | ", 4);
+    out += 2;
+    for (int k = 0; k < n; ++k, out += 3)
+        std::memcpy(out, kPairs[head.bytes[1][k]].data(), 4);
+    return out - 1;
 }
 
 char* writeHunkLine(char* out, const Hunk& hunk)
