@@ -15,7 +15,6 @@
 #include "compare/DiffLine.h"
 #include "compare/Finder.h"
 #include "compare/Pattern.h"
-#include "platform/HexText.h"
 #include "dump/TextEncoding.h"
 #include "platform/Errors.h"
 
