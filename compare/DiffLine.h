@@ -13,8 +13,8 @@ namespace compare {
 
 /// The text lines that list differences, written straight into a caller's
 /// buffer: no allocation per line, so millions of lines cost no more than
-/// their digits. The headless listings and the window's copied rows share
-/// them, so both read alike.
+/// their digits. They live here, beside the scans, so that the headless
+/// listings and anything the window copies as text read alike.
 ///
 /// A run line: the start address in hexadecimal (at least 7 digits, as the
 /// pages print it), two spaces, the length in decimal, two spaces, up to
