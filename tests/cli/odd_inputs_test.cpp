@@ -99,7 +99,7 @@ TEST(OddInputs, PseudoFilesPrintAndCountWhatTheyHold)
 
     const auto big = cli_test::run({"--print", "/proc/self/pagemap"});
     EXPECT_EQ(big.status, 2);
-    EXPECT_NE(big.err.find("\"/proc/self/pagemap\""), std::string::npos) << big.err;
+    EXPECT_NE(big.err.find("cannot open '/proc/self/pagemap': "), std::string::npos) << big.err;
     EXPECT_NE(big.err.find("64 MiB"), std::string::npos) << big.err;
 }
 
@@ -121,7 +121,7 @@ TEST(OddInputs, EveryReadErrorNamesThePath)
     for (const auto& args : runs) {
         const auto r = cli_test::run(args);
         EXPECT_EQ(r.status, 2) << args[0];
-        EXPECT_EQ(r.err.rfind("duoscope: Cannot open file \"/proc/kmsg\": ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.rfind("duoscope: cannot open '/proc/kmsg': ", 0), 0u) << r.err;
     }
 }
 
@@ -198,8 +198,8 @@ TEST(OddInputs, ControlCharactersInNamesAreWrittenOut)
         EXPECT_EQ(page.out.substr(0, page.out.find("\r\n")), dir.path() + "/" + c.inPage);
         const auto missing = cli_test::run({"--diff", path, path + ".gone"});
         EXPECT_EQ(missing.status, 2);
-        EXPECT_EQ(missing.err, "duoscope: Cannot open file \"" + dir.path() + "/" + c.inMessage
-                                   + ".gone\": No such file or directory.\n");
+        EXPECT_EQ(missing.err, "duoscope: cannot open '" + dir.path() + "/" + c.inMessage
+                                   + ".gone': No such file or directory\n");
     }
 }
 
@@ -305,31 +305,42 @@ TEST(OddInputs, PrintStopsWhereAFileShrank)
 }
 
 // The real program: the reader of its output truncates the file after the
-// first bytes, while the printer (or the finder) is still inside the first
-// MiB it read, so the next block meets the new end. Status 2, the path in
-// the message, and no more than that first MiB's pages (about 5 MB; the
-// whole file's would be about 40 MB), or its matches' lines (a MiB of them;
-// the whole file's would be 8 Mi).
-TEST(OddInputs, AFileTruncatedWhileItRunsEndsWithStatus2)
+// first bytes, while the printer is still inside the first MiB it read, so
+// the next block meets the new end. Status 2, the path in the message, and
+// no more than that first MiB's pages (about 5 MB; the whole file's would
+// be about 40 MB).
+TEST(OddInputs, PrintOfAFileTruncatedWhileItRunsEndsWithStatus2)
 {
-    struct Case {
-        const char* mode;
-        const char* counts; ///< what counts the output that got through
-    };
-    for (const Case& c : {Case{"--print --pages all", "wc -c"}, Case{"--find x", "wc -l"}}) {
-        SCOPED_TRACE(c.mode);
-        TempDir dir;
-        const std::string big = dir.write("big.bin", std::string(std::size_t{8} << 20, 'x'));
-        const std::string err = dir.path() + "/err";
-        const auto s = cli_test::shell(
-            "bash -c " + quoted("set -o pipefail; " + quoted(headless()) + " " + c.mode + " " + quoted(big) + " 2>"
-                                + quoted(err) + " | { head -c 100000 >/dev/null; truncate -s 0 " + quoted(big) + "; "
-                                + c.counts + "; }; echo \" $?\""));
-        long long printed = -1;
-        int status = -1;
-        ASSERT_EQ(std::sscanf(s.out.c_str(), "%lld %d", &printed, &status), 2) << s.out;
-        EXPECT_EQ(status, 2);
-        EXPECT_LT(printed, 8LL << 20);
-        EXPECT_EQ(contentOf(err), "duoscope: File \"" + big + "\" read error: unexpected end of file\n");
-    }
+    TempDir dir;
+    const std::string big = dir.write("big.bin", std::string(std::size_t{8} << 20, 'x'));
+    const std::string err = dir.path() + "/err";
+    const auto s = cli_test::shell(
+        "bash -c " + quoted("set -o pipefail; " + quoted(headless()) + " --print --pages all " + quoted(big) + " 2>"
+                            + quoted(err) + " | { head -c 100000 >/dev/null; truncate -s 0 " + quoted(big)
+                            + "; wc -c; }; echo \" $?\""));
+    long long printed = -1;
+    int status = -1;
+    ASSERT_EQ(std::sscanf(s.out.c_str(), "%lld %d", &printed, &status), 2) << s.out;
+    EXPECT_EQ(status, 2);
+    EXPECT_LT(printed, 8LL << 20);
+    EXPECT_EQ(contentOf(err), "duoscope: cannot read '" + big + "': unexpected end of file\n");
+}
+
+// --find likewise: its reader truncates the file while the first MiB's
+// matches are still being written, so the next block meets the new end.
+TEST(OddInputs, FindInAFileTruncatedWhileItRunsEndsWithStatus2)
+{
+    TempDir dir;
+    const std::string big = dir.write("big.bin", std::string(std::size_t{8} << 20, 'x'));
+    const std::string err = dir.path() + "/err";
+    const auto s = cli_test::shell(
+        "bash -c " + quoted("set -o pipefail; " + quoted(headless()) + " --find x " + quoted(big) + " 2>" + quoted(err)
+                            + " | { head -c 100000 >/dev/null; truncate -s 0 " + quoted(big)
+                            + "; wc -l; }; echo \" $?\""));
+    long long lines = -1;
+    int status = -1;
+    ASSERT_EQ(std::sscanf(s.out.c_str(), "%lld %d", &lines, &status), 2) << s.out;
+    EXPECT_EQ(status, 2);
+    EXPECT_LT(lines, 8LL << 20);
+    EXPECT_EQ(contentOf(err), "duoscope: cannot read '" + big + "': unexpected end of file\n");
 }
