@@ -2,6 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "cli/AlignPrinter.h"
+#include "cli/ControlEscape.h"
 #include "cli/DiffPrinter.h"
 #include "cli/InputFile.h"
 #include "cli/Options.h"
@@ -37,7 +38,8 @@ constexpr int kTrouble = 2;
 
 void say(int fd, const std::string& message)
 {
-    const std::string line = "duoscope: " + message + "\n";
+    // One line, whatever names the message carries.
+    const std::string line = "duoscope: " + escapeControls(message) + "\n";
     std::size_t done = 0;
     while (done < line.size()) {
         const ssize_t n = ::write(fd, line.data() + done, line.size() - done);

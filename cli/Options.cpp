@@ -2,7 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "dump/TextEncoding.h"
-#include "viewer/OffsetInput.h"
+#include "platform/HexText.h"
 
 // --- System ----------------------------------------------------------------
 #include <charconv>
@@ -171,7 +171,7 @@ private:
             return;
         const auto a = parseAddress(v);
         if (!a)
-            fail("--offset: '" + v + "' is not a hexadecimal address below 8000000000000000 (such as 1A00, $1A00 or 0x1A00)");
+            fail("--offset: '" + v + "' is not a hexadecimal address from 0 to 7FFFFFFFFFFFFFFF (such as 1A00, $1A00 or 0x1A00)");
         else
             opt_.offset = *a;
     }
@@ -181,7 +181,8 @@ private:
             return;
         const auto a = parseShift(v);
         if (!a)
-            fail("--shift: '" + v + "' is not a signed hexadecimal shift (such as 3, -10, +$1A or -0x100)");
+            fail("--shift: '" + v + "' is not a signed hexadecimal shift of at most 7FFFFFFFFFFFFFFF either way (such as 3, "
+                 "-10, +$1A or -0x100)");
         else
             opt_.shift = *a;
     }
@@ -281,6 +282,9 @@ private:
         else if (print && opt_.shift < 0 && opt_.offset < -opt_.shift)
             fail("--shift: FILE2's first page would start before its first byte; give an --offset of at least the "
                  "shift's size");
+        else if (print && opt_.shift > 0 && opt_.offset > kMax - opt_.shift)
+            fail("--shift: FILE2's first page would start past the largest offset, 7FFFFFFFFFFFFFFF; give a smaller "
+                 "--offset or shift");
     }
 
     void checkFind()
@@ -359,11 +363,23 @@ std::optional<std::int64_t> parseShift(const std::string& text)
 
 std::optional<std::int64_t> parseAddress(const std::string& text)
 {
-    // The go-to dialog's reader, without its moves: an address is absolute.
-    if (text.empty() || text[0] == '+' || text[0] == '-' || text.find_first_of(" \t\r\n") != std::string::npos)
+    // Hex digits after an optional "$" or "0x", nothing else (no sign, no
+    // blanks): an address is absolute. Every offset a file can have fits.
+    std::string_view s = text;
+    if (!s.empty() && s.front() == '$')
+        s.remove_prefix(1);
+    else if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
+        s.remove_prefix(2);
+    if (s.empty())
         return std::nullopt;
-    const viewer::OffsetInput in = viewer::OffsetInput::parse(text, 0, kMax);
-    return in.target;
+    std::int64_t value = 0;
+    for (const char c : s) {
+        const int d = platform::hexDigitValue(c);
+        if (d < 0 || value > (kMax - d) / 16)
+            return std::nullopt;
+        value = value * 16 + d;
+    }
+    return value;
 }
 
 } // namespace cli

@@ -1,6 +1,7 @@
 #include "cli/PagePrinter.h"
 
 // --- Project ---------------------------------------------------------------
+#include "cli/ControlEscape.h"
 #include "compare/BlockReader.h"
 #include "dump/PageWalker.h"
 #include "platform/Cp932.h"
@@ -16,8 +17,9 @@ namespace cli {
 
 std::string PagePrinter::head(const std::string& path) const
 {
-    // The name may hold characters code page 932 lacks: "?" in that output.
-    const std::string utf8 = dump::exportHead(path);
+    // The name may hold characters code page 932 lacks: "?" in that output;
+    // and control characters, written out to keep it on its line.
+    const std::string utf8 = dump::exportHead(escapeControls(path));
     return style_.utf8 ? utf8 : platform::utf8ToCp932(utf8);
 }
 

@@ -20,7 +20,8 @@ BlockReader::BlockReader(File first, File second, std::size_t capacity, bool ski
 {
 }
 
-BlockReader::BlockReader(File only, std::size_t capacity) : BlockReader(1, std::move(only), File{}, capacity, false)
+BlockReader::BlockReader(File only, std::size_t capacity, bool skipHoles)
+    : BlockReader(1, std::move(only), File{}, capacity, skipHoles)
 {
 }
 
@@ -122,8 +123,13 @@ BlockReader::Extent BlockReader::probe(int f, std::int64_t p) const
     const std::int64_t len = file_[f].length;
     const std::int64_t base = file_[f].base;
     const off_t data = ::lseek(file_[f].fd, base + p, SEEK_DATA);
-    if (data < 0)
-        return errno == ENXIO ? Extent{p, len, true} : Extent{p, len, false};
+    if (data < 0) {
+        // No data from p on: a hole to the end, or the file now ends
+        // before p (it shrank), which a read must find and report.
+        const bool noData = errno == ENXIO;
+        const off_t end = ::lseek(file_[f].fd, 0, SEEK_END);
+        return noData && end - base >= len ? Extent{p, len, true} : Extent{p, len, false};
+    }
     if (data - base > p)
         return Extent{p, data - base, true};
     const off_t hole = ::lseek(file_[f].fd, base + p, SEEK_HOLE);

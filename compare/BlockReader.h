@@ -48,8 +48,9 @@ public:
     /// capacity > 0 is the most one block holds. With skipHoles, a block in
     /// a hole of both files (SEEK_DATA) is reported as one and not read.
     BlockReader(File first, File second, std::size_t capacity, bool skipHoles = false);
-    /// One file alone; the second file's counts stay 0.
-    BlockReader(File only, std::size_t capacity);
+    /// One file alone; the second file's counts stay 0. With skipHoles, a
+    /// block in a hole of the file is reported as one and not read.
+    BlockReader(File only, std::size_t capacity, bool skipHoles = false);
     ~BlockReader();
     BlockReader(BlockReader&&) noexcept;
     BlockReader& operator=(BlockReader&&) noexcept;

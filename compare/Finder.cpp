@@ -2,6 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "compare/BlockReader.h"
+#include "platform/Errors.h"
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
@@ -38,7 +39,10 @@ struct Finder::Impl {
 
     Impl(int fd, std::int64_t len, std::string p, bool ignoreCase, std::size_t blockSize)
         : length(len), pattern(std::move(p)), fold(ignoreCase && hasLetter(pattern)), block(std::max<std::size_t>(blockSize, 1)),
-          reader(BlockReader::File{fd, len, "File"}, block + pattern.size() - 1)
+          // A hole reads as zeros: a pattern with another byte cannot match
+          // in one, so its blocks are passed over unread.
+          reader(BlockReader::File{fd, len, "File"}, block + pattern.size() - 1,
+                 pattern.find_first_not_of('\0') != std::string::npos)
     {
         if (fold)
             for (char& c : pattern)
@@ -49,11 +53,18 @@ struct Finder::Impl {
 
     bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
-    /// Reads [start, end) and gives its bytes, lower-cased when folding.
+    /// Reads [start, end) and gives its bytes, lower-cased when folding;
+    /// nothing for a hole passed over. A file that ends before its length
+    /// did shrink: a search of what is left would miss matches without
+    /// saying so.
     std::pair<const std::uint8_t*, std::int64_t> load(std::int64_t start, std::int64_t end)
     {
         const BlockReader::Block& k = reader.load(start, end);
         const std::int64_t n = k.count[0];
+        if (n < end - start)
+            throw platform::IoError(reader.name(0) + " read error: unexpected end of file");
+        if (k.hole)
+            return {nullptr, 0};
         if (!fold)
             return {k.data[0], n};
         folded.resize(static_cast<std::size_t>(n));
@@ -88,8 +99,6 @@ struct Finder::Impl {
             for (std::int64_t p = firstIn(data, 0, n); p >= 0; p = firstIn(data, p + 1, n))
                 if (!visit(start + p))
                     return ScanStatus::Stopped;
-            if (n < end - start)
-                break; // the file ended early: nothing more to read
             start += static_cast<std::int64_t>(block);
             report(std::min(start - from, total), total);
         }

@@ -28,7 +28,9 @@ struct FindResult {
 ///
 /// The descriptor is borrowed, never closed. Checks the cancel flag and
 /// reports progress once per block, as DiffScan does; a cancelled search
-/// reports nothing it found. A read failure throws platform::IoError.
+/// reports nothing it found. Blocks in a hole of a sparse file are not read
+/// when the pattern has a byte other than zero. A read failure, or a file
+/// that ends before its length, throws platform::IoError.
 class Finder {
 public:
     /// Bytes searched per block: large enough that the reads cost little

@@ -59,6 +59,10 @@ QString countTextOf(const compare::DiffCount& c)
 {
     if (!c.first)
         return DiffCommands::tr("相違なし (同一)");
+    // A text of its own for one byte: English says "1 byte differs".
+    if (c.differing == 1)
+        return DiffCommands::tr("相違 1 バイト / 最初 $%1")
+            .arg(QString::fromStdString(platform::hexText(static_cast<std::uint64_t>(*c.first))));
     return DiffCommands::tr("相違 %1 バイト / 最初 $%2")
         .arg(QLocale::c().toString(static_cast<qlonglong>(c.differing)))
         .arg(QString::fromStdString(platform::hexText(static_cast<std::uint64_t>(*c.first))));

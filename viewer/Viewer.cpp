@@ -458,7 +458,9 @@ void Viewer::Resynchronise()
     if (first >= 0 && first < state_.panel[0].fileLen) {
         const dump::Panel& a = state_.panel[0];
         const dump::Panel& b = state_.panel[1];
-        found = compare::resyncFiles(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, first, state_.shift);
+        found = compare::resyncFiles(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, first, state_.shift, {},
+                                     compare::fileLabel(state_.slot[0].fileName),
+                                     compare::fileLabel(state_.slot[1].fileName));
     }
     if (!found) {
         frontend_.beep();

@@ -114,6 +114,10 @@
         <translation>No differences (identical)</translation>
     </message>
     <message>
+        <source>相違 1 バイト / 最初 $%1</source>
+        <translation>1 byte differs / first at $%1</translation>
+    </message>
+    <message>
         <source>相違 %1 バイト / 最初 $%2</source>
         <translation>%1 bytes differ / first at $%2</translation>
     </message>

@@ -103,6 +103,28 @@ TEST(OddInputs, PseudoFilesPrintAndCountWhatTheyHold)
     EXPECT_NE(big.err.find("64 MiB"), std::string::npos) << big.err;
 }
 
+// A pseudo-file that refuses to be read (/proc/kmsg: EAGAIN for root, EPERM
+// for others): whichever mode and side meets it, the message names it.
+TEST(OddInputs, EveryReadErrorNamesThePath)
+{
+    if (::access("/proc/kmsg", F_OK) != 0)
+        GTEST_SKIP() << "no /proc/kmsg here";
+    TempDir dir;
+    const std::string plain = dir.write("plain.bin", "abc");
+    const std::vector<std::string> runs[] = {
+        {"--print", "/proc/kmsg"},
+        {"--diff", "/proc/kmsg", plain},
+        {"--diff", plain, "/proc/kmsg"},
+        {"--diff", "--align", plain, "/proc/kmsg"},
+        {"--find", "ab", "/proc/kmsg"},
+    };
+    for (const auto& args : runs) {
+        const auto r = cli_test::run(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.err.rfind("duoscope: Cannot open file \"/proc/kmsg\": ", 0), 0u) << r.err;
+    }
+}
+
 TEST(OddInputs, AFileAWindowHoldsCanBeRead)
 {
     TempDir dir;
@@ -148,6 +170,36 @@ TEST(OddInputs, NamesInPrintedPages)
         EXPECT_EQ(utf8.out.substr(0, utf8.out.find("\r\n")), dir.path() + "/" + c.utf8) << c.utf8;
         const auto cp932 = cli_test::run({"--print", "--encoding=cp932", path});
         EXPECT_EQ(cp932.out.substr(0, cp932.out.find("\r\n")), dir.path() + "/" + c.cp932) << c.utf8;
+    }
+}
+
+// A control character in a name would split the line it is printed in (or
+// drive the terminal): it is written out, in the first line of a page and
+// in a message alike. A backslash stays, as in Shift_JIS names.
+TEST(OddInputs, ControlCharactersInNamesAreWrittenOut)
+{
+    TempDir dir;
+    struct Case {
+        std::string name;
+        std::string inPage;    ///< in a page's first line: UTF-8
+        std::string inMessage; ///< messages keep the name's own bytes
+    };
+    const Case cases[] = {
+        {"a\nb.bin", "a\\nb.bin", "a\\nb.bin"},
+        {"tab\there\r.bin", "tab\\there\\r.bin", "tab\\there\\r.bin"},
+        {"esc\x1B[31m\x7F.bin", "esc\\x1B[31m\\x7F.bin", "esc\\x1B[31m\\x7F.bin"},
+        {"\x83\x5C\\.bin", "\xE3\x82\xBD\\.bin", "\x83\x5C\\.bin"}, // ソ and a backslash
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inPage);
+        const std::string path = dir.write(c.name, "x");
+        const auto page = cli_test::run({"--print", path});
+        EXPECT_EQ(page.status, 0) << page.err;
+        EXPECT_EQ(page.out.substr(0, page.out.find("\r\n")), dir.path() + "/" + c.inPage);
+        const auto missing = cli_test::run({"--diff", path, path + ".gone"});
+        EXPECT_EQ(missing.status, 2);
+        EXPECT_EQ(missing.err, "duoscope: Cannot open file \"" + dir.path() + "/" + c.inMessage
+                                   + ".gone\": No such file or directory.\n");
     }
 }
 
@@ -271,5 +323,24 @@ TEST(OddInputs, PrintOfAFileTruncatedWhileItRunsEndsWithStatus2)
     ASSERT_EQ(std::sscanf(s.out.c_str(), "%lld %d", &printed, &status), 2) << s.out;
     EXPECT_EQ(status, 2);
     EXPECT_LT(printed, 8LL << 20);
+    EXPECT_EQ(contentOf(err), "duoscope: File \"" + big + "\" read error: unexpected end of file\n");
+}
+
+// --find likewise: its reader truncates the file while the first MiB's
+// matches are still being written, so the next block meets the new end.
+TEST(OddInputs, FindInAFileTruncatedWhileItRunsEndsWithStatus2)
+{
+    TempDir dir;
+    const std::string big = dir.write("big.bin", std::string(std::size_t{8} << 20, 'x'));
+    const std::string err = dir.path() + "/err";
+    const auto s = cli_test::shell(
+        "bash -c " + quoted("set -o pipefail; " + quoted(headless()) + " --find x " + quoted(big) + " 2>" + quoted(err)
+                            + " | { head -c 100000 >/dev/null; truncate -s 0 " + quoted(big)
+                            + "; wc -l; }; echo \" $?\""));
+    long long lines = -1;
+    int status = -1;
+    ASSERT_EQ(std::sscanf(s.out.c_str(), "%lld %d", &lines, &status), 2) << s.out;
+    EXPECT_EQ(status, 2);
+    EXPECT_LT(lines, 8LL << 20);
     EXPECT_EQ(contentOf(err), "duoscope: File \"" + big + "\" read error: unexpected end of file\n");
 }

@@ -1,8 +1,11 @@
 #include "cli/Options.h"
 #include "CliRun.h"
+#include "TempDir.h"
 #include "dump/TextEncoding.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include <sstream>
 #include <string>
@@ -57,6 +60,11 @@ TEST(ParseAddress, HexWithOptionalPrefix)
         {"0x1A00", 0x1A00},
         {"0X1a00", 0x1A00},
         {"7FFFFFFFFFFFFFFE", 0x7FFFFFFFFFFFFFFE},
+        // The largest offset a file can have is an address too.
+        {"7FFFFFFFFFFFFFFF", 0x7FFFFFFFFFFFFFFF},
+        {"$7fffffffffffffff", 0x7FFFFFFFFFFFFFFF},
+        {"0x00007FFFFFFFFFFFFFFF", 0x7FFFFFFFFFFFFFFF},
+        {"8000000000000000", std::nullopt},
         {"100000000", 0x100000000},
         {"", std::nullopt},
         {"$", std::nullopt},
@@ -82,6 +90,40 @@ TEST(ParseShift, SignedHex)
     EXPECT_EQ(cli::parseShift("-"), std::nullopt);
     EXPECT_EQ(cli::parseShift("3g"), std::nullopt);
     EXPECT_EQ(cli::parseShift("-7FFFFFFFFFFFFFFE"), -0x7FFFFFFFFFFFFFFE);
+    EXPECT_EQ(cli::parseShift("-7FFFFFFFFFFFFFFF"), -0x7FFFFFFFFFFFFFFF);
+    EXPECT_EQ(cli::parseShift("+7FFFFFFFFFFFFFFF"), 0x7FFFFFFFFFFFFFFF);
+    EXPECT_EQ(cli::parseShift("-8000000000000000"), std::nullopt);
+}
+
+/// The messages name the bound that is taken, and the bound itself works.
+TEST(ParseOptions, TheLargestOffsetAndShiftAreSaidAndTaken)
+{
+    EXPECT_EQ(cli::parseOptions({"--print", "--offset", "8000000000000000", "a"}).error,
+              "--offset: '8000000000000000' is not a hexadecimal address from 0 to 7FFFFFFFFFFFFFFF (such as 1A00, $1A00 "
+              "or 0x1A00)");
+    EXPECT_EQ(cli::parseOptions({"--diff", "--shift", "-8000000000000000", "a", "b"}).error,
+              "--shift: '-8000000000000000' is not a signed hexadecimal shift of at most 7FFFFFFFFFFFFFFF either way "
+              "(such as 3, -10, +$1A or -0x100)");
+    EXPECT_EQ(cli::parseOptions({"--print", "--offset", "7FFFFFFFFFFFFFFF", "a"}).options.offset, INT64_MAX);
+    EXPECT_EQ(cli::parseOptions({"--diff", "--shift", "-7FFFFFFFFFFFFFFF", "a", "b"}).options.shift, -INT64_MAX);
+    EXPECT_NE(cli::parseOptions({"--print", "--offset", "7FFFFFFFFFFFFFFF", "--shift", "1", "a", "b"}).error.find(
+                  "past the largest offset"),
+              std::string::npos);
+    EXPECT_TRUE(cli::parseOptions({"--print", "--offset", "7FFFFFFFFFFFFF00", "--shift", "FF", "a", "b"}).ok());
+
+    testing_support::TempDir dir;
+    const std::string a = dir.write("a.bin", "abcdefgh"), b = dir.write("b.bin", "abcdefgX");
+    const cli_test::Result page = cli_test::run({"--print", "--offset", "7FFFFFFFFFFFFFFF", a});
+    EXPECT_EQ(page.status, 0) << page.err;
+    EXPECT_EQ(page.out.substr(0, page.out.find("\r\n")), a); // a page past the end, empty
+    const cli_test::Result diff = cli_test::run({"--diff", "--shift", "7FFFFFFFFFFFFFFF", a, b});
+    EXPECT_EQ(diff.status, 1) << diff.err;
+    EXPECT_EQ(diff.out, "0000000  8  61 62 63 64 65 66 67 68 | EOF\n1 run, 8 bytes differ; lengths 8 and 8\n");
+    const cli_test::Result align = cli_test::run({"--diff", "--align", "--shift", "-7FFFFFFFFFFFFFFF", a, b});
+    EXPECT_EQ(align.status, 1) << align.err;
+    EXPECT_EQ(align.out, "deleted   0000000  0000000  8  61 62 63 64 65 66 67 68 | -\n"
+                         "inserted  0000008  0000000  8  - | 61 62 63 64 65 66 67 58\n"
+                         "0 changed (0 bytes), 1 inserted (8 bytes), 1 deleted (8 bytes); lengths 8 and 8\n");
 }
 
 TEST(ParseOptions, GoodCommandLines)
@@ -204,6 +246,9 @@ TEST(Run, HelpNamesEveryOptionWithAnExample)
         EXPECT_TRUE(withExample) << option;
     }
     EXPECT_EQ(cli_test::run({"-h"}).out, r.out);
+    // --find searches a text as the bytes of --text-encoding's encoding.
+    EXPECT_NE(r.out.find("--find PATTERN [--hex] [--ignore-case] [--text-encoding=NAME] FILE"), std::string::npos);
+    EXPECT_NE(r.out.find("e.g. duoscope --find 'Error' --text-encoding=UTF-16LE"), std::string::npos);
     for (const dump::TextEncoding& e : dump::textEncodings())
         EXPECT_NE(r.out.find(e.name), std::string::npos) << "--help lists " << e.name;
 }

@@ -263,8 +263,9 @@ TEST(Aligner, SearchingStopsAfterItsBudget)
 }
 
 /// The hunks describe file 2 from file 1: the files agree between them, a
-/// change differs at its first and last byte, and both files end together.
-void expectDescribes(const std::string& a, const std::string& b, const std::vector<Hunk>& hunks)
+/// change differs at its first byte (and at its last, with lastDiffers), and
+/// both files end together.
+void expectDescribes(const std::string& a, const std::string& b, const std::vector<Hunk>& hunks, bool lastDiffers = true)
 {
     std::size_t i = 0, j = 0;
     for (const Hunk& h : hunks) {
@@ -280,7 +281,9 @@ void expectDescribes(const std::string& a, const std::string& b, const std::vect
             ASSERT_LE(i + n, a.size());
             ASSERT_LE(j + n, b.size());
             EXPECT_NE(a[i], b[j]) << at1;
-            EXPECT_NE(a[i + n - 1], b[j + n - 1]) << at1;
+            if (lastDiffers) {
+                EXPECT_NE(a[i + n - 1], b[j + n - 1]) << at1;
+            }
         }
         i += h.kind == I ? 0 : n;
         j += h.kind == D ? 0 : n;
@@ -291,47 +294,104 @@ void expectDescribes(const std::string& a, const std::string& b, const std::vect
     EXPECT_EQ(a.compare(i, std::string::npos, b, j, std::string::npos), 0);
 }
 
+/// Two files made from one base: file 2 has edits at least 200 bytes apart
+/// (changes with every byte flipped, insertions of random bytes into either
+/// file), and the bytes each kind of edit touched.
+struct Edited {
+    std::string a, b;
+    std::int64_t sums[3] = {0, 0, 0}; ///< changed, inserted, deleted
+    int edits = 0;
+};
+
+Edited edited(const std::string& base, unsigned seed, int edits, std::size_t maxGap, std::size_t maxShift)
+{
+    std::mt19937 rng(seed);
+    Edited e;
+    e.edits = edits;
+    std::size_t at = 0;
+    for (int k = 0; k < edits; ++k) {
+        const std::size_t next = at + 200 + rng() % maxGap;
+        e.a += part(base, at, next);
+        e.b += part(base, at, next);
+        at = next;
+        const int kind = static_cast<int>(rng() % 3);
+        const std::size_t n = 1 + rng() % (kind == 0 ? 64 : maxShift);
+        if (kind == 0) { // changed: every byte flipped
+            std::string flipped = part(base, at, at + n);
+            for (char& c : flipped)
+                c = static_cast<char>(~c);
+            e.a += part(base, at, at + n);
+            e.b += flipped;
+            at += n;
+        } else {
+            (kind == 1 ? e.b : e.a) += bytesIn(n, seed * 100 + static_cast<unsigned>(k), 0, 256);
+        }
+        e.sums[kind] += static_cast<std::int64_t>(n);
+    }
+    e.a += from(base, at);
+    e.b += from(base, at);
+    return e;
+}
+
 /// Random files with changes, insertions and deletions at least 200 bytes
 /// apart: every edit is found, each as what it is.
 TEST(Aligner, RandomEditsAreFoundEachAsWhatItIs)
 {
     for (const unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
-        std::mt19937 rng(seed);
-        const std::string base = bytesIn(2 * MiB, seed, 0, 256);
-        std::string a, b;
-        std::int64_t sums[3] = {0, 0, 0};
-        std::size_t at = 0;
-        for (int k = 0; k < 40; ++k) {
-            const std::size_t next = at + 200 + rng() % 40000;
-            a += part(base, at, next);
-            b += part(base, at, next);
-            at = next;
-            const int kind = static_cast<int>(rng() % 3);
-            const std::size_t n = 1 + rng() % (kind == 0 ? 64 : 5000);
-            if (kind == 0) { // changed: every byte flipped
-                std::string flipped = part(base, at, at + n);
-                for (char& c : flipped)
-                    c = static_cast<char>(~c);
-                a += part(base, at, at + n);
-                b += flipped;
-                at += n;
-            } else {
-                (kind == 1 ? b : a) += bytesIn(n, seed * 100 + static_cast<unsigned>(k), 0, 256);
-            }
-            sums[kind] += static_cast<std::int64_t>(n);
-        }
-        a += from(base, at);
-        b += from(base, at);
-        const FilePair files(a, b);
+        const Edited e = edited(bytesIn(2 * MiB, seed, 0, 256), seed, 40, 40000, 5000);
+        const FilePair files(e.a, e.b);
         for (const std::size_t block : {std::size_t{4096}, compare::DiffScan::kDefaultBlock}) {
             const std::vector<Hunk> hunks = hunksOf(files, 0, block);
-            expectDescribes(a, b, hunks);
+            expectDescribes(e.a, e.b, hunks);
             std::int64_t found[3] = {0, 0, 0};
             for (const Hunk& h : hunks)
                 found[static_cast<int>(h.kind)] += h.length;
-            EXPECT_EQ(std::vector<std::int64_t>(found, found + 3), std::vector<std::int64_t>(sums, sums + 3));
+            EXPECT_EQ(std::vector<std::int64_t>(found, found + 3), std::vector<std::int64_t>(e.sums, e.sums + 3));
             EXPECT_LE(hunks.size(), 40u);
+        }
+    }
+}
+
+/// The same edits on bases where most windows look alike: zeros, code
+/// followed by $FF padding, and short repeating patterns. Inside such a run
+/// an insertion could be anywhere; it may show as a change where it was made
+/// and as bytes inserted or deleted where the run ends. So the hunks still
+/// describe file 2 exactly, and each edit costs at most twice its bytes and
+/// two hunks. (A change before an insertion ends where the insertion is
+/// found; with few byte values its last byte may be equal by chance.)
+TEST(Aligner, RandomEditsOnPaddingAndRepeatedBytes)
+{
+    const std::size_t size = 512 * KiB;
+    const auto repeated = [&](const std::string& unit) {
+        std::string s;
+        while (s.size() < size)
+            s += unit;
+        return s.substr(0, size);
+    };
+    struct Base {
+        const char* name;
+        std::string bytes;
+    };
+    const Base bases[] = {
+        {"zeros", std::string(size, '\0')},
+        {"code then $FF padding", bytesIn(size / 4, 7, 0, 256) + std::string(size - size / 4, '\xFF')},
+        {"DE AD BE EF repeated", repeated("\xDE\xAD\xBE\xEF")},
+        {"00 FF repeated", repeated(std::string("\0\xFF", 2))},
+        {"a 13-byte record repeated", repeated(bytesIn(13, 8, 0, 256))},
+    };
+    for (const Base& base : bases) {
+        for (const unsigned seed : {1u, 2u}) {
+            SCOPED_TRACE(std::string(base.name) + ", seed " + std::to_string(seed));
+            const Edited e = edited(base.bytes, seed, 12, 20000, 20000);
+            const FilePair files(e.a, e.b);
+            const std::vector<Hunk> hunks = hunksOf(files);
+            expectDescribes(e.a, e.b, hunks, false);
+            std::int64_t found = 0;
+            for (const Hunk& h : hunks)
+                found += h.length;
+            EXPECT_LE(found, 2 * (e.sums[0] + e.sums[1] + e.sums[2]));
+            EXPECT_LE(hunks.size(), static_cast<std::size_t>(2 * e.edits));
         }
     }
 }

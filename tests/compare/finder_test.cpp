@@ -1,12 +1,15 @@
 #include "TempDir.h"
+#include "compare/BlockReader.h"
 #include "compare/Finder.h"
 #include "compare/Pattern.h"
+#include "platform/Errors.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <fcntl.h>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -166,6 +169,96 @@ TEST(Finder, CancelledSearchesReportNothingAndProgressReachesTheTotal)
     EXPECT_EQ(finder.next(0).offset, -1);
     EXPECT_TRUE(finder.prev(f.length).cancelled());
     EXPECT_EQ(finder.forEach(0, [](std::int64_t) { return true; }), ScanStatus::Cancelled);
+}
+
+/// A file that shrank after it was measured: every direction stops with a
+/// read error naming it, whether what is gone was data or all of the file
+/// (then there is no data left to probe for holes either).
+TEST(Finder, AFileThatShrankIsAReadError)
+{
+    for (const std::int64_t kept : {std::int64_t{100000}, std::int64_t{0}}) {
+        SCOPED_TRACE(kept);
+        TempDir dir;
+        const std::string path = dir.write("f", std::string(3 * MiB, 'x'));
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::truncate(path.c_str(), kept), 0);
+        Finder finder(fd, 3 * MiB, "AB", false, 64 * KiB);
+        finder.nameFile(compare::fileLabel(path));
+        const std::string message = "File \"" + path + "\" read error: unexpected end of file";
+        const auto expectReadError = [&](const auto& search) {
+            try {
+                search();
+                ADD_FAILURE() << "no error";
+            } catch (const platform::IoError& e) {
+                EXPECT_EQ(e.what(), message);
+            }
+        };
+        expectReadError([&] { finder.forEach(0, [](std::int64_t) { return true; }); });
+        expectReadError([&] { finder.next(0); });
+        expectReadError([&] { finder.prev(3 * MiB); });
+        ::close(fd);
+    }
+}
+
+/// How many bytes this process has read so far (/proc/self/io), or -1.
+std::int64_t bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::int64_t value = -1;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+/// A hole reads as zeros: a pattern with another byte cannot match inside
+/// one, so the search passes over holes unread; it still finds matches that
+/// start in a hole and end in data. A pattern of zeros matches in holes.
+TEST(FinderHoles, PassesOverHolesUnlessThePatternIsZeros)
+{
+    constexpr std::int64_t size = 256 * MiB;
+    constexpr std::int64_t data = 200 * MiB; // a page edge: the byte before it lies in a hole
+    TempDir dir;
+    const std::string path = dir.sparse("f", size, data, std::string("AB\0\0CD", 6));
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    struct Case {
+        std::string pattern;
+        std::vector<std::int64_t> first; ///< the first matches
+        std::int64_t last;               ///< the last match
+    };
+    const Case cases[] = {
+        {"AB", {data}, data},
+        {std::string("\0A", 2), {data - 1}, data - 1},
+        {std::string("B\0\0C", 4), {data + 1}, data + 1},
+        {std::string("\0\0", 2), {0, 1, 2}, size - 2},
+    };
+    for (const std::size_t block : {std::size_t{4096}, Finder::kDefaultBlock}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("block " + std::to_string(block) + ", pattern of " + std::to_string(c.pattern.size()));
+            Finder finder(fd, size, c.pattern, false, block);
+            std::vector<std::int64_t> first;
+            finder.forEach(0, [&](std::int64_t at) {
+                first.push_back(at);
+                return first.size() < c.first.size();
+            });
+            EXPECT_EQ(first, c.first);
+            EXPECT_EQ(finder.prev(size).offset, c.last);
+        }
+    }
+    // Where the file system tells holes apart, a search for a pattern with
+    // a byte other than zero reads the data, not the 256 MiB.
+    if (::lseek(fd, 0, SEEK_DATA) != data)
+        GTEST_SKIP() << "the file system does not report holes";
+    const std::int64_t before = bytesRead();
+    Finder finder(fd, size, "CD");
+    EXPECT_EQ(finder.next(0).offset, data + 4);
+    EXPECT_EQ(finder.next(data + 5).status, ScanStatus::NoRun);
+    EXPECT_EQ(finder.prev(data).status, ScanStatus::NoRun);
+    EXPECT_LT(bytesRead() - before, 8 * MiB);
+    ::close(fd);
 }
 
 struct PatternCase {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fcntl.h>
 #include <optional>
 #include <random>
@@ -111,6 +112,57 @@ TEST(Resync, SwappingTheFilesMirrorsTheAnswer)
             continue;
         EXPECT_EQ(got->shift, -c.want->shift);
         EXPECT_LE(got->at, c.want->at + c.want->shift);
+    }
+}
+
+/// Runs of one byte value or of a short pattern match under thousands of
+/// shifts; the answer is still the one that skips least. File 2 has 3000
+/// bytes at 5000 overwritten (none zero) in 20000 zeros: at the first of
+/// them, moving file 2 back 32 bytes makes 32 zeros agree at once; going
+/// on only forwards in file 2, the zeros after the overwritten bytes; from
+/// the middle of them, the end of the stretch under the same shift is the
+/// nearest. A period-4 pattern with 3 bytes inserted agrees again under a
+/// shift of 3, not at one of the shifts that differ by 4.
+TEST(Resync, RunsOfOneByteAndShortPatterns)
+{
+    const Bytes zeros(20000, 0);
+    Bytes overwritten = zeros;
+    for (std::size_t k = 5000; k < 8000; ++k)
+        overwritten[k] = static_cast<std::uint8_t>(1 + k % 255);
+    const Bytes code = noise(1000, 12);
+    const Bytes padded = cat(code, Bytes(5000, 0xFF));
+    Bytes written = padded;
+    for (std::size_t k = 3000; k < 3040; ++k)
+        written[k] = static_cast<std::uint8_t>(k % 200);
+    Bytes pattern;
+    for (int k = 0; k < 4000; ++k)
+        pattern.push_back(std::array<std::uint8_t, 4>{0xDE, 0xAD, 0xBE, 0xEF}[k % 4]);
+    struct Run {
+        const char* name;
+        const Bytes& a;
+        Bytes b;
+        std::int64_t p;
+        bool forward;
+        Resync want;
+    };
+    const Run runs[] = {
+        {"zeros, at the first overwritten byte", zeros, overwritten, 5000, false, Resync{-32, 5000}},
+        {"zeros, at the first overwritten byte, forwards", zeros, overwritten, 5000, true, Resync{0, 8000}},
+        {"zeros, amid the overwritten bytes", zeros, overwritten, 6500, false, Resync{0, 8000}},
+        {"zeros, amid the overwritten bytes, forwards", zeros, overwritten, 6500, true, Resync{0, 8000}},
+        {"$FF padding, at the bytes written into it", padded, written, 3000, false, Resync{-32, 3000}},
+        {"$FF padding, forwards", padded, written, 3000, true, Resync{0, 3040}},
+        {"DE AD BE EF with 3 bytes inserted", pattern, insert(pattern, 1001, {0x11, 0x22, 0x33}), 1001, false,
+         Resync{3, 1001}},
+        {"DE AD BE EF with 3 bytes inserted, forwards", pattern, insert(pattern, 1001, {0x11, 0x22, 0x33}), 1001, true,
+         Resync{3, 1001}},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        compare::ResyncLimits limits;
+        limits.forward = r.forward;
+        const auto at = static_cast<std::size_t>(r.p);
+        EXPECT_EQ(compare::findResync(std::span(r.a).subspan(at), r.p, r.b, 0, 0, limits), std::optional<Resync>(r.want));
     }
 }
 

@@ -1,8 +1,10 @@
 // The window in English and in Japanese: under a Japanese locale every text
 // is the classic window's; under any other the same controls read English.
 // Both explanation texts name every key and command.
+#include "TempDir.h"
 #include "TestForm.h"
 #include "ui/AboutBox.h"
+#include "ui/DiffCommands.h"
 #include "ui/ErrorBox.h"
 #include "ui/Translations.h"
 
@@ -48,6 +50,8 @@ private slots:
     void explanationNamesEveryKeyInBothLanguages_data();
     void explanationNamesEveryKeyInBothLanguages();
     void qtsOwnDialogsFollowTheLocale();
+    void theCountOfOneByteIsSingular_data();
+    void theCountOfOneByteIsSingular();
 };
 
 void TranslationsTest::testsRunUnderAJapaneseLocale()
@@ -161,6 +165,37 @@ void TranslationsTest::qtsOwnDialogsFollowTheLocale()
     QVERIFY2(QCoreApplication::translate("QFileDialog", "&Open") != u("&Open"), "Qt's Japanese texts are loaded");
     ui::installTranslations(QLocale::c());
     QCOMPARE(QCoreApplication::translate("QFileDialog", "&Open"), u("&Open"));
+}
+
+void TranslationsTest::theCountOfOneByteIsSingular_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("one");
+    QTest::addColumn<QString>("two");
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << u("相違 1 バイト / 最初 $10")
+                              << u("相違 2 バイト / 最初 $10");
+    QTest::newRow("English") << QLocale::c() << u("1 byte differs / first at $10") << u("2 bytes differ / first at $10");
+}
+
+void TranslationsTest::theCountOfOneByteIsSingular()
+{
+    QFETCH(QLocale, locale);
+    ui::installTranslations(locale);
+    testing_support::TempDir dir;
+    const std::string a(100, 'a');
+    for (const int differing : {1, 2}) {
+        std::string b = a;
+        b.replace(16, static_cast<std::size_t>(differing), static_cast<std::size_t>(differing), 'b');
+        auto form = testing_support::makeForm({dir.write("a", a), dir.write("b" + std::to_string(differing), b)});
+        QTRY_COMPARE_WITH_TIMEOUT(form->diffCommands().counting(), false, 20000);
+        if (differing == 1) {
+            QFETCH(QString, one);
+            QCOMPARE(form->diffCommands().countText(), one);
+        } else {
+            QFETCH(QString, two);
+            QCOMPARE(form->diffCommands().countText(), two);
+        }
+    }
 }
 
 QTEST_MAIN(TranslationsTest)
