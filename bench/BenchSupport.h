@@ -129,8 +129,11 @@ public:
     {
         for (const Run& r : runs) {
             const double ns = r.GetAdjustedRealTime() * multiplier(r.time_unit);
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 median_[r.run_name.function_name + args(r)] = ns;
+                for (const auto& [key, c] : r.counters)
+                    counters_[r.run_name.function_name + args(r) + "." + key] = c.value;
+            }
             else if (r.run_type == Run::RT_Iteration && !median_.count(r.run_name.function_name + args(r)))
                 single_[r.run_name.function_name + args(r)] = ns;
         }
@@ -147,6 +150,13 @@ public:
         return 0;
     }
 
+    /// Median of a user counter of the named benchmark; 0 if unknown.
+    double counter(const std::string& name, const std::string& key) const
+    {
+        const auto it = counters_.find(name + "." + key);
+        return it == counters_.end() ? 0 : it->second;
+    }
+
 private:
     static std::string args(const Run& r) { return r.run_name.args.empty() ? "" : "/" + r.run_name.args; }
     static double multiplier(benchmark::TimeUnit u)
@@ -160,6 +170,7 @@ private:
     }
     std::map<std::string, double> median_;
     std::map<std::string, double> single_;
+    std::map<std::string, double> counters_;
 };
 
 /// Runs the registered benchmarks with our defaults in front of the

@@ -11,13 +11,6 @@ Output::Output(int fd, std::size_t capacity) : fd_(fd), capacity_(capacity), buf
 
 Output::~Output() = default;
 
-char* Output::reserve(std::size_t n)
-{
-    if (capacity_ - used_ < n)
-        drain();
-    return buf_.get() + used_;
-}
-
 void Output::append(std::string_view text)
 {
     while (!text.empty()) {
@@ -38,6 +31,8 @@ bool Output::flush()
 void Output::drain()
 {
     std::size_t done = 0;
+    if (beforeWrite_ && used_ > 0 && open())
+        beforeWrite_();
     while (open() && done < used_) {
         const ssize_t n = ::write(fd_, buf_.get() + done, used_ - done);
         if (n > 0) {

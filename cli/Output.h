@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace cli {
 
@@ -25,7 +27,12 @@ public:
 
     /// A place for at least n bytes (n <= capacity); drains the buffer first
     /// when the free room is smaller.
-    char* reserve(std::size_t n);
+    char* reserve(std::size_t n)
+    {
+        if (capacity_ - used_ < n)
+            drain();
+        return buf_.get() + used_;
+    }
     /// Marks n bytes written at the last reserve() as output.
     void commit(std::size_t n) { used_ += n; }
     /// Marks everything written from the last reserve() up to end as output.
@@ -36,6 +43,10 @@ public:
     bool flush();
 
     int fd() const { return fd_; }
+
+    /// Called before every write(2): a progress line on the same terminal
+    /// steps aside for the output.
+    void setBeforeWrite(std::function<void()> hook) { beforeWrite_ = std::move(hook); }
 
     /// Still accepting output (no closed pipe, no write error).
     bool open() const { return error_ == 0 && !closed_; }
@@ -53,6 +64,7 @@ private:
     std::size_t used_ = 0;
     bool closed_ = false;
     int error_ = 0;
+    std::function<void()> beforeWrite_;
 };
 
 } // namespace cli

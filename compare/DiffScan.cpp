@@ -16,6 +16,10 @@
 #include <utility>
 #include <unistd.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace compare {
 
 namespace {
@@ -53,11 +57,35 @@ std::size_t highByte(std::uint64_t mask)
     return 7 - static_cast<std::size_t>(kLittle ? std::countl_zero(mask) : std::countr_zero(mask)) / 8;
 }
 
+#if defined(__x86_64__)
+/// Bit k set where a[k] == b[k], for 64 bytes: one mask, so the first
+/// differing (or equal) byte among them costs one count of trailing zeros.
+std::uint64_t equalMask64(const unsigned char* a, const unsigned char* b)
+{
+    std::uint64_t m = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k));
+        m |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)))} << (16 * k);
+    }
+    return m;
+}
+#endif
+
 /// First index where the bytes differ (want = true) or are equal (false);
-/// n when there is none.
+/// n when there is none. Where differences are dense, runs start and end a
+/// few dozen bytes apart: 64 bytes a step keeps the steps (and the
+/// mispredicted exits) few.
 std::size_t firstIn(const unsigned char* a, const unsigned char* b, std::size_t n, bool want)
 {
     std::size_t i = 0;
+#if defined(__x86_64__)
+    for (; i + 64 <= n; i += 64) {
+        const std::uint64_t equal = equalMask64(a + i, b + i);
+        if (const std::uint64_t m = want ? ~equal : equal)
+            return i + static_cast<std::size_t>(std::countr_zero(m));
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         std::uint64_t m = nonZeroBytes(load64(a + i) ^ load64(b + i));
         if (!want)
@@ -116,6 +144,86 @@ std::int64_t countIn(const unsigned char* a, const unsigned char* b, std::size_t
         total += a[i] != b[i];
     return total;
 }
+
+#if defined(__x86_64__)
+/// The bytes that differ among 64, one bit each (bit k for byte k).
+struct DifferSse2 {
+    std::uint64_t operator()(const unsigned char* a, const unsigned char* b) const { return ~equalMask64(a, b); }
+};
+struct DifferAvx2 {
+    [[gnu::target("avx2")]] std::uint64_t operator()(const unsigned char* a, const unsigned char* b) const
+    {
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 32));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 32));
+        const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a0, b0)));
+        const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a1, b1)));
+        return ~(std::uint64_t{high} << 32 | low);
+    }
+};
+
+/// Walks [p, end) of two buffers that hold the offsets from base on, 64
+/// bytes at a time with one mask of the bytes that differ: each run's start
+/// and end then cost a count of trailing zeros. emit(end) reports the run
+/// from start to end and says whether to go on; skip(q) jumps over a longer
+/// stretch of equal bytes to the next difference. start is the start of the
+/// run under way (-1: none), kept across calls. Returns where it stopped:
+/// fewer than 64 bytes before end, or where emit asked to stop.
+template <class Differ, class Skip, class Emit>
+[[gnu::always_inline]] inline std::int64_t walkWindows(const unsigned char* a, const unsigned char* b, std::int64_t base,
+                                                       std::int64_t p, std::int64_t end, std::int64_t& start,
+                                                       const Skip& skip, const Emit& emit)
+{
+    const Differ differOf;
+    int equalWindows = 0;
+    while (end - p >= 64) {
+        const std::uint64_t differ = differOf(a + (p - base), b + (p - base));
+        if (start < 0 && differ == 0) {
+            // A longer stretch of equal bytes: over it at memcmp's speed.
+            if (++equalWindows >= 4)
+                p = skip(p);
+            else
+                p += 64;
+            continue;
+        }
+        equalWindows = 0;
+        // The bits where differing and equal bytes meet: starts and ends of
+        // runs by turns, the first an end when a run is under way.
+        for (std::uint64_t edges = differ ^ (differ << 1 | (start >= 0 ? 1 : 0)); edges != 0; edges &= edges - 1) {
+            const int bit = std::countr_zero(edges);
+            if (start < 0)
+                start = p + bit;
+            else if (!emit(p + bit))
+                return p + bit;
+        }
+        p += 64;
+    }
+    return p;
+}
+
+/// walkWindows with AVX2's 32-byte compares, where the processor has them
+/// (flatten puts the whole walk into this one function of that target).
+template <class Skip, class Emit>
+[[gnu::target("avx2"), gnu::flatten]] std::int64_t walkWindowsAvx2(const unsigned char* a, const unsigned char* b,
+                                                                   std::int64_t base, std::int64_t p, std::int64_t end,
+                                                                   std::int64_t& start, const Skip& skip, const Emit& emit)
+{
+    return walkWindows<DifferAvx2>(a, b, base, p, end, start, skip, emit);
+}
+
+template <class Skip, class Emit>
+[[gnu::flatten]] std::int64_t walkWindowsSse2(const unsigned char* a, const unsigned char* b, std::int64_t base,
+                                              std::int64_t p, std::int64_t end, std::int64_t& start, const Skip& skip,
+                                              const Emit& emit)
+{
+    return walkWindows<DifferSse2>(a, b, base, p, end, start, skip, emit);
+}
+#endif
+
+/// Bytes a forward search looks at byte by byte before it leaves the rest
+/// of the block to memcmp.
+constexpr std::size_t kNear = 256;
 
 /// Thrown inside an operation when the cancel flag is seen; never leaves it.
 struct CancelledScan {};
@@ -305,9 +413,14 @@ struct DiffScan::Impl {
                 continue;
             }
             const auto n = static_cast<std::size_t>(end - p);
-            // Equal blocks are the usual case; memcmp rules them out fastest.
-            if (!(want && std::memcmp(a(k, p), b(k, p), n) == 0)) {
-                const std::size_t i = firstIn(a(k, p), b(k, p), n, want);
+            // Dense differences end the search within a few bytes: look
+            // there first. Past them, equal blocks are the usual case, and
+            // memcmp rules them out fastest.
+            const std::size_t near = std::min(n, kNear);
+            if (const std::size_t i = firstIn(a(k, p), b(k, p), near, want); i < near)
+                return p + static_cast<std::int64_t>(i);
+            if (near < n && !(want && std::memcmp(a(k, p) + near, b(k, p) + near, n - near) == 0)) {
+                const std::size_t i = near + firstIn(a(k, p) + near, b(k, p) + near, n - near, want);
                 if (i < n)
                     return p + static_cast<std::int64_t>(i);
             }
@@ -345,6 +458,73 @@ struct DiffScan::Impl {
             p = start;
         }
         return -1;
+    }
+
+    /// The first differing position in [p, end) of block k (not a hole),
+    /// or end.
+    std::int64_t firstDifferingIn(const Block& k, std::int64_t p) const
+    {
+        const auto n = static_cast<std::size_t>(k.end - p);
+        const std::size_t near = std::min(n, kNear);
+        std::size_t i = firstIn(a(k, p), b(k, p), near, true);
+        if (i == near && near < n)
+            i = std::memcmp(a(k, p) + near, b(k, p) + near, n - near) == 0
+                    ? n
+                    : near + firstIn(a(k, p) + near, b(k, p) + near, n - near, true);
+        return p + static_cast<std::int64_t>(i);
+    }
+
+    /// Visits the runs that start at p or later and end inside block k (not
+    /// a hole), their first bytes taken from the block itself: where
+    /// differences are dense this is where the time goes, so the block is
+    /// walked 64 bytes at a time with one mask of the bytes that differ, and
+    /// each run's start and end cost a count of trailing zeros. Returns where
+    /// it stopped: the block's end, or the start of a run that reaches it
+    /// (the caller follows that one across blocks). stopped is set when the
+    /// visitor asked to stop.
+    std::int64_t runsInBlock(const Block& k, std::int64_t p, const RunVisit& visit, bool& stopped)
+    {
+        std::int64_t start = -1; // of the run being walked, if any
+        const auto emit = [&](std::int64_t end) {
+            RunHead h;
+            const int shown = static_cast<int>(std::min<std::int64_t>(RunHead::kBytes, end - start));
+            // Whole heads where the block has the room: one fixed-size copy.
+            if (k.end - start >= RunHead::kBytes) {
+                std::memcpy(h.bytes[0], a(k, start), RunHead::kBytes);
+                std::memcpy(h.bytes[1], b(k, start), RunHead::kBytes);
+            } else {
+                std::memcpy(h.bytes[0], a(k, start), static_cast<std::size_t>(shown));
+                std::memcpy(h.bytes[1], b(k, start), static_cast<std::size_t>(shown));
+            }
+            h.count[0] = h.count[1] = shown;
+            stopped = !visit(DiffRun{out(start), end - start}, h);
+            start = -1;
+            return !stopped;
+        };
+#if defined(__x86_64__)
+        const auto skip = [&](std::int64_t q) { return firstDifferingIn(k, q); };
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        p = avx2 ? walkWindowsAvx2(a(k, k.start), b(k, k.start), k.start, p, k.end, start, skip, emit)
+                 : walkWindowsSse2(a(k, k.start), b(k, k.start), k.start, p, k.end, start, skip, emit);
+        if (stopped)
+            return p;
+#endif
+        // The last bytes of the block, a run at a time.
+        while (p < k.end) {
+            if (start < 0) {
+                start = firstDifferingIn(k, p);
+                if (start >= k.end)
+                    return k.end;
+                p = start;
+            }
+            const std::int64_t end = p + static_cast<std::int64_t>(firstIn(a(k, p), b(k, p), static_cast<std::size_t>(k.end - p), false));
+            if (end >= k.end)
+                return start;
+            if (!emit(end))
+                return end;
+            p = end;
+        }
+        return start >= 0 ? start : k.end;
     }
 
     /// Runs an operation's body; a cancel seen inside yields onCancel.
@@ -438,6 +618,22 @@ ScanStatus DiffScan::forEachRun(std::int64_t from, const RunVisit& visit)
     return s.guarded(
         [&]() -> ScanStatus {
             while (p < s.total) {
+                if (p < s.common) {
+                    const Impl::Block& k = s.blockAt(p);
+                    if (k.hole) {
+                        p = k.end;
+                        continue;
+                    }
+                    bool stopped = false;
+                    const std::int64_t at = s.runsInBlock(k, p, visit, stopped);
+                    if (stopped)
+                        return ScanStatus::Stopped;
+                    if (at >= k.end) {
+                        p = k.end;
+                        continue;
+                    }
+                    p = at; // a run that goes on past the block
+                }
                 const std::int64_t start = s.firstFrom(p, true);
                 if (start >= s.total)
                     break;

@@ -360,6 +360,54 @@ TEST(DiffScanReference, RandomFilesAgreeWithTheByteByByteDefinition)
     }
 }
 
+TEST(DiffScanReference, DenseDifferencesAgreeWithTheByteByByteDefinition)
+{
+    // Where bytes differ every few bytes, runs are found many to a block, a
+    // mask of 64 bytes at a time: runs that touch or cross those 64-byte
+    // steps and the blocks' edges, visits that start inside a run, and
+    // visits stopped after some runs.
+    std::mt19937 rng(23);
+    for (int trial = 0; trial < 12; ++trial) {
+        const std::int64_t len = std::uniform_int_distribution<std::int64_t>(1, 6000)(rng);
+        std::string a(static_cast<std::size_t>(len), '\0');
+        for (auto& c : a)
+            c = static_cast<char>(rng() & 0xff);
+        std::string b = a;
+        const unsigned every = 2 + trial % 4 * 6; // one byte in 2 to one in 20
+        for (std::size_t i = 0; i < b.size(); ++i)
+            if (rng() % every == 0)
+                b[i] = static_cast<char>(b[i] ^ (1 + rng() % 255));
+        if (trial % 3 == 1)
+            b += "longer";
+        const std::vector<DiffRun> expected = referenceRuns(a, b);
+        FilePair files(a, b);
+        for (std::size_t block : {std::size_t{64}, std::size_t{100}, std::size_t{4096}, DiffScan::kDefaultBlock}) {
+            SCOPED_TRACE("trial " + std::to_string(trial) + " block " + std::to_string(block));
+            DiffScan scan = files.scan(block);
+            ASSERT_EQ(allRuns(scan), expected);
+            expectHeadsFromTheFiles(scan, a, b);
+            for (int k = 0; k < 8; ++k) {
+                const std::int64_t from = std::uniform_int_distribution<std::int64_t>(0, len)(rng);
+                std::vector<DiffRun> want;
+                for (const DiffRun& r : expected)
+                    if (r.end() > from)
+                        want.push_back(r.start >= from ? r : DiffRun{from, r.end() - from});
+                EXPECT_EQ(allRuns(scan, from), want) << "from " << from;
+                // Stopped after some runs: exactly those were seen.
+                const std::size_t stopAfter = 1 + rng() % 5;
+                std::vector<DiffRun> seen;
+                const ScanStatus status = scan.forEachRun(from, [&](const DiffRun& r, const compare::RunHead&) {
+                    seen.push_back(r);
+                    return seen.size() < stopAfter;
+                });
+                const std::size_t n = std::min(stopAfter, want.size());
+                EXPECT_EQ(status, want.size() >= stopAfter ? ScanStatus::Stopped : ScanStatus::Found);
+                EXPECT_EQ(seen, std::vector<DiffRun>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(n)));
+            }
+        }
+    }
+}
+
 // --- With a shift between the files --------------------------------------
 
 /// A worked case each way: file 2's byte p + shift faces file 1's byte p.
