@@ -9,15 +9,21 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <utility>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace bench_support {
 
@@ -116,6 +122,43 @@ inline void warm(const std::string& path)
     for (ssize_t n; (n = ::pread(fd, buf.data(), buf.size(), at)) > 0;)
         at += n;
     ::close(fd);
+}
+
+/// How a child program ended: its exit status (-1 when it did not exit),
+/// peak resident memory and the wall time from spawning to its end.
+struct ChildEnd {
+    int status = -1;
+    long peakKiB = 0;
+    double seconds = 0;
+};
+
+/// Runs args[0] (found on PATH when it holds no slash) with standard output
+/// to /dev/null and waits for it.
+inline ChildEnd runChild(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ChildEnd end;
+    timespec t0{}, t1{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t0);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (::wait4(pid, &status, 0, &usage) == pid) {
+            ::clock_gettime(CLOCK_MONOTONIC, &t1);
+            end.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            end.peakKiB = usage.ru_maxrss;
+            end.seconds = static_cast<double>(t1.tv_sec - t0.tv_sec) + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e9;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return end;
 }
 
 /// Console output as usual, and the median real time of every benchmark

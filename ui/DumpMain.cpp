@@ -496,6 +496,8 @@ void TForm1::Timer1Timer()
 
 void TForm1::S1Click()
 {
+    if (!form2_ && makeForm2_)
+        form2_ = makeForm2_(this);
     if (!form2_)
         return;
     centreOnScreen(form2_);
