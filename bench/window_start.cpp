@@ -131,7 +131,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 9);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        // Its messages go to a file, for when it does not paint.
+        posix_spawn_file_actions_addopen(&actions, 2, setup->dir.file("messages").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         start_ = nowNs();
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             pid_ = 0;
@@ -160,12 +161,16 @@ public:
         while (pid_ > 0 && !at.count("painted")) {
             pollfd p{marks_, POLLIN, 0};
             const long long left = (deadline - nowNs()) / 1'000'000;
-            if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) != 1)
+            if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) != 1) {
+                why_ = "no paint within a minute";
                 return {};
+            }
             char buf[512];
             const ssize_t n = ::read(marks_, buf, sizeof buf);
-            if (n <= 0)
+            if (n <= 0) {
+                why_ = "ended before painting: " + messages();
                 return {};
+            }
             pending.append(buf, static_cast<std::size_t>(n));
             for (std::size_t eol; (eol = pending.find('\n')) != std::string::npos; pending.erase(0, eol + 1)) {
                 const std::string line = pending.substr(0, eol);
@@ -188,11 +193,25 @@ public:
     }
 
     long long start() const { return start_; }
+    /// Why untilPainted gave nothing.
+    const std::string& why() const { return why_; }
+
+    /// The last line the program wrote on standard error.
+    static std::string messages()
+    {
+        std::ifstream in(setup->dir.file("messages"));
+        std::string line, last;
+        while (std::getline(in, line))
+            if (!line.empty())
+                last = line;
+        return last;
+    }
 
 private:
     pid_t pid_ = 0;
     int marks_ = -1;
     long long start_ = 0;
+    std::string why_;
 };
 
 std::vector<std::string> duoscope(bool sparse)
@@ -217,7 +236,7 @@ void firstPaint(benchmark::State& state, const std::vector<std::string>& args)
         Started program(args);
         const auto at = program.untilPainted();
         if (at.empty()) {
-            state.SkipWithError((args[0] + " did not paint").c_str());
+            state.SkipWithError((args[0] + ": " + program.why()).c_str());
             return;
         }
         state.SetIterationTime(at.at("painted") / 1e3);
@@ -240,7 +259,7 @@ void resident(benchmark::State& state, const std::string& name, const std::vecto
     for (auto _ : state) {
         Started program(args);
         if (program.untilPainted().empty()) {
-            state.SkipWithError((args[0] + " did not paint").c_str());
+            state.SkipWithError((args[0] + ": " + program.why()).c_str());
             return;
         }
         const long long wait = program.start() + 2'000'000'000LL - nowNs();

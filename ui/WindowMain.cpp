@@ -6,6 +6,7 @@
 #include "ui/StartupMarks.h"
 #include "ui/Translations.h"
 #include "ui/WindowLauncher.h"
+#include "ui/WindowStyle.h"
 #include "viewer/Viewer.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(qtArgc, qtArgv);
     qInstallMessageHandler(qtHandler);
+    QApplication::setStyle(new ui::WindowStyle);
     ui::startupMark("application");
 
     const std::vector<std::string> paths =

@@ -23,16 +23,17 @@ namespace {
 
 const QString kName = QStringLiteral("TestProgress");
 
-/// Counts the paint events of the named progress dialog and its parts.
-class DialogPaints : public QObject {
+/// Counts the repaints of the named progress dialog: each update request
+/// of its window is one pass that paints whatever of it changed.
+class DialogRepaints : public QObject {
 public:
     int count = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            if (auto* w = qobject_cast<QWidget*>(watched); w && w->window()->objectName() == kName)
+        if (event->type() == QEvent::UpdateRequest)
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && w->objectName() == kName)
                 ++count;
         return false;
     }
@@ -62,8 +63,8 @@ private slots:
     {
         QWidget window;
         window.show();
-        DialogPaints paints;
-        qApp->installEventFilter(&paints);
+        DialogRepaints repaints;
+        qApp->installEventFilter(&repaints);
         auto stop = std::make_shared<std::atomic<bool>>(false);
         constexpr int kRunMs = 1500;
         constexpr int kDelayMs = 300;
@@ -94,7 +95,7 @@ private slots:
         const qint64 visibleMs = clock.elapsed() - shownAt;
         *stop = true;
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 5000);
-        qApp->removeEventFilter(&paints);
+        qApp->removeEventFilter(&repaints);
 
         QVERIFY(answered);
         QVERIFY2(shownAt >= kDelayMs, qPrintable(QStringLiteral("shown after %1 ms").arg(shownAt)));
@@ -103,9 +104,9 @@ private slots:
         const qint64 refreshes = visibleMs / BackgroundJob::kProgressRefreshMs + 1;
         QVERIFY2(valueChanges <= refreshes,
                  qPrintable(QStringLiteral("%1 value changes in %2 ms").arg(valueChanges).arg(visibleMs)));
-        // Showing takes a paint or two of its own; each change at most one more.
-        QVERIFY2(paints.count <= refreshes + 4,
-                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints.count).arg(visibleMs)));
+        // Showing takes a repaint or two of its own; each change at most one more.
+        QVERIFY2(repaints.count <= refreshes + 2,
+                 qPrintable(QStringLiteral("%1 repaints in %2 ms").arg(repaints.count).arg(visibleMs)));
         QTRY_VERIFY(!window.findChild<QProgressDialog*>(kName));
     }
 
