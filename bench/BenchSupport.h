@@ -17,6 +17,9 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <csignal>
+#include <fstream>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <utility>
@@ -159,6 +162,49 @@ inline ChildEnd runChild(const std::vector<std::string>& args)
     }
     posix_spawn_file_actions_destroy(&actions);
     return end;
+}
+
+/// The peak resident memory of args[0] (found on PATH) run to its end with
+/// standard output to /dev/null, in KiB; 0 when it cannot be learnt. Read
+/// from the child's own VmHWM as it exits: the figure wait4 reports also
+/// holds the memory of the process that spawned it, which the child shares
+/// until it has loaded its program.
+inline long peakResidentKiB(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    if (pid < 0)
+        return 0;
+    long peak = 0;
+    int status = 0;
+    bool started = false;
+    while (::waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+        int signal = WSTOPSIG(status);
+        if (!started && signal == SIGTRAP) {
+            // Stopped at its exec: from now on it stops once more, as it exits.
+            ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+            started = true;
+            signal = 0;
+        } else if (signal == SIGTRAP && (status >> 16) == PTRACE_EVENT_EXIT) {
+            std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("VmHWM:", 0) == 0)
+                    peak = std::stol(line.substr(6));
+            signal = 0;
+        }
+        ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+    }
+    return peak;
 }
 
 /// Console output as usual, and the median real time of every benchmark

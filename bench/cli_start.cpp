@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,21 +24,23 @@ std::map<std::string, long> peaks;
 
 void runProgram(benchmark::State& state, const std::string& name, const std::vector<std::string>& args, int wantStatus)
 {
-    long peak = 0;
     for (auto _ : state) {
         const bench_support::ChildEnd end = bench_support::runChild(args);
         if (end.status != wantStatus) {
             state.SkipWithError((args[0] + " failed").c_str());
-            break;
+            return;
         }
         state.SetIterationTime(end.seconds);
-        peak = std::max(peak, end.peakKiB);
     }
+    // Its memory from one more run, watched as it exits (not timed).
+    const long peak = bench_support::peakResidentKiB(args);
     state.counters["peak_KiB"] = static_cast<double>(peak);
     peaks[name] = std::max(peaks[name], peak);
 }
 
-const std::string kProgram = DUOSCOPE_BIN;
+/// The program built here, or another one to compare (an installed one, an
+/// older build) named by DUOSCOPE_BENCH_PROGRAM.
+const std::string kProgram = std::getenv("DUOSCOPE_BENCH_PROGRAM") ? std::getenv("DUOSCOPE_BENCH_PROGRAM") : DUOSCOPE_BIN;
 
 void BM_DuoscopeVersion(benchmark::State& s) { runProgram(s, "BM_DuoscopeVersion", {kProgram, "--version"}, 0); }
 void BM_CmpVersion(benchmark::State& s) { runProgram(s, "BM_CmpVersion", {"cmp", "--version"}, 0); }
