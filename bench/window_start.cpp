@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -214,9 +215,17 @@ private:
     std::string why_;
 };
 
+/// The program built here, or another one to compare (an installed one, an
+/// older build) named by DUOSCOPE_BENCH_PROGRAM.
+std::string program()
+{
+    const char* other = std::getenv("DUOSCOPE_BENCH_PROGRAM");
+    return other ? other : DUOSCOPE_BIN;
+}
+
 std::vector<std::string> duoscope(bool sparse)
 {
-    return {DUOSCOPE_BIN, sparse ? setup->sparseA : setup->randomA, sparse ? setup->sparseB : setup->randomB};
+    return {program(), sparse ? setup->sparseA : setup->randomA, sparse ? setup->sparseB : setup->randomB};
 }
 std::vector<std::string> bare(bool sameSize)
 {

@@ -115,8 +115,12 @@ private slots:
         QWidget window;
         window.show();
         auto stop = std::make_shared<std::atomic<bool>>(false);
+        // A delay far longer than the job, so a slow machine cannot turn it over.
+        constexpr int kDelayMs = 1000;
+        QElapsedTimer clock;
+        clock.start();
         BackgroundJob* job = BackgroundJob::start<int>(&window, busyWork(stop, 100), [](int) {}, [](std::exception_ptr) {});
-        job->showProgressAfter(&window, kName, QStringLiteral("Working"), 300);
+        job->showProgressAfter(&window, kName, QStringLiteral("Working"), kDelayMs);
         QSignalSpy ended(job, &BackgroundJob::ended);
         bool seen = false;
         QTimer watch;
@@ -125,7 +129,9 @@ private slots:
         QTest::qWait(100);
         *stop = true;
         QTRY_COMPARE(ended.count(), 1);
-        QTest::qWait(400); // past the delay
+        if (clock.elapsed() >= kDelayMs)
+            QSKIP("the machine was too busy to end the job before its delay");
+        QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() > kDelayMs + 300, 5000); // past the delay
         QVERIFY(!seen);
         QVERIFY(!window.findChild<QProgressDialog*>(kName));
     }
