@@ -1,5 +1,6 @@
 #include "dump/ShiftJisUnicode.h"
 
+#include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
 
@@ -42,6 +43,21 @@ public:
         return p;
     }
 
+    /// Whether the byte alone is the start of a character that needs more
+    /// bytes: only then can a pair that begins with it be one character (a
+    /// byte that is a character, or is refused, leaves the pair two
+    /// characters or refused).
+    bool startsPair(char b) const
+    {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* src = &b;
+        std::size_t srcLeft = 1;
+        char buf[16];
+        char* dst = buf;
+        std::size_t dstLeft = sizeof buf;
+        return iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) && errno == EINVAL;
+    }
+
 private:
     static bool oneCodePoint(const char* utf8, std::size_t len)
     {
@@ -80,9 +96,13 @@ ShiftJisUnicode::ShiftJisUnicode() : pieces_(std::make_unique<Piece[]>(256 * 256
         if (a < 0x80)
             asciiIsItself_ = asciiIsItself_ && single.length == 1 && single.bytes[0] == alone;
         pieces_[pieceIndex(first, kAloneSlot)] = orReplacement(single);
+        // Only the lead bytes' pairs are asked for: a quarter of the calls,
+        // so the first page is drawn sooner.
+        const bool lead = one.startsPair(alone);
         for (int b = kLowestSecond; b < 256; ++b) {
             const char pair[2] = {alone, static_cast<char>(b)};
-            pieces_[pieceIndex(first, static_cast<std::uint8_t>(b))] = orReplacement(one.convert(pair, 2));
+            pieces_[pieceIndex(first, static_cast<std::uint8_t>(b))] =
+                lead ? orReplacement(one.convert(pair, 2)) : replacement;
         }
     }
     pieces_[kNothing] = Piece{};

@@ -7,6 +7,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/FontTable.h"
 #include "ui/OuterSize.h"
+#include "ui/PngIcon.h"
 #include "ui/QtConvert.h"
 #include "ui/Settings.h"
 #include "ui/TextEncodingMenu.h"
@@ -81,8 +82,8 @@ QFont panelFontAt(int size) { return windowsFont(QStringLiteral("ＭＳ 明朝")
 /// The unit and pitch a panel's canvas measures in its font at size.
 viewer::PanelMetrics panelMetricsAt(int size)
 {
-    const QFont font = panelFontAt(size);
-    return {QFontMetrics(font).horizontalAdvance(QStringLiteral("0123456789")) / 10, textHeightOf(font)};
+    const QSize cell = cellSizeOf(panelFontAt(size));
+    return {cell.width(), cell.height()};
 }
 
 const QString kZoomKey = QStringLiteral("View/DumpFontSize");
@@ -128,8 +129,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/duoscope16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/icons/duoscope32.png"), QSize(32, 32));
+    icon.addPixmap(pngPixmap(QStringLiteral(":/icons/duoscope16.png")));
+    icon.addPixmap(pngPixmap(QStringLiteral(":/icons/duoscope32.png")));
     setWindowIcon(icon);
     setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 15));
     resize(810, 872);
@@ -190,7 +191,7 @@ void TForm1::createControls()
     for (int s = 0; s < 2; ++s) {
         paintBox_[s] = new DumpPanel(panelFont, kTeal, central);
         paintBox_[s]->setObjectName(QStringLiteral("PaintBox%1").arg(s + 1));
-        paintBox_[s]->place(4, panelTop[s], 770, 370);
+        paintBox_[s]->setGeometry(4, panelTop[s], 770, 370); // its image waits for the final size
 
         statusBar_[s] = new QStatusBar(central);
         statusBar_[s]->setObjectName(QStringLiteral("StatusBar%1").arg(s + 1));
@@ -209,12 +210,6 @@ void TForm1::createControls()
                 guarded([this, s, at, rows] { viewer_.DragScroll(s, rows, at.x(), at.y()); });
         };
     }
-
-    // Staging area of the clipboard export; never shown.
-    memo1_ = new QPlainTextEdit(QStringLiteral("Memo1"), central);
-    memo1_->setObjectName(QStringLiteral("Memo1"));
-    memo1_->setGeometry(664, 328, 65, 41);
-    memo1_->hide();
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -245,7 +240,7 @@ void TForm1::createToolBar(QWidget* controlBar)
         button->setObjectName(name);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(entry.picture))));
+        button->setIcon(pngIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(entry.picture))));
         button->setIconSize(QSize(16, 16));
         button->setGeometry(left, 3, 23, 22);
         const auto handler = entry.handler;
@@ -496,6 +491,8 @@ void TForm1::Timer1Timer()
 
 void TForm1::S1Click()
 {
+    if (!form2_ && makeForm2_)
+        form2_ = makeForm2_(this);
     if (!form2_)
         return;
     centreOnScreen(form2_);
@@ -658,6 +655,14 @@ std::optional<std::string> TForm1::runOpenDialog(int slot, const std::string& ti
 void TForm1::setClipboard(const std::string& exported, const dump::TextCodec& codec)
 {
     const QString text = fromExport(exported, codec);
+    if (!memo1_) {
+        // Staging area of the clipboard export; never shown, so made only
+        // for the first export rather than before the window is.
+        memo1_ = new QPlainTextEdit(QStringLiteral("Memo1"), centralWidget());
+        memo1_->setObjectName(QStringLiteral("Memo1"));
+        memo1_->setGeometry(664, 328, 65, 41);
+        memo1_->hide();
+    }
     memo1_->setPlainText(text);
     QGuiApplication::clipboard()->setText(text); // CR LF kept, unlike the memo
 }

@@ -53,6 +53,9 @@ public:
 
     /// The explanation box that "説明(&S)" shows.
     void setExplanationBox(QDialog* box) { form2_ = box; }
+    /// Or the way to make it, the first time it is shown (as a child of the
+    /// window): nothing of it is built before the window is on the screen.
+    void setExplanationBoxMaker(std::function<QDialog*(QWidget* parent)> make) { makeForm2_ = std::move(make); }
 
     viewer::Viewer& viewer() { return viewer_; }
     const viewer::WindowGeometry& geometryPlan() const { return plan_; }
@@ -210,6 +213,7 @@ private:
     std::array<QAction*, 2> copyItem_{}; // N1A1, N2B1
     std::array<QAction*, 3> copySelectionItem_{}; // as hex, text, C array
     QDialog* form2_ = nullptr;
+    std::function<QDialog*(QWidget*)> makeForm2_;
     DiffCommands* diffCommands_ = nullptr;
     FindCommands* findCommands_ = nullptr;
     TextEncodingMenu* textEncoding_ = nullptr;

@@ -7,7 +7,9 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRawFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -27,6 +29,11 @@ struct TextCell {
 /// its own: a narrow character takes one cell, a wide one two, so columns
 /// line up whatever the font's own advances are.
 std::vector<TextCell> layoutCells(const std::string& text, const dump::TextCodec& codec = dump::shiftJis());
+
+/// The cell of a dump font: the width of "0123456789" divided by 10, and the
+/// font's character height. Measured on the font's own face, so no other
+/// font is looked up for it.
+QSize cellSizeOf(const QFont& font);
 
 /// A dump panel's canvas on its backing image. Each text's cells are filled
 /// with the brush colour, then each character is drawn at its own cell, so
@@ -56,9 +63,16 @@ public:
 
 private:
     void touched(const QRect& r);
+    /// The glyph of a character of one UTF-16 unit in the font's own face;
+    /// 0 when the face lacks it (or the text is more than one unit).
+    quint32 glyphOf(const QString& ch) const;
 
     QImage& image_;
     QFont font_;
+    /// The font's own face: characters it has are drawn from it directly,
+    /// without text layout; the others as text in font_, which finds them
+    /// in another font.
+    QRawFont face_;
     const dump::TextCodec* codec_ = &dump::shiftJis();
     int w_ = 0;
     int h_ = 0;

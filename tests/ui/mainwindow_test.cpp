@@ -123,6 +123,7 @@ private slots:
     void quitClosesHandlesAndWindow_data();
     void quitClosesHandlesAndWindow();
     void explanationBoxFromTheHelpMenu();
+    void explanationBoxMadeWhenFirstShown();
 };
 
 void MainWindowTest::captionAndFixedControls()
@@ -804,6 +805,27 @@ void MainWindowTest::explanationBoxFromTheHelpMenu()
     form->setExplanationBox(&box);
     action(form.get(), "S1")->trigger();
     QCOMPARE(form->dialogsSeen, QStringList{"Form2"});
+}
+
+// Nothing of the box is built with the window: it is made the first time
+// the Help menu shows it, as a child of the window, and kept for later.
+void MainWindowTest::explanationBoxMadeWhenFirstShown()
+{
+    auto form = makeForm();
+    int made = 0;
+    form->setExplanationBoxMaker([&made](QWidget* parent) {
+        ++made;
+        auto* box = new QDialog(parent);
+        box->setObjectName(QStringLiteral("Form2"));
+        return box;
+    });
+    QCOMPARE(made, 0);
+    QVERIFY(!form->findChild<QDialog*>(QStringLiteral("Form2")));
+    action(form.get(), "S1")->trigger();
+    action(form.get(), "S1")->trigger();
+    QCOMPARE(made, 1);
+    QCOMPARE(form->dialogsSeen, (QStringList{"Form2", "Form2"}));
+    QVERIFY(form->findChild<QDialog*>(QStringLiteral("Form2")));
 }
 
 QTEST_MAIN(MainWindowTest)
