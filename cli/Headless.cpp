@@ -7,12 +7,11 @@
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/PagePrinter.h"
-#include "cli/Run.h"
-#include "compare/BlockReader.h"
+#include "cli/HelpText.h"
 #include "compare/Finder.h"
 #include "compare/Pattern.h"
 #include "platform/HexText.h"
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "platform/Errors.h"
 
 // --- System ----------------------------------------------------------------
@@ -72,7 +71,7 @@ int find(const Options& o, Output& out)
         throw std::invalid_argument("--find: " + pattern.error);
     const InputFile file(o.files[0]);
     compare::Finder finder(file.fd(), file.size(), pattern.bytes, o.ignoreCase);
-    finder.nameFile(compare::fileLabel(file.path()));
+    finder.nameFile(platform::fileLabel(file.path()));
     bool any = false;
     finder.forEach(0, [&](std::int64_t at) {
         out.append(platform::hexText(static_cast<std::uint64_t>(at), 7));
@@ -99,7 +98,7 @@ int perform(const Options& o, Output& out)
         PageStyle style;
         style.utf8 = o.encoding == Encoding::Utf8;
         style.colour = wantColour(o, out.fd());
-        style.codec = &dump::findTextEncoding(o.textEncoding)->codec;
+        style.codec = &text::findTextEncoding(o.textEncoding)->codec;
         PagePrinter(out, style).print(files, o.offset, o.pages, o.shift);
         return kSame;
     }

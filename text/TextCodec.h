@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dump/RowLayout.h"
+#include "text/RowLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dump {
+namespace text {
 
 /// One character of a text in a codec's bytes.
 struct TextChar {
@@ -69,4 +69,4 @@ public:
     std::string toUtf8(std::string_view text) const;
 };
 
-} // namespace dump
+} // namespace text
