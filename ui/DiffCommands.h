@@ -1,8 +1,10 @@
 #pragma once
 
 #include "compare/DiffScan.h"
+#include "ui/BackgroundJob.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstddef>
@@ -12,8 +14,7 @@ class QMenu;
 
 namespace ui {
 
-class BackgroundJob;
-class TForm1;
+class MainWindow;
 
 /// The window's commands for finding differences: next and previous
 /// difference, go to an offset, moving the lower file alone against the
@@ -28,12 +29,12 @@ class TForm1;
 class DiffCommands : public QObject {
     Q_OBJECT
 public:
-    DiffCommands(TForm1& form, QMenu* pageMenu);
+    DiffCommands(MainWindow& window, QMenu* pageMenu);
     ~DiffCommands() override;
 
-    void NextDiffClick() { search(true); }
-    void PrevDiffClick() { search(false); }
-    void GoToClick();
+    void nextDifference() { search(true); }
+    void previousDifference() { search(false); }
+    void goTo();
 
     /// A slot was opened: count the differences anew, dropping a count
     /// still running on the files before.
@@ -60,12 +61,14 @@ signals:
 
 private:
     void search(bool forward);
+    /// F7: lines the files up where they agree again, as a job.
+    void resynchronise();
     void showCount(const QString& text);
 
-    TForm1& form_;
+    MainWindow& window_;
     QLabel* countLabel_ = nullptr;
     QString countText_;
-    BackgroundJob* countJob_ = nullptr;
+    QPointer<BackgroundJob> countJob_; ///< the runner owns it and may end it first
 };
 
 } // namespace ui

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dump/Canvas.h"
-#include "dump/ShiftJisCodec.h"
-#include "dump/TextCodec.h"
+#include "text/ShiftJisCodec.h"
+#include "text/TextCodec.h"
 
 #include <QColor>
 #include <QFont>
@@ -28,7 +28,7 @@ struct TextCell {
 /// Splits text in a codec's bytes into characters on cells, each decoded on
 /// its own: a narrow character takes one cell, a wide one two, so columns
 /// line up whatever the font's own advances are.
-std::vector<TextCell> layoutCells(const std::string& text, const dump::TextCodec& codec = dump::shiftJis());
+std::vector<TextCell> layoutCells(const std::string& text, const text::TextCodec& codec = text::shiftJis());
 
 /// The cell of a dump font: the width of "0123456789" divided by 10, and the
 /// font's character height. Measured on the font's own face, so no other
@@ -47,7 +47,7 @@ public:
     /// Draws from now on in font, its cells measured anew.
     void setFont(const QFont& font);
 
-    void setTextCodec(const dump::TextCodec& codec) override;
+    void setTextCodec(const text::TextCodec& codec) override;
     void setFontColour(dump::Colour c) override;
     void setBrushColour(dump::Colour c) override;
     void textOut(int x, int y, const std::string& text) override;
@@ -73,7 +73,7 @@ private:
     /// without text layout; the others as text in font_, which finds them
     /// in another font.
     QRawFont face_;
-    const dump::TextCodec* codec_ = &dump::shiftJis();
+    const text::TextCodec* codec_ = &text::shiftJis();
     int w_ = 0;
     int h_ = 0;
     int ascent_ = 0;

@@ -1,7 +1,7 @@
 // The window program: what `duoscope` becomes when its arguments are paths.
 // It is started with the user's argv unchanged.
-#include "ui/AboutBox.h"
-#include "ui/DumpMain.h"
+#include "ui/ExplanationBox.h"
+#include "ui/MainWindow.h"
 #include "ui/FirstPaintMark.h"
 #include "ui/StartupMarks.h"
 #include "ui/Translations.h"
@@ -62,12 +62,12 @@ int main(int argc, char** argv)
     const std::vector<std::string> paths =
         viewer::commandLinePaths(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     ui::installTranslations(QLocale::system());
-    ui::TForm1 form1;
-    form1.FormCreate(paths);
-    form1.setExplanationBoxMaker([](QWidget* parent) { return new ui::TForm2(parent); });
+    ui::MainWindow window;
+    window.startWith(paths);
+    window.setExplanationBoxMaker([](QWidget* parent) { return new ui::ExplanationBox(parent); });
     ui::startupMark("window-built");
-    ui::FirstPaintMark::watch({form1.findChild<QWidget*>(QStringLiteral("PaintBox1")),
-                               form1.findChild<QWidget*>(QStringLiteral("PaintBox2"))});
-    form1.show();
+    ui::FirstPaintMark::watch({window.findChild<QWidget*>(QStringLiteral("PaintBox1")),
+                               window.findChild<QWidget*>(QStringLiteral("PaintBox2"))});
+    window.show();
     return app.exec();
 }

@@ -142,6 +142,10 @@
         <translation>Looking for the previous difference...</translation>
     </message>
     <message>
+        <source>ファイルが再び一致する位置を探しています...</source>
+        <translation>Looking for where the files agree again...</translation>
+    </message>
+    <message>
         <source>Go to</source>
         <translation>Go to</translation>
     </message>
@@ -213,7 +217,7 @@
     </message>
 </context>
 <context>
-    <name>ui::TForm1</name>
+    <name>ui::MainWindow</name>
     <message>
         <source>ファイル &quot;%1&quot; はディスク上で変更されました。現在の長さ %2 バイトで表示を続けます。</source>
         <translation>The file &quot;%1&quot; has changed on disk. It now holds %2 bytes; the window goes on with that length.</translation>
@@ -352,7 +356,7 @@
     </message>
 </context>
 <context>
-    <name>ui::TForm2</name>
+    <name>ui::ExplanationBox</name>
     <message>
         <source>&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;***&#x3000;&#x3000;説&#x3000;&#x3000;明&#x3000;&#x3000;***<byte value="xd"/>
 <byte value="xd"/>

@@ -1,4 +1,4 @@
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "dump/ValueReadings.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,9 @@
 #include <vector>
 
 using namespace dump;
+using text::defaultTextEncoding;
+using text::findTextEncoding;
+using text::TextCodec;
 
 namespace {
 
