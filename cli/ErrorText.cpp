@@ -2,6 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "compare/BlockReader.h"
+#include "platform/Errors.h"
 #include "platform/FileProbe.h"
 
 namespace cli {
