@@ -55,6 +55,9 @@ struct ScanFiles {
 /// Not a move of the lower file: line the files up where they agree again.
 constexpr std::int64_t kResync = INT64_MIN;
 
+/// The status area's part that shows the shift and the count.
+const QString kCountPart = QStringLiteral("DiffCount");
+
 QString countTextOf(const compare::DiffCount& c)
 {
     if (!c.first)
@@ -124,10 +127,6 @@ DiffCommands::DiffCommands(MainWindow& window, QMenu* pageMenu) : QObject(&windo
         });
     }
 
-    countLabel_ = new QLabel(window_.menuBar());
-    countLabel_->setObjectName(QStringLiteral("DiffCount"));
-    countLabel_->setContentsMargins(0, 0, 8, 0);
-    window_.menuBar()->setCornerWidget(countLabel_, Qt::TopRightCorner);
 }
 
 DiffCommands::~DiffCommands()
@@ -204,7 +203,7 @@ void DiffCommands::slotsChanged()
         return;
     }
     showCount(tr("相違を数えています..."));
-    countLabel_->setToolTip(QString());
+    countLabel()->setToolTip(QString());
     countJob_ = BackgroundJob::start<compare::DiffCount>(
         this,
         [files](const std::atomic<bool>& cancel, const BackgroundJob::Progress&) {
@@ -226,7 +225,7 @@ void DiffCommands::slotsChanged()
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                countLabel_->setToolTip(QString::fromLocal8Bit(e.what()));
+                countLabel()->setToolTip(QString::fromLocal8Bit(e.what()));
             } catch (...) {
             }
             emit countShown(countText_);
@@ -243,20 +242,23 @@ void DiffCommands::stopCount()
 void DiffCommands::showCount(const QString& text)
 {
     countText_ = text;
-    countLabel_->setText(cornerText());
-    countLabel_->adjustSize();
-    // The menu bar places its corner widget only when it is set, so a longer
-    // text would run past the window's edge without this.
-    window_.menuBar()->setCornerWidget(countLabel_, Qt::TopRightCorner);
-    countLabel_->show();
+    window_.showInStatusArea(kCountPart, summaryText());
 }
 
-QString DiffCommands::cornerText() const
+QLabel* DiffCommands::countLabel()
+{
+    window_.showInStatusArea(kCountPart, summaryText());
+    return window_.findChild<QLabel*>(kCountPart);
+}
+
+QString DiffCommands::summaryText() const
 {
     const std::int64_t shift = window_.viewer().state().shift;
     if (shift == 0 || !window_.viewer().state().comparing())
         return countText_;
-    const QString shown = tr("ずれ %1").arg(QString::fromStdString(viewer::shiftText(shift)));
+    // Which way the lower file stands: the shift is slot 2's offset less
+    // slot 1's.
+    const QString shown = tr("ずれ %1 (上のファイルに対して)").arg(QString::fromStdString(viewer::shiftText(shift)));
     return countText_.isEmpty() ? shown : shown + QStringLiteral("   ") + countText_;
 }
 

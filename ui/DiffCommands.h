@@ -17,8 +17,9 @@ class MainWindow;
 
 /// The window's commands for finding differences: next and previous
 /// difference, go to an offset, moving the lower file alone against the
-/// upper one, and the running count of differing bytes shown at the right
-/// end of the menu bar (with the shift beside it while there is one).
+/// upper one, and the running count of differing bytes shown in the
+/// window's status area (with the shift and its direction before it while
+/// there is one).
 ///
 /// Searches and the count run as background jobs over descriptors of their
 /// own (reopened from the slots' files). A search holds the window's other
@@ -43,9 +44,9 @@ public:
 
     /// The running count's text ("" outside comparison mode).
     QString countText() const { return countText_; }
-    /// What the menu bar's corner shows: the shift while it is not 0, then
-    /// the count.
-    QString cornerText() const;
+    /// What the status area shows: the shift and its direction while it is
+    /// not 0, then the count.
+    QString summaryText() const;
     /// True until a started count has been shown.
     bool counting() const { return countJob_ != nullptr; }
 
@@ -61,9 +62,10 @@ signals:
 private:
     void search(bool forward);
     void showCount(const QString& text);
+    /// The status area's part that shows the count.
+    QLabel* countLabel();
 
     MainWindow& window_;
-    QLabel* countLabel_ = nullptr;
     QString countText_;
     BackgroundJob* countJob_ = nullptr;
 };

@@ -36,6 +36,9 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
+#include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -85,6 +88,9 @@ viewer::PanelMetrics panelMetricsAt(int size)
 }
 
 const QString kZoomKey = QStringLiteral("View/DumpFontSize");
+
+/// The open dialog's size when first shown: its four columns uncut.
+constexpr QSize kOpenDialogSize(860, 520);
 
 // Fixed texts that the viewer and the dump display write in Japanese: the
 // window shows them in its own language.
@@ -172,7 +178,9 @@ void MainWindow::createControls()
     banner_->setObjectName(QStringLiteral("Edit1"));
     banner_->setGeometry(302, 2, 469, 29);
     banner_->setFont(windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 23, true, true));
-    banner_->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    // Never the keys' target: nothing reads the field, and while it had the
+    // focus it kept the arrows, Home, End and Ctrl+C from the pages.
+    banner_->setFocusPolicy(Qt::NoFocus);
     setBanner(dump::Colour::Blue, "     DUOSCOPE.EXE  VER 1.2  2004.2");
     // Whatever is typed shows in capitals; nothing reads it.
     connect(banner_, &QLineEdit::textEdited, banner_, [this](const QString& text) {
@@ -346,7 +354,7 @@ void MainWindow::createMenus()
     // Opening the Help menu runs no command of its own.
     QMenu* help = bar->addMenu(tr("ﾍﾙﾌﾟ(&H)"));
     help->setObjectName(QStringLiteral("M1"));
-    addCommand(help, "S1", tr("説明(&S)"), [](MainWindow& w) { w.showExplanation(); });
+    addCommand(help, "S1", tr("説明(&S)"), [](MainWindow& w) { w.showExplanation(); })->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
 // --- startWith ------------------------------------------------------------
@@ -418,10 +426,37 @@ void MainWindow::placeControls()
     statusBar_[0]->setGeometry(0, g.statusBar1Top, g.panelWidth, statusBar_[0]->height());
     panel_[1]->place(4, g.paintBox2Top, g.panelWidth, g.panelHeight);
     statusBar_[1]->setGeometry(0, g.statusBar2Top, g.panelWidth, statusBar_[1]->height());
-    outerSize_ = QSize(g.outerWidth, g.outerHeight);
+    // On a small or scaled screen the panels can be narrower than the
+    // menus: the window then stays as wide as the menu bar needs, so that
+    // no menu hides behind its overflow button.
+    outerSize_ = QSize(std::max(g.outerWidth, menuBarNeeds()), g.outerHeight);
     setOuterSize(this, outerSize_);
     for (int s = 0; s < 2; ++s)
         showStatus(s);
+}
+
+int MainWindow::menuBarNeeds() const
+{
+    const QMenuBar* bar = menuBar();
+    const QStyle* style = bar->style();
+    int width = 2 * (style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar)
+                     + style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar));
+    const int spacing = style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar);
+    for (QAction* action : bar->actions()) {
+        if (!action->isVisible())
+            continue;
+        QStyleOptionMenuItem option;
+        option.initFrom(bar);
+        option.text = action->text();
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        const QSize text = bar->fontMetrics().size(Qt::TextShowMnemonic, action->text());
+        width += style->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, bar).width() + spacing;
+    }
+    if (const QWidget* corner = bar->cornerWidget(Qt::TopRightCorner); corner && corner->isVisible())
+        width += corner->sizeHint().width();
+    // The window's frame, on most window managers a few pixels a side.
+    constexpr int kFrame = 16;
+    return width + kFrame;
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -543,18 +578,31 @@ void MainWindow::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+bool MainWindow::acceptAsCopy(QDropEvent* event)
 {
-    if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
-        event->acceptProposedAction();
+    // The window takes a file's name, never the file: a move answered to the
+    // source could make a file manager delete or move the user's file.
+    const Qt::DropAction action = safeDropAction(event->possibleActions());
+    if (action == Qt::IgnoreAction || !event->mimeData()->hasFormat(QStringLiteral("text/uri-list"))) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(action);
+    event->accept();
+    return true;
 }
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) { acceptAsCopy(event); }
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) { acceptAsCopy(event); }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
     const auto path = firstLocalPath(event->mimeData()->data(QStringLiteral("text/uri-list")));
-    if (!path)
+    if (!path || !acceptAsCopy(event)) {
+        event->ignore();
         return;
-    event->acceptProposedAction();
+    }
     command([this, path = *path] { viewer_.openDropped(path); });
 }
 
@@ -608,8 +656,30 @@ void MainWindow::showStatus(int slot)
     // The bar draws its message from 6 px in and stops 12 px short of its
     // end; a little more room keeps the last character clear of the edge.
     constexpr int kMargins = 24;
-    bar->showMessage(elidedStatus(whole, bar->fontMetrics(), bar->width() - kMargins));
+    int room = bar->width() - kMargins;
+    for (QLabel* label : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (!label->isHidden())
+            room -= label->sizeHint().width();
+    bar->showMessage(elidedStatus(whole, bar->fontMetrics(), std::max(room, 0)));
     bar->setToolTip(whole);
+}
+
+void MainWindow::showInStatusArea(const QString& name, const QString& text)
+{
+    QLabel* part = nullptr;
+    for (QLabel* label : statusArea_)
+        if (label->objectName() == name)
+            part = label;
+    if (!part) {
+        part = new QLabel(statusBar_[1]);
+        part->setObjectName(name);
+        part->setContentsMargins(4, 0, 4, 0);
+        statusBar_[1]->addPermanentWidget(part);
+        statusArea_.push_back(part);
+    }
+    part->setText(text);
+    part->setVisible(!text.isEmpty());
+    showStatus(1); // the path line gets what room is left
 }
 
 void MainWindow::enableSlot2Button() { toolButton_[2]->setEnabled(true); }
@@ -627,6 +697,8 @@ QFileDialog& MainWindow::openDialog(int slot)
         dialog->setOption(QFileDialog::HideNameFilterDetails);
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        // Wide enough for the name, size, type and date columns.
+        dialog->resize(kOpenDialogSize);
     }
     return *dialog;
 }

@@ -20,6 +20,7 @@ class QAction;
 class QCloseEvent;
 class QDialog;
 class QFileDialog;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QStatusBar;
@@ -108,6 +109,12 @@ public:
     void refuseLargeCopy(std::int64_t bytes, std::int64_t limit) override;
     void setClipboardText(const std::string& utf8) override;
 
+    /// Shows text in the window's status area (the right end of the lower
+    /// status line) in a part of its own called name, after the parts shown
+    /// before it; an empty text hides the part. Summaries of the comparison
+    /// (the count, the shift) go here, so the menu bar keeps its room.
+    void showInStatusArea(const QString& name, const QString& text);
+
     /// Next / previous difference, go-to, keys and the running count.
     DiffCommands& diffCommands() { return *diffCommands_; }
     /// Find, find next and find previous.
@@ -127,6 +134,7 @@ protected:
 
     void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     /// Closing never waits: a job that holds the commands is cancelled.
@@ -148,6 +156,9 @@ private:
     static const ToolButtonSpec kToolButtons[10];
 
     static QString errorTextOf(const std::exception& e);
+    /// Accepts a drag or drop of file names as a copy (or a link), never a
+    /// move; false, ignoring it, when the source offers neither or no names.
+    static bool acceptAsCopy(QDropEvent* event);
 
     void createControls();
     void createToolBar(QWidget* controlBar);
@@ -161,6 +172,8 @@ private:
     /// Runs a menu or tool bar handler as a command (Quit at once).
     void run(Handler handler);
     void placeControls();
+    /// The width the menu bar needs to show every menu in one row.
+    int menuBarNeeds() const;
     /// The window laid out with the dump font at size pixels.
     viewer::WindowGeometry layoutAt(int size) const;
     /// Draws the panels in the dump font at size and lays the window out
@@ -194,6 +207,7 @@ private:
     std::array<DumpPanel*, 2> panel_{};
     std::array<QStatusBar*, 2> statusBar_{};
     std::array<QString, 2> statusText_{}; // whole, as the viewer wrote it
+    std::vector<QLabel*> statusArea_;     // the parts of the status area, in order
     std::array<QFileDialog*, 2> openDialog_{};
     QTimer* startupTimer_ = nullptr;
     std::array<QAction*, 2> copyPageItem_{}; // per slot

@@ -106,8 +106,8 @@
         <translation>Re&amp;synchronise</translation>
     </message>
     <message>
-        <source>ずれ %1</source>
-        <translation>Shift %1</translation>
+        <source>ずれ %1 (上のファイルに対して)</source>
+        <translation>%1 against the upper file</translation>
     </message>
     <message>
         <source>相違なし (同一)</source>
