@@ -109,6 +109,27 @@ DiffCommands::DiffCommands(MainWindow& window, QMenu* pageMenu) : QObject(&windo
         {"ShiftReset", tr("ずれを 0 に戻す"), QKeySequence(Qt::ALT | Qt::Key_Home), 0},
         {"Resync1", tr("ずれを合わせる(&S)"), QKeySequence(Qt::Key_F7), kResync},
     };
+    // The upper file alone: listed and bound only while the View menu's
+    // option is on.
+    const ShiftItem upperShifts[] = {
+        {"UpperPlus1", tr("上のファイルだけ +1"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right), 1},
+        {"UpperMinus1", tr("上のファイルだけ -1"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left), -1},
+        {"UpperPlus10", tr("上のファイルだけ +$10"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down), 0x10},
+        {"UpperMinus10", tr("上のファイルだけ -$10"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up), -0x10},
+        {"UpperPlus100", tr("上のファイルだけ +$100"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageDown), 0x100},
+        {"UpperMinus100", tr("上のファイルだけ -$100"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageUp), -0x100},
+    };
+    for (const auto& item : upperShifts) {
+        QAction* action = pageMenu->addAction(item.caption);
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setShortcut(item.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setVisible(false);
+        const std::int64_t by = item.by;
+        connect(action, &QAction::triggered, this,
+                [this, by] { window_.command([this, by] { window_.viewer().shiftUpperBy(by); }); });
+        upperKeys_.push_back(action);
+    }
     for (const auto& item : shifts) {
         QAction* action = pageMenu->addAction(item.caption);
         action->setObjectName(QString::fromLatin1(item.name));
@@ -132,6 +153,12 @@ DiffCommands::DiffCommands(MainWindow& window, QMenu* pageMenu) : QObject(&windo
 DiffCommands::~DiffCommands()
 {
     stopCount();
+}
+
+void DiffCommands::setUpperFileKeys(bool on)
+{
+    for (QAction* action : upperKeys_)
+        action->setVisible(on);
 }
 
 void DiffCommands::search(bool forward)

@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <cstddef>
+#include <vector>
 
+class QAction;
 class QLabel;
 class QMenu;
 
@@ -35,6 +37,10 @@ public:
     void nextDifference() { search(true); }
     void previousDifference() { search(false); }
     void goTo();
+
+    /// Lists and binds the keys that move the upper file alone (Alt+Shift
+    /// with the arrows, PageDown and PageUp), or takes them away.
+    void setUpperFileKeys(bool on);
 
     /// A slot was opened: count the differences anew, dropping a count
     /// still running on the files before.
@@ -67,6 +73,7 @@ private:
 
     MainWindow& window_;
     QString countText_;
+    std::vector<QAction*> upperKeys_;
     BackgroundJob* countJob_ = nullptr;
 };
 

@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QCompleter>
 #include <QDate>
 #include <QDragEnterEvent>
@@ -264,6 +265,24 @@ QAction* MainWindow::addCommand(QMenu* menu, const char* name, const QString& ca
     return action;
 }
 
+QAction* MainWindow::addOption(QMenu* menu, const char* name, const QString& caption, const QString& key,
+                               void (*apply)(MainWindow&, bool))
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(true);
+    const bool on = openSettings()->value(key, false).toBool();
+    action->setChecked(on);
+    apply(*this, on);
+    connect(action, &QAction::toggled, this, [this, key, apply](bool chosen) {
+        guarded([&] {
+            apply(*this, chosen);
+            openSettings()->setValue(key, chosen); // written only once chosen
+        });
+    });
+    return action;
+}
+
 void MainWindow::run(Handler handler)
 {
     // Quit does not wait for anything.
@@ -348,6 +367,10 @@ void MainWindow::createMenus()
     zoomOut->setShortcuts(QKeySequence::ZoomOut);
     QAction* zoomReset = addCommand(view, "ZoomReset1", tr("標準の大きさ(&N)"), [](MainWindow& w) { w.zoomReset(); });
     zoomReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+
+    view->addSeparator();
+    addOption(view, "UpperFileKeys1", tr("上のファイルだけ動かすキー(&U)"), QStringLiteral("View/UpperFileKeys"),
+              [](MainWindow& w, bool on) { w.diffCommands_->setUpperFileKeys(on); });
 
     textEncoding_ = new TextEncodingMenu(*this, bar->addMenu(tr("文字ｺｰﾄﾞ(&E)")), statusBar_);
 
@@ -466,7 +489,30 @@ void MainWindow::showEvent(QShowEvent* event)
         firstShow_ = false;
         setOuterSize(this, outerSize_); // the frame is known now
         centreOnScreen(this);
+        home_ = placedAt_ = frameGeometry().topLeft();
     }
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // A place the window did not give itself is the user's: zooming keeps
+    // to it.
+    const QPoint at = frameGeometry().topLeft();
+    if (at != placedAt_)
+        home_ = at;
+}
+
+void MainWindow::placeNearHome()
+{
+    const auto area = availableAreaOf(this);
+    if (!area)
+        return;
+    const QSize outer = frameGeometry().size();
+    const viewer::ScreenRect at = viewer::placeInside(*area, home_.x(), home_.y(), outer.width(), outer.height());
+    placedAt_ = QPoint(at.x, at.y);
+    if (placedAt_ != frameGeometry().topLeft())
+        move(placedAt_);
 }
 
 // --- Zoom ------------------------------------------------------------------------
@@ -502,7 +548,7 @@ void MainWindow::zoomChosen(int size, int remembered)
 {
     applyZoom(size);
     if (isVisible())
-        keepOnScreen(this);
+        placeNearHome();
     viewer_.redrawShown();
     openSettings()->setValue(kZoomKey, remembered);
 }

@@ -6,6 +6,7 @@
 #include "viewer/Zoom.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 
 #include <array>
@@ -137,6 +138,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     /// Closing never waits: a job that holds the commands is cancelled.
     void closeEvent(QCloseEvent* event) override;
 
@@ -169,6 +171,11 @@ private:
     /// Quit: runs at once, never held behind a job.
     static void quitHandler(MainWindow& window) { window.quit(); }
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption, Handler handler);
+    /// A View menu option, off by default: a checkable item whose state
+    /// comes from the settings key and is written there when the user
+    /// chooses it; apply follows the state at once.
+    QAction* addOption(QMenu* menu, const char* name, const QString& caption, const QString& key,
+                       void (*apply)(MainWindow&, bool));
     /// Runs a menu or tool bar handler as a command (Quit at once).
     void run(Handler handler);
     void placeControls();
@@ -192,6 +199,9 @@ private:
     void zoomReset();
     /// Applies size chosen by the user and remembers it for the next run.
     void zoomChosen(int size, int remembered);
+    /// Puts the window where the user left it, moved only as far as its
+    /// present size needs to lie on the screen.
+    void placeNearHome();
 
     viewer::Viewer viewer_{*this};
     viewer::WindowGeometry classic_; // at the default dump font size
@@ -199,6 +209,8 @@ private:
     int zoom_ = viewer::Zoom::kDefault;
     QSize outerSize_;
     bool firstShow_ = true;
+    QPoint home_;     ///< where the user put the window (frame's top-left)
+    QPoint placedAt_; ///< where the window last put itself
 
     QWidget* controlBar_ = nullptr;
     QWidget* toolBar_ = nullptr;
