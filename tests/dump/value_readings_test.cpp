@@ -1,4 +1,4 @@
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "dump/ValueReadings.h"
 
 #include <gtest/gtest.h>

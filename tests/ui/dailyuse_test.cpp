@@ -4,7 +4,7 @@
 // View menu's options.
 #include "TempDir.h"
 #include "TestForm.h"
-#include "dump/PanelGrid.h"
+#include "dump/PageRenderer.h"
 #include "ui/DiffCommands.h"
 #include "ui/DumpPanel.h"
 #include "ui/QtConvert.h"
