@@ -26,7 +26,7 @@ std::size_t cellsOf(const std::string& text)
     std::size_t cells = 0;
     for (std::int64_t k = 0; k < n;) {
         const text::Decoded d = text::decodeUtf8(p + k, n - k);
-        cells += d.length > 0 && dump::cellsOf(d.cp) == 2 ? 2 : 1;
+        cells += d.length > 0 && text::cellsOf(d.cp) == 2 ? 2 : 1;
         k += std::max(d.length, 1);
     }
     return cells;
