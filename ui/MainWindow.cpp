@@ -377,7 +377,15 @@ void MainWindow::createMenus()
     // Opening the Help menu runs no command of its own.
     QMenu* help = bar->addMenu(tr("ﾍﾙﾌﾟ(&H)"));
     help->setObjectName(QStringLiteral("M1"));
-    addCommand(help, "S1", tr("説明(&S)"), [](MainWindow& w) { w.showExplanation(); })->setShortcut(QKeySequence(Qt::Key_F1));
+    addCommand(help, "S1", tr("説明(&S)"), [](MainWindow& w) { w.showExplanation(); });
+    // F1, where users look for help, opens the same box; the classic item
+    // itself keeps no key.
+    auto* f1 = new QAction(this);
+    f1->setObjectName(QStringLiteral("KeyF1"));
+    f1->setShortcut(QKeySequence(Qt::Key_F1));
+    f1->setShortcutContext(Qt::WindowShortcut);
+    addAction(f1);
+    connect(f1, &QAction::triggered, this, [this] { run([](MainWindow& w) { w.showExplanation(); }); });
 }
 
 // --- startWith ------------------------------------------------------------

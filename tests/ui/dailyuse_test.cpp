@@ -255,7 +255,15 @@ void DailyUseTest::oneSettingsSpelling()
 void DailyUseTest::f1OpensTheExplanation()
 {
     auto form = makeForm();
-    QCOMPARE(action(*form, "S1")->shortcut(), QKeySequence(Qt::Key_F1));
+    QDialog box;
+    box.setObjectName(QStringLiteral("Form2"));
+    form->setExplanationBox(&box);
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    typeKey(*form, Qt::Key_F1);
+    QCOMPARE(form->dialogsSeen, QStringList{QStringLiteral("Form2")});
+    QVERIFY2(action(*form, "S1")->shortcut().isEmpty(), "the classic menu item keeps no key");
 }
 
 void DailyUseTest::theOpenDialogShowsItsColumns()
