@@ -9,6 +9,9 @@
 #include <vector>
 
 using namespace dump;
+using text::defaultTextEncoding;
+using text::findTextEncoding;
+using text::TextCodec;
 
 namespace {
 

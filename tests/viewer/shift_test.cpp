@@ -139,8 +139,9 @@ TEST(ShiftMoves, TheUpperFileAloneMovesAgainstTheLowerOne)
         EXPECT_EQ(f.v.state().slot[0].offset, c.upper);
         EXPECT_EQ(f.v.state().shift, c.shift);
         EXPECT_EQ(f.v.state().lowerOffset(), lower) << "the lower page never moves";
-        if (!c.beep)
+        if (!c.beep) {
             EXPECT_GT(f.ui.drawCount(0), 0u);
+        }
     }
 }
 
