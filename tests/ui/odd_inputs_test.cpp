@@ -94,7 +94,7 @@ void OddInputsTest::pseudoFilesShowTheirRealLength()
                                .arg(version.size())
                                .arg(QString::number(version.size(), 16).toUpper());
     QVERIFY2(statusBar(*form, 0)->currentMessage().endsWith(length), qPrintable(statusBar(*form, 0)->currentMessage()));
-    QCOMPARE(statusBar(*form, 0)->currentMessage().mid(1, 13), QStringLiteral("/PROC/VERSION"));
+    QCOMPARE(statusBar(*form, 0)->currentMessage().mid(1, 13), QStringLiteral("/proc/version"));
     QCOMPARE(form->viewer().state().panel[0].fileLen, static_cast<std::int64_t>(version.size()));
     QCOMPARE(form->viewer().state().panel[1].fileLen, static_cast<std::int64_t>(version.size()));
     // The same page from the pseudo-file and from its copy.

@@ -78,7 +78,7 @@ TEST(Open, EmptyFileIsLoadedWithAnEmptyPage)
     f.v.openInto(0, f.file("empty", ""));
     EXPECT_EQ(f.v.state().fileFlags, 1);
     const auto shown = f.ui.status[0];
-    const std::string tail = "/EMPTY (0 / $0 バイト)";
+    const std::string tail = "/empty (0 / $0 バイト)";
     ASSERT_GE(shown.size(), tail.size());
     EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
     EXPECT_EQ(f.v.state().panel[0].copyText, crlfLines(17));
