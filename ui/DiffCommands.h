@@ -1,8 +1,10 @@
 #pragma once
 
 #include "compare/DiffScan.h"
+#include "ui/BackgroundJob.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstddef>
@@ -14,7 +16,6 @@ class QMenu;
 
 namespace ui {
 
-class BackgroundJob;
 class MainWindow;
 
 /// The window's commands for finding differences: next and previous
@@ -67,6 +68,8 @@ signals:
 
 private:
     void search(bool forward);
+    /// F7: lines the files up where they agree again, as a job.
+    void resynchronise();
     void showCount(const QString& text);
     /// The status area's part that shows the count.
     QLabel* countLabel();
@@ -74,7 +77,7 @@ private:
     MainWindow& window_;
     QString countText_;
     std::vector<QAction*> upperKeys_;
-    BackgroundJob* countJob_ = nullptr;
+    QPointer<BackgroundJob> countJob_; ///< the runner owns it and may end it first
 };
 
 } // namespace ui

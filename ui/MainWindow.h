@@ -34,6 +34,7 @@ class BackgroundJob;
 class DiffCommands;
 class FindCommands;
 class DumpPanel;
+class TaskRunner;
 class TextEncodingMenu;
 
 /// The main window: a control bar with the tool bar and the banner field,
@@ -120,6 +121,8 @@ public:
     DiffCommands& diffCommands() { return *diffCommands_; }
     /// Find, find next and find previous.
     FindCommands& findCommands() { return *findCommands_; }
+    /// Runs the window's long operations.
+    TaskRunner& tasks() { return *tasks_; }
     /// The text column's encoding menu.
     TextEncodingMenu& textEncoding() { return *textEncoding_; }
 
@@ -225,6 +228,7 @@ private:
     std::array<QAction*, 2> copyPageItem_{}; // per slot
     std::array<QAction*, 3> copySelectionItem_{}; // as hex, text, C array
     QDialog* explanationBox_ = nullptr;
+    TaskRunner* tasks_ = nullptr;
     DiffCommands* diffCommands_ = nullptr;
     FindCommands* findCommands_ = nullptr;
     TextEncodingMenu* textEncoding_ = nullptr;
