@@ -25,6 +25,9 @@ namespace {
 /// Not a move of the lower file: line the files up where they agree again.
 constexpr std::int64_t kResync = INT64_MIN;
 
+/// The status area's part that shows the shift and the count.
+const QString kCountPart = QStringLiteral("DiffCount");
+
 QString countTextOf(const compare::DiffCount& c)
 {
     if (!c.first)
@@ -80,6 +83,27 @@ DiffCommands::DiffCommands(MainWindow& window, QMenu* pageMenu) : QObject(&windo
         {"ShiftReset", tr("ずれを 0 に戻す"), QKeySequence(Qt::ALT | Qt::Key_Home), 0},
         {"Resync1", tr("ずれを合わせる(&S)"), QKeySequence(Qt::Key_F7), kResync},
     };
+    // The upper file alone: listed and bound only while the View menu's
+    // option is on.
+    const ShiftItem upperShifts[] = {
+        {"UpperPlus1", tr("上のファイルだけ +1"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right), 1},
+        {"UpperMinus1", tr("上のファイルだけ -1"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left), -1},
+        {"UpperPlus10", tr("上のファイルだけ +$10"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down), 0x10},
+        {"UpperMinus10", tr("上のファイルだけ -$10"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up), -0x10},
+        {"UpperPlus100", tr("上のファイルだけ +$100"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageDown), 0x100},
+        {"UpperMinus100", tr("上のファイルだけ -$100"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageUp), -0x100},
+    };
+    for (const auto& item : upperShifts) {
+        QAction* action = pageMenu->addAction(item.caption);
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setShortcut(item.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setVisible(false);
+        const std::int64_t by = item.by;
+        connect(action, &QAction::triggered, this,
+                [this, by] { window_.command([this, by] { window_.viewer().shiftUpperBy(by); }); });
+        upperKeys_.push_back(action);
+    }
     for (const auto& item : shifts) {
         QAction* action = pageMenu->addAction(item.caption);
         action->setObjectName(QString::fromLatin1(item.name));
@@ -98,15 +122,17 @@ DiffCommands::DiffCommands(MainWindow& window, QMenu* pageMenu) : QObject(&windo
         });
     }
 
-    countLabel_ = new QLabel(window_.menuBar());
-    countLabel_->setObjectName(QStringLiteral("DiffCount"));
-    countLabel_->setContentsMargins(0, 0, 8, 0);
-    window_.menuBar()->setCornerWidget(countLabel_, Qt::TopRightCorner);
 }
 
 DiffCommands::~DiffCommands()
 {
     stopCount();
+}
+
+void DiffCommands::setUpperFileKeys(bool on)
+{
+    for (QAction* action : upperKeys_)
+        action->setVisible(on);
 }
 
 void DiffCommands::search(bool forward)
@@ -158,7 +184,7 @@ void DiffCommands::slotsChanged()
         return;
     }
     showCount(tr("相違を数えています..."));
-    countLabel_->setToolTip(QString());
+    countLabel()->setToolTip(QString());
     task->finish = [this](const compare::DiffCount& c) {
         countJob_ = nullptr;
         showCount(countTextOf(c));
@@ -175,7 +201,7 @@ void DiffCommands::slotsChanged()
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            countLabel_->setToolTip(QString::fromLocal8Bit(e.what()));
+            countLabel()->setToolTip(QString::fromLocal8Bit(e.what()));
         } catch (...) {
         }
         emit countShown(countText_);
@@ -192,20 +218,23 @@ void DiffCommands::stopCount()
 void DiffCommands::showCount(const QString& text)
 {
     countText_ = text;
-    countLabel_->setText(cornerText());
-    countLabel_->adjustSize();
-    // The menu bar places its corner widget only when it is set, so a longer
-    // text would run past the window's edge without this.
-    window_.menuBar()->setCornerWidget(countLabel_, Qt::TopRightCorner);
-    countLabel_->show();
+    window_.showInStatusArea(kCountPart, summaryText());
 }
 
-QString DiffCommands::cornerText() const
+QLabel* DiffCommands::countLabel()
+{
+    window_.showInStatusArea(kCountPart, summaryText());
+    return window_.findChild<QLabel*>(kCountPart);
+}
+
+QString DiffCommands::summaryText() const
 {
     const std::int64_t shift = window_.viewer().state().shift;
     if (shift == 0 || !window_.viewer().state().comparing())
         return countText_;
-    const QString shown = tr("ずれ %1").arg(QString::fromStdString(viewer::shiftText(shift)));
+    // Which way the lower file stands: the shift is slot 2's offset less
+    // slot 1's.
+    const QString shown = tr("ずれ %1 (上のファイルに対して)").arg(QString::fromStdString(viewer::shiftText(shift)));
     return countText_.isEmpty() ? shown : shown + QStringLiteral("   ") + countText_;
 }
 

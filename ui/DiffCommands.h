@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <cstddef>
+#include <vector>
 
+class QAction;
 class QLabel;
 class QMenu;
 
@@ -18,8 +20,9 @@ class MainWindow;
 
 /// The window's commands for finding differences: next and previous
 /// difference, go to an offset, moving the lower file alone against the
-/// upper one, and the running count of differing bytes shown at the right
-/// end of the menu bar (with the shift beside it while there is one).
+/// upper one, and the running count of differing bytes shown in the
+/// window's status area (with the shift and its direction before it while
+/// there is one).
 ///
 /// Searches and the count run as background jobs over descriptors of their
 /// own (reopened from the slots' files). A search holds the window's other
@@ -36,6 +39,10 @@ public:
     void previousDifference() { search(false); }
     void goTo();
 
+    /// Lists and binds the keys that move the upper file alone (Alt+Shift
+    /// with the arrows, PageDown and PageUp), or takes them away.
+    void setUpperFileKeys(bool on);
+
     /// A slot was opened: count the differences anew, dropping a count
     /// still running on the files before.
     void slotsChanged();
@@ -44,9 +51,9 @@ public:
 
     /// The running count's text ("" outside comparison mode).
     QString countText() const { return countText_; }
-    /// What the menu bar's corner shows: the shift while it is not 0, then
-    /// the count.
-    QString cornerText() const;
+    /// What the status area shows: the shift and its direction while it is
+    /// not 0, then the count.
+    QString summaryText() const;
     /// True until a started count has been shown.
     bool counting() const { return countJob_ != nullptr; }
 
@@ -64,10 +71,12 @@ private:
     /// F7: lines the files up where they agree again, as a job.
     void resynchronise();
     void showCount(const QString& text);
+    /// The status area's part that shows the count.
+    QLabel* countLabel();
 
     MainWindow& window_;
-    QLabel* countLabel_ = nullptr;
     QString countText_;
+    std::vector<QAction*> upperKeys_;
     QPointer<BackgroundJob> countJob_; ///< the runner owns it and may end it first
 };
 

@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QCompleter>
 #include <QDate>
 #include <QDragEnterEvent>
@@ -38,6 +39,9 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
+#include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -87,6 +91,9 @@ viewer::PanelMetrics panelMetricsAt(int size)
 }
 
 const QString kZoomKey = QStringLiteral("View/DumpFontSize");
+
+/// The open dialog's size when first shown: its four columns uncut.
+constexpr QSize kOpenDialogSize(860, 520);
 
 // Fixed texts that the viewer and the dump display write in Japanese: the
 // window shows them in its own language.
@@ -175,7 +182,9 @@ void MainWindow::createControls()
     banner_->setObjectName(QStringLiteral("Edit1"));
     banner_->setGeometry(302, 2, 469, 29);
     banner_->setFont(windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 23, true, true));
-    banner_->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    // Never the keys' target: nothing reads the field, and while it had the
+    // focus it kept the arrows, Home, End and Ctrl+C from the pages.
+    banner_->setFocusPolicy(Qt::NoFocus);
     setBanner(dump::Colour::Blue, "     DUOSCOPE.EXE  VER 1.2  2004.2");
     // Whatever is typed shows in capitals; nothing reads it.
     connect(banner_, &QLineEdit::textEdited, banner_, [this](const QString& text) {
@@ -256,6 +265,24 @@ QAction* MainWindow::addCommand(QMenu* menu, const char* name, const QString& ca
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
     connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
+    return action;
+}
+
+QAction* MainWindow::addOption(QMenu* menu, const char* name, const QString& caption, const QString& key,
+                               void (*apply)(MainWindow&, bool))
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(true);
+    const bool on = openSettings()->value(key, false).toBool();
+    action->setChecked(on);
+    apply(*this, on);
+    connect(action, &QAction::toggled, this, [this, key, apply](bool chosen) {
+        guarded([&] {
+            apply(*this, chosen);
+            openSettings()->setValue(key, chosen); // written only once chosen
+        });
+    });
     return action;
 }
 
@@ -344,12 +371,24 @@ void MainWindow::createMenus()
     QAction* zoomReset = addCommand(view, "ZoomReset1", tr("標準の大きさ(&N)"), [](MainWindow& w) { w.zoomReset(); });
     zoomReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 
+    view->addSeparator();
+    addOption(view, "UpperFileKeys1", tr("上のファイルだけ動かすキー(&U)"), QStringLiteral("View/UpperFileKeys"),
+              [](MainWindow& w, bool on) { w.diffCommands_->setUpperFileKeys(on); });
+
     textEncoding_ = new TextEncodingMenu(*this, bar->addMenu(tr("文字ｺｰﾄﾞ(&E)")), statusBar_);
 
     // Opening the Help menu runs no command of its own.
     QMenu* help = bar->addMenu(tr("ﾍﾙﾌﾟ(&H)"));
     help->setObjectName(QStringLiteral("M1"));
     addCommand(help, "S1", tr("説明(&S)"), [](MainWindow& w) { w.showExplanation(); });
+    // F1, where users look for help, opens the same box; the classic item
+    // itself keeps no key.
+    auto* f1 = new QAction(this);
+    f1->setObjectName(QStringLiteral("KeyF1"));
+    f1->setShortcut(QKeySequence(Qt::Key_F1));
+    f1->setShortcutContext(Qt::WindowShortcut);
+    addAction(f1);
+    connect(f1, &QAction::triggered, this, [this] { run([](MainWindow& w) { w.showExplanation(); }); });
 }
 
 // --- startWith ------------------------------------------------------------
@@ -421,10 +460,37 @@ void MainWindow::placeControls()
     statusBar_[0]->setGeometry(0, g.statusBar1Top, g.panelWidth, statusBar_[0]->height());
     panel_[1]->place(4, g.paintBox2Top, g.panelWidth, g.panelHeight);
     statusBar_[1]->setGeometry(0, g.statusBar2Top, g.panelWidth, statusBar_[1]->height());
-    outerSize_ = QSize(g.outerWidth, g.outerHeight);
+    // On a small or scaled screen the panels can be narrower than the
+    // menus: the window then stays as wide as the menu bar needs, so that
+    // no menu hides behind its overflow button.
+    outerSize_ = QSize(std::max(g.outerWidth, menuBarNeeds()), g.outerHeight);
     setOuterSize(this, outerSize_);
     for (int s = 0; s < 2; ++s)
         showStatus(s);
+}
+
+int MainWindow::menuBarNeeds() const
+{
+    const QMenuBar* bar = menuBar();
+    const QStyle* style = bar->style();
+    int width = 2 * (style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar)
+                     + style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar));
+    const int spacing = style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar);
+    for (QAction* action : bar->actions()) {
+        if (!action->isVisible())
+            continue;
+        QStyleOptionMenuItem option;
+        option.initFrom(bar);
+        option.text = action->text();
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        const QSize text = bar->fontMetrics().size(Qt::TextShowMnemonic, action->text());
+        width += style->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, bar).width() + spacing;
+    }
+    if (const QWidget* corner = bar->cornerWidget(Qt::TopRightCorner); corner && corner->isVisible())
+        width += corner->sizeHint().width();
+    // The window's frame, on most window managers a few pixels a side.
+    constexpr int kFrame = 16;
+    return width + kFrame;
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -434,7 +500,30 @@ void MainWindow::showEvent(QShowEvent* event)
         firstShow_ = false;
         setOuterSize(this, outerSize_); // the frame is known now
         centreOnScreen(this);
+        home_ = placedAt_ = frameGeometry().topLeft();
     }
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // A place the window did not give itself is the user's: zooming keeps
+    // to it.
+    const QPoint at = frameGeometry().topLeft();
+    if (at != placedAt_)
+        home_ = at;
+}
+
+void MainWindow::placeNearHome()
+{
+    const auto area = availableAreaOf(this);
+    if (!area)
+        return;
+    const QSize outer = frameGeometry().size();
+    const viewer::ScreenRect at = viewer::placeInside(*area, home_.x(), home_.y(), outer.width(), outer.height());
+    placedAt_ = QPoint(at.x, at.y);
+    if (placedAt_ != frameGeometry().topLeft())
+        move(placedAt_);
 }
 
 // --- Zoom ------------------------------------------------------------------------
@@ -470,7 +559,7 @@ void MainWindow::zoomChosen(int size, int remembered)
 {
     applyZoom(size);
     if (isVisible())
-        keepOnScreen(this);
+        placeNearHome();
     viewer_.redrawShown();
     openSettings()->setValue(kZoomKey, remembered);
 }
@@ -548,18 +637,31 @@ void MainWindow::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+bool MainWindow::acceptAsCopy(QDropEvent* event)
 {
-    if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
-        event->acceptProposedAction();
+    // The window takes a file's name, never the file: a move answered to the
+    // source could make a file manager delete or move the user's file.
+    const Qt::DropAction action = safeDropAction(event->possibleActions());
+    if (action == Qt::IgnoreAction || !event->mimeData()->hasFormat(QStringLiteral("text/uri-list"))) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(action);
+    event->accept();
+    return true;
 }
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) { acceptAsCopy(event); }
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) { acceptAsCopy(event); }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
     const auto path = firstLocalPath(event->mimeData()->data(QStringLiteral("text/uri-list")));
-    if (!path)
+    if (!path || !acceptAsCopy(event)) {
+        event->ignore();
         return;
-    event->acceptProposedAction();
+    }
     command([this, path = *path] { viewer_.openDropped(path); });
 }
 
@@ -613,8 +715,30 @@ void MainWindow::showStatus(int slot)
     // The bar draws its message from 6 px in and stops 12 px short of its
     // end; a little more room keeps the last character clear of the edge.
     constexpr int kMargins = 24;
-    bar->showMessage(elidedStatus(whole, bar->fontMetrics(), bar->width() - kMargins));
+    int room = bar->width() - kMargins;
+    for (QLabel* label : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (!label->isHidden())
+            room -= label->sizeHint().width();
+    bar->showMessage(elidedStatus(whole, bar->fontMetrics(), std::max(room, 0)));
     bar->setToolTip(whole);
+}
+
+void MainWindow::showInStatusArea(const QString& name, const QString& text)
+{
+    QLabel* part = nullptr;
+    for (QLabel* label : statusArea_)
+        if (label->objectName() == name)
+            part = label;
+    if (!part) {
+        part = new QLabel(statusBar_[1]);
+        part->setObjectName(name);
+        part->setContentsMargins(4, 0, 4, 0);
+        statusBar_[1]->addPermanentWidget(part);
+        statusArea_.push_back(part);
+    }
+    part->setText(text);
+    part->setVisible(!text.isEmpty());
+    showStatus(1); // the path line gets what room is left
 }
 
 void MainWindow::enableSlot2Button() { toolButton_[2]->setEnabled(true); }
@@ -632,6 +756,8 @@ QFileDialog& MainWindow::openDialog(int slot)
         dialog->setOption(QFileDialog::HideNameFilterDetails);
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        // Wide enough for the name, size, type and date columns.
+        dialog->resize(kOpenDialogSize);
     }
     return *dialog;
 }

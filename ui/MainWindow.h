@@ -6,6 +6,7 @@
 #include "viewer/Zoom.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 
 #include <array>
@@ -20,6 +21,7 @@ class QAction;
 class QCloseEvent;
 class QDialog;
 class QFileDialog;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QStatusBar;
@@ -112,6 +114,12 @@ public:
     void refuseLargeCopy(std::int64_t bytes, std::int64_t limit) override;
     void setClipboardText(const std::string& utf8) override;
 
+    /// Shows text in the window's status area (the right end of the lower
+    /// status line) in a part of its own called name, after the parts shown
+    /// before it; an empty text hides the part. Summaries of the comparison
+    /// (the count, the shift) go here, so the menu bar keeps its room.
+    void showInStatusArea(const QString& name, const QString& text);
+
     /// Next / previous difference, go-to, keys and the running count.
     DiffCommands& diffCommands() { return *diffCommands_; }
     /// Find, find next and find previous.
@@ -133,8 +141,10 @@ protected:
 
     void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     /// Closing never waits: a job that holds the commands is cancelled.
     void closeEvent(QCloseEvent* event) override;
 
@@ -154,6 +164,9 @@ private:
     static const ToolButtonSpec kToolButtons[10];
 
     static QString errorTextOf(const std::exception& e);
+    /// Accepts a drag or drop of file names as a copy (or a link), never a
+    /// move; false, ignoring it, when the source offers neither or no names.
+    static bool acceptAsCopy(QDropEvent* event);
 
     void createControls();
     void createToolBar(QWidget* controlBar);
@@ -164,9 +177,16 @@ private:
     /// Quit: runs at once, never held behind a job.
     static void quitHandler(MainWindow& window) { window.quit(); }
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption, Handler handler);
+    /// A View menu option, off by default: a checkable item whose state
+    /// comes from the settings key and is written there when the user
+    /// chooses it; apply follows the state at once.
+    QAction* addOption(QMenu* menu, const char* name, const QString& caption, const QString& key,
+                       void (*apply)(MainWindow&, bool));
     /// Runs a menu or tool bar handler as a command (Quit at once).
     void run(Handler handler);
     void placeControls();
+    /// The width the menu bar needs to show every menu in one row.
+    int menuBarNeeds() const;
     /// The window laid out with the dump font at size pixels.
     viewer::WindowGeometry layoutAt(int size) const;
     /// Draws the panels in the dump font at size and lays the window out
@@ -185,6 +205,9 @@ private:
     void zoomReset();
     /// Applies size chosen by the user and remembers it for the next run.
     void zoomChosen(int size, int remembered);
+    /// Puts the window where the user left it, moved only as far as its
+    /// present size needs to lie on the screen.
+    void placeNearHome();
 
     viewer::Viewer viewer_{*this};
     viewer::WindowGeometry classic_; // at the default dump font size
@@ -192,6 +215,8 @@ private:
     int zoom_ = viewer::Zoom::kDefault;
     QSize outerSize_;
     bool firstShow_ = true;
+    QPoint home_;     ///< where the user put the window (frame's top-left)
+    QPoint placedAt_; ///< where the window last put itself
 
     QWidget* controlBar_ = nullptr;
     QWidget* toolBar_ = nullptr;
@@ -200,6 +225,7 @@ private:
     std::array<DumpPanel*, 2> panel_{};
     std::array<QStatusBar*, 2> statusBar_{};
     std::array<QString, 2> statusText_{}; // whole, as the viewer wrote it
+    std::vector<QLabel*> statusArea_;     // the parts of the status area, in order
     std::array<QFileDialog*, 2> openDialog_{};
     QTimer* startupTimer_ = nullptr;
     std::array<QAction*, 2> copyPageItem_{}; // per slot

@@ -124,6 +124,15 @@ std::optional<std::string> localPath(std::string_view uri)
 
 } // namespace
 
+Qt::DropAction safeDropAction(Qt::DropActions offered)
+{
+    if (offered.testFlag(Qt::CopyAction))
+        return Qt::CopyAction;
+    if (offered.testFlag(Qt::LinkAction))
+        return Qt::LinkAction;
+    return Qt::IgnoreAction;
+}
+
 std::optional<std::string> firstLocalPath(const QByteArray& uriList)
 {
     const std::string_view all(uriList.constData(), static_cast<std::size_t>(uriList.size()));

@@ -50,6 +50,11 @@ QStringList qtNameFilters(const QString& filter);
 /// nothing when the list names no local file.
 std::optional<std::string> firstLocalPath(const QByteArray& uriList);
 
+/// How a drop of file names is answered from what its source offers: a
+/// copy, else a link, never a move (a source told "moved" may delete the
+/// file); IgnoreAction when neither is offered.
+Qt::DropAction safeDropAction(Qt::DropActions offered);
+
 /// The modifier set of a wheel event: Shift, Ctrl and Alt as held, and
 /// whether any mouse button is held.
 viewer::WheelModifiers wheelModifiers(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons);

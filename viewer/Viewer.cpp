@@ -47,7 +47,7 @@ std::string statusText(const std::string& path, std::int64_t length)
 {
     // Built by appending: GCC 12 at -O3 misreads operator+ chains here (-Wrestrict).
     std::string out(1, ' ');
-    out += platform::upperAscii(platform::pathDisplayText(path));
+    out += platform::pathDisplayText(path);
     out += " (";
     out += platform::decimalText(length);
     out += " / $";
@@ -576,6 +576,18 @@ void Viewer::shiftBy(std::int64_t n)
         frontend_.beep();
         return;
     }
+    setShift(shift);
+}
+
+void Viewer::shiftUpperBy(std::int64_t n)
+{
+    const std::int64_t upper = platform::checkedAdd(state_.slot[0].offset, n);
+    if (!state_.comparing() || upper < 0 || upper >= state_.panel[0].fileLen) {
+        frontend_.beep();
+        return;
+    }
+    const std::int64_t shift = platform::checkedSub(state_.shift, n);
+    state_.slot[0].offset = upper;
     setShift(shift);
 }
 

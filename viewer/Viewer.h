@@ -33,9 +33,9 @@ struct WheelModifiers {
 std::int32_t wheelStep(const WheelModifiers& mods);
 
 /// The status line of a slot (UTF-8, as a name may hold characters that code
-/// page 932 lacks): a space, the path with every character and its ASCII
-/// letters upper-cased, then the length in decimal and hexadecimal,
-/// " (70000 / $11170 バイト)".
+/// page 932 lacks): a space, the path with every character in its own case
+/// (on a case-sensitive file system another case names another file), then
+/// the length in decimal and hexadecimal, " (70000 / $11170 バイト)".
 std::string statusText(const std::string& path, std::int64_t length);
 
 /// A shift as the window shows it: sign, hexadecimal, then decimal,
@@ -119,6 +119,12 @@ public:
     /// redraws; beeps and changes nothing when slot 1 would then start
     /// before its file or at or past its end, or when not comparing.
     void shiftBy(std::int64_t n);
+    /// Comparison mode: moves slot 0 alone by n bytes against slot 1 (the
+    /// shared offset moves, the lower page stays where it is: the shift
+    /// changes by -n) and redraws; beeps and changes nothing when slot 0
+    /// would then start before its file or at or past its end, or when not
+    /// comparing.
+    void shiftUpperBy(std::int64_t n);
     /// Lines the files up again (shift 0).
     void resetShift();
     /// From the first difference at or after the top of the page: the

@@ -106,8 +106,8 @@
         <translation>Re&amp;synchronise</translation>
     </message>
     <message>
-        <source>ずれ %1</source>
-        <translation>Shift %1</translation>
+        <source>ずれ %1 (上のファイルに対して)</source>
+        <translation>%1 against the upper file</translation>
     </message>
     <message>
         <source>相違なし (同一)</source>
@@ -160,6 +160,30 @@
     <message>
         <source>相違を数えられません</source>
         <translation>The differences cannot be counted</translation>
+    </message>
+    <message>
+        <source>上のファイルだけ +1</source>
+        <translation>Upper File +1</translation>
+    </message>
+    <message>
+        <source>上のファイルだけ -1</source>
+        <translation>Upper File -1</translation>
+    </message>
+    <message>
+        <source>上のファイルだけ +$10</source>
+        <translation>Upper File +$10</translation>
+    </message>
+    <message>
+        <source>上のファイルだけ -$10</source>
+        <translation>Upper File -$10</translation>
+    </message>
+    <message>
+        <source>上のファイルだけ +$100</source>
+        <translation>Upper File +$100</translation>
+    </message>
+    <message>
+        <source>上のファイルだけ -$100</source>
+        <translation>Upper File -$100</translation>
     </message>
 </context>
 <context>
@@ -354,6 +378,10 @@
         <source>説明(&amp;S)</source>
         <translation>&amp;Show Explanation</translation>
     </message>
+    <message>
+        <source>上のファイルだけ動かすキー(&amp;U)</source>
+        <translation>Keys for the &amp;Upper File Alone</translation>
+    </message>
 </context>
 <context>
     <name>ui::ExplanationBox</name>
@@ -392,6 +420,8 @@
  Alt+PageDown / Up   下のファイルだけ +$100 / -$100<byte value="xd"/>
  Alt+Home            下のファイルのずれを 0 に<byte value="xd"/>
  F7                  ずれを合わせる (再同期)<byte value="xd"/>
+ Alt+Shift+矢印      上のファイルだけ動かす (表示<byte value="xd"/>
+ Alt+Shift+PageDown  メニューで選んだとき)<byte value="xd"/>
  Home / End          先頭 / 最後のページ<byte value="xd"/>
  Ctrl++ / Ctrl+-     表示の拡大 / 縮小<byte value="xd"/>
  Ctrl+0              標準の大きさ (表示メニュー)<byte value="xd"/>
@@ -402,6 +432,7 @@
  Ctrl+C              選択範囲を16進でコピー<byte value="xd"/>
                      (テキスト、C配列はｺﾋﾟｰﾒﾆｭｰ)<byte value="xd"/>
  ホイールは Shift, Ctrl, Alt で移動量が増えます。<byte value="xd"/>
+ F1                  この説明<byte value="xd"/>
 <byte value="xd"/>
 【端末での使用】<byte value="xd"/>
  duoscope --print ファイル  ページをテキストで出力<byte value="xd"/>
@@ -449,6 +480,8 @@
  Alt+PageDown / Up   lower file alone +$100 / -$100<byte value="xd"/>
  Alt+Home            lower file's shift back to 0<byte value="xd"/>
  F7                  resynchronise the files<byte value="xd"/>
+ Alt+Shift+arrows    upper file alone (when chosen<byte value="xd"/>
+ Alt+Shift+PageDown  in the View menu)<byte value="xd"/>
  Home / End          first / last page<byte value="xd"/>
  Ctrl++ / Ctrl+-     larger / smaller dump<byte value="xd"/>
  Ctrl+0              normal size (View menu)<byte value="xd"/>
@@ -459,6 +492,7 @@
  Ctrl+C              copy the selection as hex<byte value="xd"/>
                      (text, C array: Copy menu)<byte value="xd"/>
  The wheel with Shift, Ctrl, Alt takes larger steps.<byte value="xd"/>
+ F1                  this explanation<byte value="xd"/>
 <byte value="xd"/>
 [In a terminal]<byte value="xd"/>
  duoscope --print FILE        the pages as text<byte value="xd"/>

@@ -185,14 +185,14 @@ TYPED_TEST(TextCodecContract, CharactersTileTheRowAsTheLayoutMarksThem)
 // point, none when it finds them invalid or the data ends first.
 TYPED_TEST(TextCodecContract, DecodeReadsTheCharacterThatBeginsThereAsIconv)
 {
-    const dump::IconvCharacter iconv{TypeParam::kName};
+    const text::IconvCharacter iconv{TypeParam::kName};
     auto expectAsIconv = [&](const std::vector<std::uint8_t>& data) {
         text::Decoded want;
         for (std::size_t n = 1; n <= data.size() && n <= 4; ++n) {
-            const dump::IconvCharacter::Result r = iconv.convert(data.data(), n);
-            if (r.status == dump::IconvCharacter::Status::Character)
+            const text::IconvCharacter::Result r = iconv.convert(data.data(), n);
+            if (r.status == text::IconvCharacter::Status::Character)
                 want = {static_cast<int>(n), r.cp};
-            if (r.status != dump::IconvCharacter::Status::Incomplete)
+            if (r.status != text::IconvCharacter::Status::Incomplete)
                 break;
         }
         const text::Decoded got = this->codec.decode(data.data(), static_cast<std::int64_t>(data.size()));

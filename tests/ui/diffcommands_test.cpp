@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -325,12 +326,18 @@ private slots:
         runCommand(*form, "ShiftPlus1");
         QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
         QCOMPARE(commands.countText(), QStringLiteral("相違なし (同一)"));
-        QCOMPARE(commands.cornerText(), QStringLiteral("ずれ +$3 (+3)   相違なし (同一)"));
+        QCOMPARE(commands.summaryText(), QStringLiteral("ずれ +$3 (+3) (上のファイルに対して)   相違なし (同一)"));
+        // Shown in the lower status line, out of the menu bar's way.
+        auto* part = form->findChild<QLabel*>(QStringLiteral("DiffCount"));
+        QVERIFY(part && part->isVisibleTo(form.get()));
+        QCOMPARE(part->parentWidget()->objectName(), QStringLiteral("StatusBar2"));
+        QCOMPARE(part->text(), commands.summaryText());
+        QVERIFY(!form->menuBar()->cornerWidget(Qt::TopRightCorner));
 
         runCommand(*form, "ShiftReset");
         QCOMPARE(form->viewer().state().shift, std::int64_t{0});
         QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
-        QCOMPARE(commands.cornerText(), commands.countText());
+        QCOMPARE(commands.summaryText(), commands.countText());
         QVERIFY(commands.countText().startsWith(QStringLiteral("相違 ")));
     }
 };

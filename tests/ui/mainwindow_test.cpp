@@ -321,9 +321,9 @@ void MainWindowTest::startWithTwoPathsDrawsTheComparison()
     QVERIFY(child<QTimer>(form.get(), "Timer1")->isActive());
     QCOMPARE(form->viewer().state().fileFlags, 3);
     QCOMPARE(child<QStatusBar>(form.get(), "StatusBar1")->currentMessage(),
-             u(" ") + QString::fromStdString(p1).toUpper() + u(" (300 / $12C バイト)"));
+             u(" ") + QString::fromStdString(p1) + u(" (300 / $12C バイト)"));
     QCOMPARE(child<QStatusBar>(form.get(), "StatusBar2")->currentMessage(),
-             u(" ") + QString::fromStdString(p2).toUpper() + u(" (300 / $12C バイト)"));
+             u(" ") + QString::fromStdString(p2) + u(" (300 / $12C バイト)"));
     QVERIFY(action(form.get(), "N1A1")->isEnabled());
     QVERIFY(action(form.get(), "N2B1")->isEnabled());
     QVERIFY(!child<QToolButton>(form.get(), "ToolButton2")->isEnabled());
@@ -518,7 +518,7 @@ void MainWindowTest::dropsAlternateAndKeepNativeBytes()
     QCOMPARE(st.slot[0].fileName, first);
     QCOMPARE(st.fileFlags, 1);
     QCOMPARE(st.panel[0].fileLen, 20);
-    QVERIFY(child<QStatusBar>(form.get(), "StatusBar1")->currentMessage().contains(u("テスト.BIN (20 / $14 バイト)")));
+    QVERIFY(child<QStatusBar>(form.get(), "StatusBar1")->currentMessage().contains(u("テスト.bin (20 / $14 バイト)")));
     QVERIFY(child<QToolButton>(form.get(), "ToolButton2")->isEnabled());
     QVERIFY(form->errors.isEmpty());
 

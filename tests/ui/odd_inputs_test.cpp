@@ -94,7 +94,7 @@ void OddInputsTest::pseudoFilesShowTheirRealLength()
                                .arg(version.size())
                                .arg(QString::number(version.size(), 16).toUpper());
     QVERIFY2(statusBar(*form, 0)->currentMessage().endsWith(length), qPrintable(statusBar(*form, 0)->currentMessage()));
-    QCOMPARE(statusBar(*form, 0)->currentMessage().mid(1, 13), QStringLiteral("/PROC/VERSION"));
+    QCOMPARE(statusBar(*form, 0)->currentMessage().mid(1, 13), QStringLiteral("/proc/version"));
     QCOMPARE(form->viewer().state().panel[0].fileLen, static_cast<std::int64_t>(version.size()));
     QCOMPARE(form->viewer().state().panel[1].fileLen, static_cast<std::int64_t>(version.size()));
     // The same page from the pseudo-file and from its copy.
@@ -143,10 +143,10 @@ void OddInputsTest::namesShowAndCopyWhole_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("copied");
     QTest::newRow("UTF-8 outside code page 932")
-        << QByteArray("Größe ä.bin") << QStringLiteral("GRößE ä.BIN") << QStringLiteral("Größe ä.bin");
-    QTest::newRow("Shift_JIS bytes") << QByteArray("\x83\x66\x81\x5B\x83\x5E.bin") << QStringLiteral("データ.BIN")
+        << QByteArray("Größe ä.bin") << QStringLiteral("Größe ä.bin") << QStringLiteral("Größe ä.bin");
+    QTest::newRow("Shift_JIS bytes") << QByteArray("\x83\x66\x81\x5B\x83\x5E.bin") << QStringLiteral("データ.bin")
                                      << QStringLiteral("データ.bin");
-    QTest::newRow("neither") << QByteArray("a\xFD" "b.bin") << QStringLiteral("A\uFFFDB.BIN")
+    QTest::newRow("neither") << QByteArray("a\xFD" "b.bin") << QStringLiteral("a\uFFFDb.bin")
                              << QStringLiteral("a\uFFFDb.bin");
 }
 
@@ -160,7 +160,7 @@ void OddInputsTest::namesShowAndCopyWhole()
     auto form = makeForm({path});
     QVERIFY(form->errors.isEmpty());
     const QString folder = u(dir.path());
-    QCOMPARE(statusBar(*form, 0)->currentMessage(), QLatin1Char(' ') + folder.toUpper() + QLatin1Char('/') + shown
+    QCOMPARE(statusBar(*form, 0)->currentMessage(), QLatin1Char(' ') + folder + QLatin1Char('/') + shown
                                                         + QStringLiteral(" (3 / $3 バイト)"));
     QCOMPARE(copiedName(*form, 0), folder + QLatin1Char('/') + copied);
     QCOMPARE(form->viewer().state().slot[0].fileName, path); // the stored path keeps its bytes
@@ -179,8 +179,8 @@ void OddInputsTest::aLongPathKeepsTheLengthVisible()
     auto form = makeForm({path});
     QStatusBar* bar = statusBar(*form, 0);
     const QString shown = bar->currentMessage();
-    const QString whole = QLatin1Char(' ') + u(path).toUpper() + QStringLiteral(" (10 / $A バイト)");
-    QVERIFY2(shown.endsWith(QStringLiteral("/END.BIN (10 / $A バイト)")), qPrintable(shown));
+    const QString whole = QLatin1Char(' ') + u(path) + QStringLiteral(" (10 / $A バイト)");
+    QVERIFY2(shown.endsWith(QStringLiteral("/end.bin (10 / $A バイト)")), qPrintable(shown));
     QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
     QVERIFY2(bar->fontMetrics().horizontalAdvance(shown) <= bar->width() - 18, qPrintable(shown));
     QCOMPARE(bar->toolTip(), whole);
@@ -189,7 +189,7 @@ void OddInputsTest::aLongPathKeepsTheLengthVisible()
     // A short path is shown as it is.
     const auto near = dir.write("near.bin", "x");
     auto plain = makeForm({near});
-    QCOMPARE(statusBar(*plain, 0)->currentMessage(), QLatin1Char(' ') + u(near).toUpper() + QStringLiteral(" (1 / $1 バイト)"));
+    QCOMPARE(statusBar(*plain, 0)->currentMessage(), QLatin1Char(' ') + u(near) + QStringLiteral(" (1 / $1 バイト)"));
 }
 
 void OddInputsTest::endGoesToTheLastPage()

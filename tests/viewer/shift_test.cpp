@@ -109,6 +109,42 @@ TEST(ShiftMoves, EveryMoveAndTheBeepAtBothEnds)
     }
 }
 
+/// A move of slot 1 alone: the lower page stays, the upper one moves, and
+/// the shift changes the other way; a move off file 1 beeps.
+TEST(ShiftMoves, TheUpperFileAloneMovesAgainstTheLowerOne)
+{
+    struct Case {
+        const char* name;
+        std::int64_t offset, move;
+        std::int64_t upper, shift; ///< afterwards
+        bool beep;
+    };
+    const Case cases[] = {
+        {"+1 from 0", 0, 1, 1, -1, false},
+        {"+$100 from $100", 0x100, 0x100, 0x200, -0x100, false},
+        {"-$10 from $100", 0x100, -0x10, 0xF0, 0x10, false},
+        {"-1 before file 1's start", 0, -1, 0, 0, true},
+        {"+$100 onto file 1's end", 0x200, 0x100, 0x200, 0, true},
+        {"+$FF to file 1's last byte", 0x200, 0xFF, 0x2FF, -0xFF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shifted f;
+        f.load(pattern(0x300), pattern(0x300));
+        f.v.moveTo(c.offset);
+        const std::int64_t lower = f.v.state().lowerOffset();
+        f.ui.clearDrawing();
+        f.v.shiftUpperBy(c.move);
+        EXPECT_EQ(f.ui.beeps, c.beep ? 1 : 0);
+        EXPECT_EQ(f.v.state().slot[0].offset, c.upper);
+        EXPECT_EQ(f.v.state().shift, c.shift);
+        EXPECT_EQ(f.v.state().lowerOffset(), lower) << "the lower page never moves";
+        if (!c.beep) {
+            EXPECT_GT(f.ui.drawCount(0), 0u);
+        }
+    }
+}
+
 TEST(ShiftMoves, TheLowerPanelShowsItsOwnPageAndCopiesIt)
 {
     Shifted f;

@@ -49,10 +49,10 @@ std::string crlfLines(int n)
 
 TEST(StatusText, WorkedExamples)
 {
-    EXPECT_EQ(viewer::statusText("D:\\Data\\Sample.bin", 70000), " D:\\DATA\\SAMPLE.BIN (70000 / $11170 バイト)");
-    EXPECT_EQ(viewer::statusText("e", 0), " E (0 / $0 バイト)");
-    EXPECT_EQ(viewer::statusText("/tmp/データ.bin", 5), " /TMP/データ.BIN (5 / $5 バイト)");
-    EXPECT_EQ(viewer::statusText("/x", std::int64_t{5} << 30), " /X (5368709120 / $140000000 バイト)");
+    EXPECT_EQ(viewer::statusText("D:\\Data\\Sample.bin", 70000), " D:\\Data\\Sample.bin (70000 / $11170 バイト)");
+    EXPECT_EQ(viewer::statusText("e", 0), " e (0 / $0 バイト)");
+    EXPECT_EQ(viewer::statusText("/tmp/データ.bin", 5), " /tmp/データ.bin (5 / $5 バイト)");
+    EXPECT_EQ(viewer::statusText("/x", std::int64_t{5} << 30), " /x (5368709120 / $140000000 バイト)");
 }
 
 TEST(Open, FirstSlotShowsStatusBannerAndPage)
@@ -62,7 +62,7 @@ TEST(Open, FirstSlotShowsStatusBannerAndPage)
     f.v.openInto(0, path);
     EXPECT_TRUE(f.ui.errors.empty());
     EXPECT_EQ(f.ui.status[0], viewer::statusText(path, 70000));
-    EXPECT_EQ(f.ui.status[0], " " + platform::upperAscii(path) + " (70000 / $11170 バイト)");
+    EXPECT_EQ(f.ui.status[0], " " + path + " (70000 / $11170 バイト)") << "the path in its own case";
     EXPECT_EQ(f.ui.banner.substr(0, 2), "  ");
     EXPECT_EQ(f.ui.bannerColour, dump::Colour::Black);
     EXPECT_EQ(f.v.state().fileFlags, 1);
@@ -78,7 +78,7 @@ TEST(Open, EmptyFileIsLoadedWithAnEmptyPage)
     f.v.openInto(0, f.file("empty", ""));
     EXPECT_EQ(f.v.state().fileFlags, 1);
     const auto shown = f.ui.status[0];
-    const std::string tail = "/EMPTY (0 / $0 バイト)";
+    const std::string tail = "/empty (0 / $0 バイト)";
     ASSERT_GE(shown.size(), tail.size());
     EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
     EXPECT_EQ(f.v.state().panel[0].copyText, crlfLines(17));
@@ -89,11 +89,11 @@ TEST(Open, NonAsciiNamesOpenAndShow)
     Fixture f;
     const auto utf8 = f.file("データ.bin", "x");
     f.v.openInto(0, utf8);
-    EXPECT_NE(f.ui.status[0].find("データ.BIN"), std::string::npos);
+    EXPECT_NE(f.ui.status[0].find("データ.bin"), std::string::npos);
     const auto sjis = f.file("\x83\x66\x81\x5B\x83\x5E.bin", "y"); // データ in Shift_JIS bytes
     f.v.openInto(1, sjis);
     EXPECT_TRUE(f.ui.errors.empty());
-    EXPECT_NE(f.ui.status[1].find("データ.BIN"), std::string::npos);
+    EXPECT_NE(f.ui.status[1].find("データ.bin"), std::string::npos);
     EXPECT_EQ(f.v.state().slot[1].fileName, sjis) << "the path is kept as given";
 }
 
