@@ -2,7 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "cli/DiffText.h"
-#include "compare/BlockReader.h"
+#include "platform/Errors.h"
 #include "platform/HexText.h"
 
 namespace cli {
@@ -10,7 +10,7 @@ namespace cli {
 DiffPrinter::DiffPrinter(Output& out, const InputFile& file1, const InputFile& file2, std::int64_t shift)
     : out_(out), file1_(file1), file2_(file2), scan_(file1.fd(), file1.size(), file2.fd(), file2.size())
 {
-    scan_.nameFiles(compare::fileLabel(file1.path()), compare::fileLabel(file2.path()));
+    scan_.nameFiles(platform::fileLabel(file1.path()), platform::fileLabel(file2.path()));
     scan_.setShift(shift);
 }
 

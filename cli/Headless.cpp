@@ -7,13 +7,13 @@
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/PagePrinter.h"
-#include "cli/Run.h"
+#include "cli/HelpText.h"
 #include "cli/ValuesPrinter.h"
 #include "compare/BlockReader.h"
 #include "compare/Finder.h"
 #include "compare/Pattern.h"
 #include "platform/HexText.h"
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "platform/Errors.h"
 
 // --- System ----------------------------------------------------------------
@@ -73,7 +73,7 @@ int find(const Options& o, Output& out)
         throw std::invalid_argument("--find: " + pattern.error);
     const InputFile file(o.files[0]);
     compare::Finder finder(file.fd(), file.size(), pattern.bytes, o.ignoreCase);
-    finder.nameFile(compare::fileLabel(file.path()));
+    finder.nameFile(platform::fileLabel(file.path()));
     bool any = false;
     finder.forEach(0, [&](std::int64_t at) {
         out.append(platform::hexText(static_cast<std::uint64_t>(at), 7));
@@ -100,7 +100,7 @@ int perform(const Options& o, Output& out)
         PageStyle style;
         style.utf8 = o.encoding == Encoding::Utf8;
         style.colour = wantColour(o, out.fd());
-        style.codec = &dump::findTextEncoding(o.textEncoding)->codec;
+        style.codec = &text::findTextEncoding(o.textEncoding)->codec;
         PagePrinter(out, style).print(files, o.offset, o.pages, o.shift);
         return kSame;
     }
@@ -113,7 +113,7 @@ int perform(const Options& o, Output& out)
     case Mode::Find: return find(o, out);
     case Mode::Values:
         printValues(out, openAll(o.files), o.offset, o.shift, o.bigEndian ? dump::ByteOrder::Big : dump::ByteOrder::Little,
-                    *dump::findTextEncoding(o.textEncoding));
+                    *text::findTextEncoding(o.textEncoding));
         return kSame;
     case Mode::Window: break;
     }

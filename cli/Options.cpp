@@ -1,8 +1,8 @@
 #include "cli/Options.h"
 
 // --- Project ---------------------------------------------------------------
-#include "dump/TextEncoding.h"
-#include "viewer/OffsetInput.h"
+#include "text/TextEncoding.h"
+#include "platform/OffsetInput.h"
 
 // --- System ----------------------------------------------------------------
 #include <charconv>
@@ -214,10 +214,10 @@ private:
     {
         if (!error_.empty())
             return;
-        if (const dump::TextEncoding* e = dump::findTextEncoding(v))
+        if (const text::TextEncoding* e = text::findTextEncoding(v))
             opt_.textEncoding = e->name;
         else
-            fail("--text-encoding: '" + v + "' is not one of " + dump::textEncodingNames());
+            fail("--text-encoding: '" + v + "' is not one of " + text::textEncodingNames());
     }
     void colour(const Split& s)
     {
@@ -362,7 +362,7 @@ std::optional<std::int64_t> parseAddress(const std::string& text)
     // The go-to dialog's reader, without its moves: an address is absolute.
     if (text.empty() || text[0] == '+' || text[0] == '-' || text.find_first_of(" \t\r\n") != std::string::npos)
         return std::nullopt;
-    const viewer::OffsetInput in = viewer::OffsetInput::parse(text, 0, kMax);
+    const platform::OffsetInput in = platform::OffsetInput::parse(text, 0, kMax);
     return in.target;
 }
 

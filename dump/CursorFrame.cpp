@@ -17,7 +17,7 @@ std::array<PixelRect, 4> cellFrame(const PanelGrid& grid, std::int64_t k, int li
     }};
 }
 
-PixelRect textUnderline(const PanelGrid& grid, std::int64_t row, const TextChar& c, int line)
+PixelRect textUnderline(const PanelGrid& grid, std::int64_t row, const text::TextChar& c, int line)
 {
     const int left = grid.textX() + c.column * grid.unit();
     const int bottom = grid.rowY(row) + grid.pitch();

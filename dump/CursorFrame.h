@@ -3,7 +3,7 @@
 #include "dump/Canvas.h"
 #include "dump/Panel.h"
 #include "dump/PanelGrid.h"
-#include "dump/TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <array>
 #include <cstdint>
@@ -23,7 +23,7 @@ std::array<PixelRect, 4> cellFrame(const PanelGrid& grid, std::int64_t k, int li
 
 /// The line under a character of page row `row` in the text column: across
 /// the cells it stands on, at the bottom of the row's band.
-PixelRect textUnderline(const PanelGrid& grid, std::int64_t row, const TextChar& c, int line);
+PixelRect textUnderline(const PanelGrid& grid, std::int64_t row, const text::TextChar& c, int line);
 
 /// Frames the hex cell of the panel's cursor mark when the page it last
 /// drew (at pageOffset, readLen bytes) holds it; draws nothing otherwise.

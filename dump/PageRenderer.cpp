@@ -7,6 +7,7 @@
 #include "dump/RowCharacters.h"
 #include "dump/TextImage.h"
 #include "platform/HexText.h"
+#include "text/ShiftJisCodec.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -21,18 +22,27 @@ const char* const kCaption =
 
 namespace {
 
+// A Shift_JIS pair's second cell needs no colour of its own: every trail
+// byte's cell is black, as the panel draws it.
+static_assert([] {
+    for (int b = 0; b < 256; ++b)
+        if (text::IsTrailByte(b) && CellColour(static_cast<std::uint8_t>(b)) != Colour::Black)
+            return false;
+    return true;
+}());
+
 /// Draws what the page walk decides on the panel's grid, and builds the text
 /// image on the way.
 class DrawSink {
 public:
-    DrawSink(Canvas& canvas, const TextCodec& codec, const PanelGrid& grid, ByteSpan mark, CursorMark cursor)
+    DrawSink(Canvas& canvas, const text::TextCodec& codec, const PanelGrid& grid, ByteSpan mark, CursorMark cursor)
         : canvas_(canvas), codec_(&codec), grid_(grid), image_(codec), mark_(mark), cursor_(cursor)
     {
     }
 
     std::string image() const { return image_.text(); }
 
-    void row(std::int64_t address, const std::uint8_t* bytes, const RowLayout& row)
+    void row(std::int64_t address, const std::uint8_t* bytes, const text::RowLayout& row)
     {
         image_.row(address, bytes, row);
         char label[20];
@@ -80,7 +90,7 @@ public:
 private:
     /// Draws the marked part of a row's text column again on the Found
     /// ground: every character that reads a marked byte, whole.
-    void markText(std::int64_t address, const RowLayout& row, int y)
+    void markText(std::int64_t address, const text::RowLayout& row, int y)
     {
         if (mark_.end <= address || mark_.start >= address + row.cells + row.spill)
             return;
@@ -105,7 +115,7 @@ private:
 
     /// Underlines the character of the text column that reads the cursor's
     /// byte, in the row where the character stands.
-    void underlineCursor(std::int64_t address, const RowLayout& row)
+    void underlineCursor(std::int64_t address, const text::RowLayout& row)
     {
         const std::int64_t at = cursor_.at;
         if (at < address || at >= address + row.cells + row.spill)
@@ -122,7 +132,7 @@ private:
     }
 
     Canvas& canvas_;
-    const TextCodec* codec_;
+    const text::TextCodec* codec_;
     PanelGrid grid_;
     /// The row being drawn: it moves on after a full row, not after a
     /// partial one, so the blank rows after a partial row start below it.

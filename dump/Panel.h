@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dump/Canvas.h"
-#include "dump/ShiftJisCodec.h"
-#include "dump/TextCodec.h"
+#include "text/ShiftJisCodec.h"
+#include "text/TextCodec.h"
 #include "platform/FileHandle.h"
 
 #include <array>
@@ -43,7 +43,7 @@ struct Panel {
     std::int64_t readLen = 0;                 ///< bytes of the last read, -1 when it failed
     std::int64_t pageOffset = 0;              ///< where in the file the last read was made
     std::string copyText;                     ///< text image of the page last drawn (codec column bytes)
-    const TextCodec* codec = &shiftJis();     ///< how the text column reads the bytes
+    const text::TextCodec* codec = &text::shiftJis();     ///< how the text column reads the bytes
     ByteSpan mark;                            ///< the selection, drawn on the Found ground (bytes picked, a match)
     CursorMark cursor;                        ///< framed in its hex cell, underlined in the text column
 };

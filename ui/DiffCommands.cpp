@@ -1,6 +1,6 @@
 #include "ui/DiffCommands.h"
 
-#include "compare/BlockReader.h"
+#include "platform/Errors.h"
 #include "compare/DiffStops.h"
 #include "platform/Cp932.h"
 #include "platform/HexText.h"
@@ -8,6 +8,7 @@
 #include "ui/MainWindow.h"
 #include "ui/QtConvert.h"
 #include "ui/ScanFile.h"
+#include "viewer/PagePlacement.h"
 #include "viewer/Viewer.h"
 
 #include <QAction>
@@ -36,7 +37,7 @@ struct ScanFiles {
 
     explicit ScanFiles(const viewer::DumpState& st)
         : a(st.panel[0].handle.fd()), b(st.panel[1].handle.fd()), lenA(st.panel[0].fileLen), lenB(st.panel[1].fileLen),
-          shift(st.shift), nameA(compare::fileLabel(st.slot[0].fileName)), nameB(compare::fileLabel(st.slot[1].fileName))
+          shift(st.shift), nameA(platform::fileLabel(st.slot[0].fileName)), nameB(platform::fileLabel(st.slot[1].fileName))
     {
     }
     bool ok() const { return a.fd() >= 0 && b.fd() >= 0; }
@@ -156,7 +157,8 @@ void DiffCommands::search(bool forward)
         this,
         [files, from, page, block, forward](const std::atomic<bool>& cancel, const BackgroundJob::Progress& progress) {
             compare::DiffScan scan = files->scan(block, cancel, progress);
-            return forward ? compare::Stops::next(scan, from, page) : compare::Stops::previous(scan, from);
+            return forward ? compare::Stops::next(scan, from, page, viewer::PagePlacement::kRowsAbove)
+                           : compare::Stops::previous(scan, from, viewer::PagePlacement::kRowsAbove);
         },
         [this](compare::RunSearch found) { window_.guarded([&] { window_.viewer().FinishDiffSearch(found); }); },
         [this, forward](std::exception_ptr error) {

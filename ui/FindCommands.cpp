@@ -1,8 +1,8 @@
 #include "ui/FindCommands.h"
 
-#include "compare/BlockReader.h"
+#include "platform/Errors.h"
 #include "compare/Pattern.h"
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "ui/BackgroundJob.h"
 #include "ui/ClickAtOnce.h"
 #include "ui/MainWindow.h"
@@ -32,7 +32,7 @@ namespace {
 /// iconv's name of the encoding the panel's text column reads.
 std::string encodingOf(const dump::Panel& panel)
 {
-    for (const dump::TextEncoding& e : dump::textEncodings())
+    for (const text::TextEncoding& e : text::textEncodings())
         if (&e.codec == panel.codec)
             return e.name;
     return "CP932";
@@ -176,7 +176,7 @@ void FindCommands::search(bool forward, std::int64_t from)
         return;
     }
     const std::int64_t length = st.panel[slot].fileLen;
-    const std::string name = compare::fileLabel(st.slot[slot].fileName);
+    const std::string name = platform::fileLabel(st.slot[slot].fileName);
     const std::string bytes = bytes_;
     const bool ignoreCase = last_.ignoreCase;
     const std::size_t block = searchBlock;

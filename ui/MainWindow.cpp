@@ -735,7 +735,7 @@ std::optional<std::string> MainWindow::runOpenDialog(int slot, const std::string
     return path.toStdString();
 }
 
-void MainWindow::setClipboard(const std::string& exported, const dump::TextCodec& codec)
+void MainWindow::setClipboard(const std::string& exported, const text::TextCodec& codec)
 {
     const QString text = fromExport(exported, codec);
     QGuiApplication::clipboard()->setText(text); // with its CR LF line ends

@@ -100,7 +100,7 @@ public:
     void enableSlot2Button() override;
     void beep() override;
     std::optional<std::string> runOpenDialog(int slot, const std::string& title, const std::string& filter) override;
-    void setClipboard(const std::string& text, const dump::TextCodec& codec) override;
+    void setClipboard(const std::string& text, const text::TextCodec& codec) override;
     void slotOpened(int slot) override;
     void fileChanged(int slot) override;
     void shiftChanged() override;

@@ -25,13 +25,13 @@ QString drawnText(const std::string& utf8)
 
 } // namespace
 
-std::vector<TextCell> layoutCells(const std::string& text, const dump::TextCodec& codec)
+std::vector<TextCell> layoutCells(const std::string& text, const text::TextCodec& codec)
 {
-    std::vector<dump::TextChar> chars;
+    std::vector<text::TextChar> chars;
     codec.characters(text, chars);
     std::vector<TextCell> cells;
     cells.reserve(chars.size());
-    for (const dump::TextChar& c : chars) {
+    for (const text::TextChar& c : chars) {
         TextCell cell;
         cell.column = c.column;
         cell.span = c.span;
@@ -54,7 +54,7 @@ void QtCanvas::setFont(const QFont& font)
     ascent_ = fm.ascent();
 }
 
-void QtCanvas::setTextCodec(const dump::TextCodec& codec) { codec_ = &codec; }
+void QtCanvas::setTextCodec(const text::TextCodec& codec) { codec_ = &codec; }
 
 void QtCanvas::setFontColour(dump::Colour c) { pen_ = colourOf(c); }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dump/Canvas.h"
-#include "dump/ShiftJisCodec.h"
-#include "dump/TextCodec.h"
+#include "text/ShiftJisCodec.h"
+#include "text/TextCodec.h"
 
 #include <QColor>
 #include <QFont>
@@ -26,7 +26,7 @@ struct TextCell {
 /// Splits text in a codec's bytes into characters on cells, each decoded on
 /// its own: a narrow character takes one cell, a wide one two, so columns
 /// line up whatever the font's own advances are.
-std::vector<TextCell> layoutCells(const std::string& text, const dump::TextCodec& codec = dump::shiftJis());
+std::vector<TextCell> layoutCells(const std::string& text, const text::TextCodec& codec = text::shiftJis());
 
 /// A dump panel's canvas on its backing image. Each text's cells are filled
 /// with the brush colour, then each character is drawn at its own cell, so
@@ -40,7 +40,7 @@ public:
     /// Draws from now on in font, its cells measured anew.
     void setFont(const QFont& font);
 
-    void setTextCodec(const dump::TextCodec& codec) override;
+    void setTextCodec(const text::TextCodec& codec) override;
     void setFontColour(dump::Colour c) override;
     void setBrushColour(dump::Colour c) override;
     void textOut(int x, int y, const std::string& text) override;
@@ -59,7 +59,7 @@ private:
 
     QImage& image_;
     QFont font_;
-    const dump::TextCodec* codec_ = &dump::shiftJis();
+    const text::TextCodec* codec_ = &text::shiftJis();
     int w_ = 0;
     int h_ = 0;
     int ascent_ = 0;

@@ -12,7 +12,7 @@ QString fromCp932(std::string_view cp932)
     return QString::fromStdString(platform::cp932ToUtf8(cp932));
 }
 
-QString fromExport(std::string_view text, const dump::TextCodec& codec)
+QString fromExport(std::string_view text, const text::TextCodec& codec)
 {
     const std::size_t end = text.find("\r\n");
     const std::string_view path = text.substr(0, end);

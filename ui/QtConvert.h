@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dump/ByteClass.h"
-#include "dump/ShiftJisCodec.h"
-#include "dump/TextCodec.h"
+#include "text/ShiftJisCodec.h"
+#include "text/TextCodec.h"
 #include "viewer/Viewer.h"
 
 #include <QByteArray>
@@ -25,7 +25,7 @@ QString fromCp932(std::string_view cp932);
 /// heading, rule and text image below it character by
 /// character through the codec, so a character without a mapping is one
 /// replacement mark and never takes its neighbour with it.
-QString fromExport(std::string_view text, const dump::TextCodec& codec = dump::shiftJis());
+QString fromExport(std::string_view text, const text::TextCodec& codec = text::shiftJis());
 
 /// The text of an exception or error for a message box: well-formed UTF-8 as
 /// it is (system messages, UTF-8 paths), anything else read as code page 932.

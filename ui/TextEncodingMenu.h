@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <QObject>
 #include <QString>
@@ -30,19 +30,19 @@ public:
     TextEncodingMenu(MainWindow& window, QMenu* menu, const std::array<QStatusBar*, 2>& statusBars);
 
     /// The user's choice: the panels redraw with it, and it is remembered.
-    void choose(const dump::TextEncoding& encoding);
+    void choose(const text::TextEncoding& encoding);
 
-    const dump::TextEncoding& current() const { return *current_; }
+    const text::TextEncoding& current() const { return *current_; }
 
     /// The settings key that holds the choice (iconv's name).
     static QString settingsKey();
 
 private:
     /// Checks the menu item, shows the name and hands the codec to the viewer.
-    void apply(const dump::TextEncoding& encoding);
+    void apply(const text::TextEncoding& encoding);
 
     MainWindow& window_;
-    const dump::TextEncoding* current_ = &dump::defaultTextEncoding();
+    const text::TextEncoding* current_ = &text::defaultTextEncoding();
     std::vector<QAction*> items_; ///< in the order of dump::textEncodings()
     std::array<QLabel*, 2> labels_{};
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dump/Panel.h"
-#include "dump/TextCodec.h"
+#include "text/TextCodec.h"
 #include "platform/DateText.h"
 
 #include <cstdint>
@@ -27,7 +27,7 @@ public:
                                                      const std::string& filter) = 0;
     /// Puts an exported page on the system clipboard: a path line in UTF-8,
     /// then lines whose text columns are in codec's bytes.
-    virtual void setClipboard(const std::string& text, const dump::TextCodec& codec) = 0;
+    virtual void setClipboard(const std::string& text, const text::TextCodec& codec) = 0;
     /// A file has been opened into slot (or an open of it has failed after
     /// releasing its old file): what depends on both files starts anew.
     virtual void slotOpened(int slot) { (void)slot; }

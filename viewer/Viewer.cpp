@@ -1,6 +1,5 @@
 #include "viewer/Viewer.h"
 
-#include "compare/BlockReader.h"
 #include "compare/DiffStops.h"
 #include "compare/Resync.h"
 #include "platform/Arith.h"
@@ -11,7 +10,8 @@
 #include "platform/ReadAt.h"
 #include "dump/PageFormatter.h"
 #include "dump/PageRenderer.h"
-#include "viewer/OffsetInput.h"
+#include "viewer/PagePlacement.h"
+#include "platform/OffsetInput.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -194,7 +194,7 @@ void Viewer::redrawShown()
     }
 }
 
-void Viewer::setTextCodec(const dump::TextCodec& codec)
+void Viewer::setTextCodec(const text::TextCodec& codec)
 {
     state_.panel[0].codec = &codec;
     state_.panel[1].codec = &codec;
@@ -384,7 +384,7 @@ std::optional<compare::DiffScan> Viewer::diffScan(std::size_t blockSize) const
     const dump::Panel& a = state_.panel[0];
     const dump::Panel& b = state_.panel[1];
     compare::DiffScan scan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
-    scan.nameFiles(compare::fileLabel(state_.slot[0].fileName), compare::fileLabel(state_.slot[1].fileName));
+    scan.nameFiles(platform::fileLabel(state_.slot[0].fileName), platform::fileLabel(state_.slot[1].fileName));
     scan.setShift(state_.shift);
     return scan;
 }
@@ -400,7 +400,7 @@ void Viewer::FinishDiffSearch(const compare::RunSearch& found)
         return;
     }
     // Two rows above the stop's first row show where it comes from.
-    state_.slot[0].offset = std::max(compare::Stops::landing(found.start), state_.sharedFloor());
+    state_.slot[0].offset = std::max(PagePlacement::pageShowing(found.start), state_.sharedFloor());
     // The cursor goes to the difference itself, in the file it stands in.
     const int s = state_.cursor.placed() ? state_.cursor.slot : 0;
     placeCursor(s, s == 0 ? found.start : platform::checkedAdd(found.start, state_.shift));
@@ -424,8 +424,8 @@ void Viewer::searchDiff(bool forward)
         auto scan = diffScan();
         if (!scan)
             return compare::RunSearch{};
-        return forward ? compare::Stops::next(*scan, state_.slot[0].offset, state_.panel[0].pageSize)
-                       : compare::Stops::previous(*scan, state_.slot[0].offset);
+        return forward ? compare::Stops::next(*scan, state_.slot[0].offset, state_.panel[0].pageSize, PagePlacement::kRowsAbove)
+                       : compare::Stops::previous(*scan, state_.slot[0].offset, PagePlacement::kRowsAbove);
     };
     compare::RunSearch found;
     try {
@@ -473,7 +473,7 @@ void Viewer::resynchronise()
         return;
     }
     state_.shift = found->shift;
-    state_.slot[0].offset = std::max(compare::Stops::landing(found->at), state_.sharedFloor());
+    state_.slot[0].offset = std::max(PagePlacement::pageShowing(found->at), state_.sharedFloor());
     redraw(0);
     frontend_.shiftChanged();
 }
@@ -497,26 +497,21 @@ std::optional<std::string> Viewer::goTo(const std::string& text)
     const int s = currentSlot();
     if (s < 0)
         return std::string("No file is open.");
-    const OffsetInput in = OffsetInput::parse(text, state_.slot[s].offset, state_.panel[s].fileLen);
+    const platform::OffsetInput in = platform::OffsetInput::parse(text, state_.slot[s].offset, state_.panel[s].fileLen);
     if (!in.ok())
         return in.error;
     moveTo(*in.target);
     return std::nullopt;
 }
 
-std::int64_t Viewer::matchPageStart(std::int64_t at)
-{
-    return std::max<std::int64_t>(0, (at & ~std::int64_t{0xF}) - 0x20);
-}
-
 bool Viewer::showMatch(int slot, std::int64_t at, std::int64_t length)
 {
-    if (state_.comparing() && matchPageStart(at) >= state_.panel[0].fileLen)
+    if (state_.comparing() && PagePlacement::pageShowing(at) >= state_.panel[0].fileLen)
         return false;
     const dump::ByteSpan match{at, platform::checkedAdd(at, length)};
     setSelection(slot, match, match);
     const int moving = state_.comparing() ? 0 : slot;
-    state_.slot[moving].offset = matchPageStart(at);
+    state_.slot[moving].offset = PagePlacement::pageShowing(at);
     placeCursor(slot, at);
     redraw(moving);
     return true;
@@ -638,7 +633,7 @@ std::string Viewer::selectedBytes() const
     std::string bytes(static_cast<std::size_t>(n), '\0');
     const std::int64_t got = platform::readAt(p.handle.fd(), sel->bytes.start, bytes.data(), n);
     const int err = errno;
-    const std::string file = compare::fileLabel(state_.slot[sel->slot].fileName);
+    const std::string file = platform::fileLabel(state_.slot[sel->slot].fileName);
     if (got < 0)
         throw platform::IoError(file + " read error: " + std::strerror(err));
     if (got < n)

@@ -78,7 +78,7 @@ public:
     void closeFiles();
     /// Both panels read their text columns with codec from now on; what
     /// they show is drawn again at the same offsets.
-    void setTextCodec(const dump::TextCodec& codec);
+    void setTextCodec(const text::TextCodec& codec);
 
     /// Measures the open files again. One whose length changed on disk since
     /// it was measured (truncated, grown), or that was written since (also
@@ -133,7 +133,7 @@ public:
     /// runs; hand its answer back with FinishDiffSearch on this thread.
     std::optional<compare::DiffScan> diffScan(std::size_t blockSize = compare::DiffScan::kDefaultBlock) const;
     /// Applies a search's answer: a stop that slot 0 can show is drawn on
-    /// its page (compare::Stops::landing); no run (or one past slot 0's end), or
+    /// its page (PagePlacement::pageShowing); no run (or one past slot 0's end), or
     /// not comparing, beeps; a cancelled search changes nothing.
     void FinishDiffSearch(const compare::RunSearch& found);
     /// The go-to dialog's text: moves as moveTo does and returns nothing, or
@@ -141,11 +141,8 @@ public:
     std::optional<std::string> goTo(const std::string& text);
 
     // --- Find ------------------------------------------------------------
-    /// The page start that shows offset `at` in the page's third row: a
-    /// multiple of $10, two rows before the row of `at` (0 near the start).
-    static std::int64_t matchPageStart(std::int64_t at);
     /// Makes the found match [at, at + length) of slot's file the selection
-    /// and places the page at matchPageStart(at); in comparison mode the
+    /// and places the page at PagePlacement::pageShowing(at); in comparison mode the
     /// shared offset moves, so both panels follow. False,
     /// changing nothing, when that page lies past slot 0's end in
     /// comparison mode (a match in the longer file 2's tail).

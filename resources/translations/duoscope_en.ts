@@ -393,6 +393,11 @@
  Shift+クリック      選択範囲を広げる<byte value="xd"/>
  Ctrl+C              選択範囲を16進でコピー<byte value="xd"/>
                      (テキスト、C配列はｺﾋﾟｰﾒﾆｭｰ)<byte value="xd"/>
+ クリック            カーソルをそのバイトに置く<byte value="xd"/>
+ Ctrl+Right / Left   カーソルを +1 / -1 バイト<byte value="xd"/>
+ Ctrl+Down / Up      カーソルを +$10 / -$10 バイト<byte value="xd"/>
+ F8                  値パネル (カーソルの値を両方の<byte value="xd"/>
+                     ファイルで表示、表示メニュー)<byte value="xd"/>
  ホイールは Shift, Ctrl, Alt で移動量が増えます。<byte value="xd"/>
 <byte value="xd"/>
 【端末での使用】<byte value="xd"/>
@@ -401,6 +406,8 @@
  duoscope --diff --align ファイル1 ファイル2<byte value="xd"/>
     挿入と削除を考慮した相違の一覧<byte value="xd"/>
  duoscope --find 値 ファイル  値の位置の一覧<byte value="xd"/>
+ duoscope --values アドレス ファイル1 ファイル2<byte value="xd"/>
+    アドレスのバイトを数値・文字・時刻で読む<byte value="xd"/>
  duoscope --help            すべてのオプション<byte value="xd"/>
 <byte value="xd"/>
 【その他】<byte value="xd"/>
@@ -450,6 +457,11 @@
  Shift+click         extend the selection<byte value="xd"/>
  Ctrl+C              copy the selection as hex<byte value="xd"/>
                      (text, C array: Copy menu)<byte value="xd"/>
+ Click               put the cursor on the byte<byte value="xd"/>
+ Ctrl+Right / Left   cursor +1 / -1 byte<byte value="xd"/>
+ Ctrl+Down / Up      cursor +$10 / -$10 bytes<byte value="xd"/>
+ F8                  values panel (the cursor's<byte value="xd"/>
+                     bytes in both files; View menu)<byte value="xd"/>
  The wheel with Shift, Ctrl, Alt takes larger steps.<byte value="xd"/>
 <byte value="xd"/>
 [In a terminal]<byte value="xd"/>
@@ -458,6 +470,8 @@
  duoscope --diff --align FILE1 FILE2<byte value="xd"/>
     the differences with insertions and deletions<byte value="xd"/>
  duoscope --find TEXT FILE    offsets where TEXT is<byte value="xd"/>
+ duoscope --values OFFSET FILE1 FILE2<byte value="xd"/>
+    the bytes at OFFSET as numbers, text, times<byte value="xd"/>
  duoscope --help              all the options<byte value="xd"/>
 <byte value="xd"/>
 [Other]<byte value="xd"/>

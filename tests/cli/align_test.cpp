@@ -3,7 +3,7 @@
 #include "CliRun.h"
 #include "TempDir.h"
 #include "cli/AlignPrinter.h"
-#include "cli/Run.h"
+#include "cli/Headless.h"
 #include "platform/Errors.h"
 #include "platform/FileProbe.h"
 

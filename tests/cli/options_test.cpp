@@ -1,6 +1,6 @@
 #include "cli/Options.h"
 #include "CliRun.h"
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +204,7 @@ TEST(Run, HelpNamesEveryOptionWithAnExample)
         EXPECT_TRUE(withExample) << option;
     }
     EXPECT_EQ(cli_test::run({"-h"}).out, r.out);
-    for (const dump::TextEncoding& e : dump::textEncodings())
+    for (const text::TextEncoding& e : text::textEncodings())
         EXPECT_NE(r.out.find(e.name), std::string::npos) << "--help lists " << e.name;
 }
 

@@ -4,7 +4,7 @@
 #include "dump/Display.h"
 #include "dump/PageRenderer.h"
 #include "dump/PanelGrid.h"
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "platform/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -46,12 +46,12 @@ TEST(ByteClass, PredicatesAndColoursCoverEveryByte)
 {
     int lead = 0, trail = 0, print = 0;
     for (int b = 0; b < 256; ++b) {
-        lead += dump::IsLeadByte(b);
-        trail += dump::IsTrailByte(b);
-        print += dump::IsPrintByte(b);
-        EXPECT_FALSE(dump::IsLeadByte(b) && dump::IsPrintByte(b)) << b;
-        if (dump::IsLeadByte(b)) {
-            EXPECT_TRUE(dump::IsTrailByte(b)) << b;
+        lead += text::IsLeadByte(b);
+        trail += text::IsTrailByte(b);
+        print += text::IsPrintByte(b);
+        EXPECT_FALSE(text::IsLeadByte(b) && text::IsPrintByte(b)) << b;
+        if (text::IsLeadByte(b)) {
+            EXPECT_TRUE(text::IsTrailByte(b)) << b;
         }
     }
     EXPECT_EQ(lead, 31 + 29);   // $81-$9F, $E0-$FC
@@ -314,7 +314,7 @@ TEST(PageRenderer, AMarkInAUtf8TextColumnStandsWhereItsCharactersDo)
     // "A", あ (three bytes on two cells), "B": B's byte is cell 4, but its
     // character stands in text column 3.
     PanelFixture f("A\xE3\x81\x82" "B");
-    f.panel.codec = &dump::findTextEncoding("UTF-8")->codec;
+    f.panel.codec = &text::findTextEncoding("UTF-8")->codec;
     const struct {
         dump::ByteSpan mark;
         int column;
@@ -378,7 +378,7 @@ TEST(PageRenderer, ANarrowTextColumnIsPaddedToTheFullRow)
     for (int k = 0; k < 10; ++k)
         content += std::string("A\0", 2);
     PanelFixture f(content);
-    f.panel.codec = &dump::findTextEncoding("UTF-16LE")->codec;
+    f.panel.codec = &text::findTextEncoding("UTF-16LE")->codec;
     ASSERT_TRUE(f.draw(0));
     EXPECT_EQ(f.port.canvas[0].textAt(kGrid.textX(), kGrid.rowY(0))->text, std::string(8, 'A') + std::string(11, ' '));
     EXPECT_EQ(f.panel.copyText.substr(0, f.panel.copyText.find("\r\n")),

@@ -44,7 +44,7 @@ QPoint cell(TestForm& form, int c, int t, int slot = 0)
     const dump::PanelGrid g = gridOf(form, slot);
     return {g.cellX(c) + g.unit(), g.rowY(t) + g.pitch() / 2};
 }
-QPoint text(TestForm& form, int k, int t, int slot = 0)
+QPoint textCell(TestForm& form, int k, int t, int slot = 0)
 {
     const dump::PanelGrid g = gridOf(form, slot);
     return {g.textX() + k * g.unit() + g.unit() / 2, g.rowY(t) + g.pitch() / 2};
@@ -154,7 +154,7 @@ private slots:
     {
         TempDir dir;
         auto form = makeShownForm({dir.write("a", std::string("ab") + "\x93\xFA\x96\x7B" + "cd")}); // 日本
-        QTest::mouseClick(panel(*form, 0), Qt::LeftButton, Qt::NoModifier, text(*form, 5, 0)); // 本's right half
+        QTest::mouseClick(panel(*form, 0), Qt::LeftButton, Qt::NoModifier, textCell(*form, 5, 0)); // 本's right half
         QCOMPARE(selected(*form), (dump::ByteSpan{4, 6}));
         action(*form, "CopyText1")->trigger();
         QCOMPARE(clipboard(), QString::fromUtf8("本"));

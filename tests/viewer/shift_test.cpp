@@ -199,7 +199,7 @@ TEST(ShiftCompare, OpeningAFileLinesThePairUpAgain)
 
 namespace {
 
-TEST(resynchronise, LinesTheFilesUpWhereTheyAgreeAgainOrBeeps)
+TEST(Resynchronise, LinesTheFilesUpWhereTheyAgreeAgainOrBeeps)
 {
     std::string a(0x1000, '\0');
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -220,7 +220,7 @@ TEST(resynchronise, LinesTheFilesUpWhereTheyAgreeAgainOrBeeps)
     EXPECT_EQ(f.v.state().slot[0].offset, 0x310);
 }
 
-TEST(resynchronise, UnrelatedFilesOnlyBeep)
+TEST(Resynchronise, UnrelatedFilesOnlyBeep)
 {
     Shifted f;
     f.load(pattern(0x800), pattern(0x800, 100) + std::string(7, 'q'));

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "dump/TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace dump {
+namespace text {
 
 /// One encoding the text column can read.
 struct TextEncoding {
@@ -32,4 +32,4 @@ const TextEncoding* findTextEncoding(std::string_view name);
 /// The names of every encoding, as "CP932, UTF-8, ...".
 std::string textEncodingNames();
 
-} // namespace dump
+} // namespace text

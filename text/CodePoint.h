@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace dump {
+namespace text {
 
 /// One character decoded from a codec's bytes: how many bytes it takes
 /// (0 when the bytes start no valid character) and its code point.
@@ -26,4 +26,4 @@ char* putUtf8(char32_t cp, char* out);
 /// would draw nothing on a cell of their own.
 int cellsOf(char32_t cp);
 
-} // namespace dump
+} // namespace text

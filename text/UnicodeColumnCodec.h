@@ -1,14 +1,14 @@
 #pragma once
 
-#include "dump/CodePoint.h"
-#include "dump/TextCodec.h"
+#include "text/CodePoint.h"
+#include "text/TextCodec.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace dump {
+namespace text {
 
 /// The rules every codec but Shift_JIS shares; a codec adds only how one
 /// character is decoded. Decoding runs through the page from its first
@@ -38,4 +38,4 @@ public:
     virtual int unit() const { return 1; }
 };
 
-} // namespace dump
+} // namespace text

@@ -1,6 +1,6 @@
-#include "dump/TextCodec.h"
+#include "text/TextCodec.h"
 
-namespace dump {
+namespace text {
 
 std::string TextCodec::toUtf8(std::string_view text) const
 {
@@ -13,4 +13,4 @@ std::string TextCodec::toUtf8(std::string_view text) const
     return out;
 }
 
-} // namespace dump
+} // namespace text

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace viewer {
+namespace platform {
 
 /// What the go-to dialog's text asks for: a target offset, or the reason it
 /// cannot be taken (English, one sentence, for a message box).
@@ -21,4 +21,4 @@ struct OffsetInput {
     static OffsetInput parse(std::string_view text, std::int64_t current, std::int64_t length);
 };
 
-} // namespace viewer
+} // namespace platform

@@ -1,4 +1,4 @@
-#include "dump/CodePoint.h"
+#include "text/CodePoint.h"
 
 #include <clocale>
 #include <cwchar>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace dump {
+namespace text {
 
 Decoded decodeUtf8(const std::uint8_t* p, std::int64_t avail)
 {
@@ -93,4 +93,4 @@ int cellsOf(char32_t cp)
     return cp < kCodeSpace ? cells[cp] : 0;
 }
 
-} // namespace dump
+} // namespace text

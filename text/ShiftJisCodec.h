@@ -1,8 +1,7 @@
 #pragma once
 
-#include "dump/ByteClass.h"
-#include "dump/ShiftJisUnicode.h"
-#include "dump/TextCodec.h"
+#include "text/ShiftJisUnicode.h"
+#include "text/TextCodec.h"
 
 #include <cstdint>
 #include <cstring>
@@ -11,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace dump {
+namespace text {
 
 /// An inclusive range of byte values.
 struct ByteRange {
@@ -38,15 +37,6 @@ constexpr bool IsTrailByte(int b) { return InRanges(b, kTrailRanges); }
 
 /// Shown as itself in the text column: $20-$7E and half-width katakana $A0-$DF.
 constexpr bool IsPrintByte(int b) { return InRanges(b, kPrintRanges); }
-
-// A pair's second cell needs no colour of its own: every trail byte's cell
-// is black, as the panel draws it.
-static_assert([] {
-    for (int b = 0; b < 256; ++b)
-        if (IsTrailByte(b) && CellColour(static_cast<std::uint8_t>(b)) != Colour::Black)
-            return false;
-    return true;
-}());
 
 /// Bit masks of sixteen bytes' classes: bit p describes byte p.
 struct ClassMasks {
@@ -312,4 +302,4 @@ using ShiftJisCodec = BasicShiftJisCodec<kVectorPath>;
 /// The one Shift_JIS codec.
 const ShiftJisCodec& shiftJis();
 
-} // namespace dump
+} // namespace text

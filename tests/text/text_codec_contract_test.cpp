@@ -3,10 +3,10 @@
 // every encoding the text column offers. A new codec adds itself to Codecs
 // (and, when iconv alone defines its characters, to StreamCodecs).
 #include "PageTextImage.h"
-#include "dump/IconvCharacter.h"
-#include "dump/ShiftJisCodec.h"
-#include "dump/TextCodec.h"
-#include "dump/TextEncoding.h"
+#include "text/IconvCharacter.h"
+#include "text/ShiftJisCodec.h"
+#include "text/TextCodec.h"
+#include "text/TextEncoding.h"
 #include "platform/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +27,9 @@ namespace {
 /// file's own bytes (Shift_JIS), one byte a cell.
 template <bool Vector>
 struct ShiftJisCase {
-    static const dump::TextCodec& codec()
+    static const text::TextCodec& codec()
     {
-        static const dump::BasicShiftJisCodec<Vector> c;
+        static const text::BasicShiftJisCodec<Vector> c;
         return c;
     }
     static constexpr bool kFileBytes = true;
@@ -38,7 +38,7 @@ struct ShiftJisCase {
 
 template <const char* Name>
 struct EncodingCase {
-    static const dump::TextCodec& codec() { return dump::findTextEncoding(Name)->codec; }
+    static const text::TextCodec& codec() { return text::findTextEncoding(Name)->codec; }
     static constexpr bool kFileBytes = false;
     static constexpr const char* kName = Name;
 };
@@ -57,7 +57,7 @@ using Utf16BeCase = EncodingCase<kUtf16Be>;
 using Windows1252Case = EncodingCase<kWindows1252>;
 using AsciiCase = EncodingCase<kAscii>;
 
-std::string textOf(const dump::RowLayout& row)
+std::string textOf(const text::RowLayout& row)
 {
     return std::string(reinterpret_cast<const char*>(row.text), static_cast<std::size_t>(row.textLength));
 }
@@ -85,9 +85,9 @@ std::vector<std::uint8_t> randomPage(std::mt19937& rng, std::size_t n)
 
 /// Every row of a page, each laid out with the carry of the row before, as
 /// the page walk does.
-std::vector<dump::RowLayout> layOutPage(const dump::TextCodec& codec, const std::vector<std::uint8_t>& data)
+std::vector<text::RowLayout> layOutPage(const text::TextCodec& codec, const std::vector<std::uint8_t>& data)
 {
-    std::vector<dump::RowLayout> rows;
+    std::vector<text::RowLayout> rows;
     const auto count = static_cast<std::int64_t>(data.size());
     int carry = 0;
     for (std::int64_t i = 0; i < count; i += 16) {
@@ -112,7 +112,7 @@ std::string hexBytes(const std::vector<std::uint8_t>& v)
 template <class Case>
 class TextCodecContract : public ::testing::Test {
 protected:
-    const dump::TextCodec& codec = Case::codec();
+    const text::TextCodec& codec = Case::codec();
 };
 using Codecs = ::testing::Types<ShiftJisCase<true>, ShiftJisCase<false>, Utf8Case, EucJpCase, Utf16LeCase,
                                 Utf16BeCase, Windows1252Case, AsciiCase>;
@@ -129,16 +129,16 @@ TYPED_TEST(TextCodecContract, CharactersTileTheRowAsTheLayoutMarksThem)
     for (int round = 0; round < 300; ++round) {
         const std::vector<std::uint8_t> data = randomPage(rng, 1 + rng() % 300);
         const auto count = static_cast<std::int64_t>(data.size());
-        const std::vector<dump::RowLayout> rows = layOutPage(this->codec, data);
+        const std::vector<text::RowLayout> rows = layOutPage(this->codec, data);
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            const dump::RowLayout& row = rows[r];
+            const text::RowLayout& row = rows[r];
             const std::string where = "round " + std::to_string(round) + " row " + std::to_string(r);
             ASSERT_EQ(row.cells, static_cast<int>(std::min<std::int64_t>(16, count - 16 * std::int64_t(r))));
-            std::vector<dump::TextChar> chars;
+            std::vector<text::TextChar> chars;
             this->codec.characters(textOf(row), chars);
             int next = 0;
             int column = 0;
-            for (const dump::TextChar& c : chars) {
+            for (const text::TextChar& c : chars) {
                 ASSERT_EQ(c.first, next) << where;
                 ASSERT_EQ(c.column, column) << where;
                 ASSERT_TRUE(c.span == 1 || c.span == 2);
@@ -147,7 +147,7 @@ TYPED_TEST(TextCodecContract, CharactersTileTheRowAsTheLayoutMarksThem)
             }
             ASSERT_EQ(next, row.textLength) << where;
             ASSERT_EQ(column, row.textCells) << where;
-            ASSERT_LE(static_cast<std::size_t>(row.textLength), dump::TextCodec::kMaxRowUtf8) << where;
+            ASSERT_LE(static_cast<std::size_t>(row.textLength), text::TextCodec::kMaxRowUtf8) << where;
             ASSERT_EQ(static_cast<int>(chars.size()), row.cells - std::popcount(row.follows)) << where;
             ASSERT_EQ(row.follows & row.starts, 0u) << where;
             for (int p = 1; p < row.cells; ++p) {
@@ -163,7 +163,7 @@ TYPED_TEST(TextCodecContract, CharactersTileTheRowAsTheLayoutMarksThem)
                 // One byte a cell: the marks name the characters' bytes.
                 std::uint32_t starts = 0;
                 std::uint32_t follows = 0;
-                for (const dump::TextChar& c : chars) {
+                for (const text::TextChar& c : chars) {
                     ASSERT_LT(c.first, row.cells) << "every character starts in a cell";
                     if (c.length > 1) {
                         starts |= 1u << c.first;
@@ -185,17 +185,17 @@ TYPED_TEST(TextCodecContract, CharactersTileTheRowAsTheLayoutMarksThem)
 // point, none when it finds them invalid or the data ends first.
 TYPED_TEST(TextCodecContract, DecodeReadsTheCharacterThatBeginsThereAsIconv)
 {
-    const dump::IconvCharacter iconv{TypeParam::kName};
+    const text::IconvCharacter iconv{TypeParam::kName};
     auto expectAsIconv = [&](const std::vector<std::uint8_t>& data) {
-        dump::Decoded want;
+        text::Decoded want;
         for (std::size_t n = 1; n <= data.size() && n <= 4; ++n) {
-            const dump::IconvCharacter::Result r = iconv.convert(data.data(), n);
-            if (r.status == dump::IconvCharacter::Status::Character)
+            const text::IconvCharacter::Result r = iconv.convert(data.data(), n);
+            if (r.status == text::IconvCharacter::Status::Character)
                 want = {static_cast<int>(n), r.cp};
-            if (r.status != dump::IconvCharacter::Status::Incomplete)
+            if (r.status != text::IconvCharacter::Status::Incomplete)
                 break;
         }
-        const dump::Decoded got = this->codec.decode(data.data(), static_cast<std::int64_t>(data.size()));
+        const text::Decoded got = this->codec.decode(data.data(), static_cast<std::int64_t>(data.size()));
         ASSERT_EQ(got.length, want.length) << hexBytes(data);
         if (want.length > 0) {
             ASSERT_EQ(got.cp, want.cp) << hexBytes(data);
@@ -222,8 +222,8 @@ TYPED_TEST(TextCodecContract, RowsDependOnTheRowsBeforeOnlyThroughTheCarry)
         const std::vector<std::uint8_t> data = randomPage(rng, 17 + rng() % 100);
         const auto count = static_cast<std::int64_t>(data.size());
         for (int carry = 0; carry < 4; ++carry) {
-            dump::RowLayout inPage;
-            dump::RowLayout alone;
+            text::RowLayout inPage;
+            text::RowLayout alone;
             this->codec.layoutRow(data.data(), 16, count, carry, inPage);
             this->codec.layoutRow(data.data() + 16, 0, count - 16, carry, alone);
             ASSERT_EQ(textOf(inPage), textOf(alone));
@@ -241,20 +241,20 @@ TYPED_TEST(TextCodecContract, RowUtf8IsEachCharacterOnItsOwn)
     for (int round = 0; round < 2000; ++round) {
         const std::vector<std::uint8_t> data = randomPage(rng, 1 + rng() % 40);
         const auto count = static_cast<std::int64_t>(data.size());
-        dump::RowLayout row;
+        text::RowLayout row;
         this->codec.layoutRow(data.data(), 0, count, static_cast<int>(rng() % 3), row);
         const std::string text = textOf(row);
-        std::vector<dump::TextChar> chars;
+        std::vector<text::TextChar> chars;
         this->codec.characters(text, chars);
         std::string want;
-        for (const dump::TextChar& c : chars) {
+        for (const text::TextChar& c : chars) {
             const std::string one = this->codec.unicode(text.substr(static_cast<std::size_t>(c.first),
                                                                     static_cast<std::size_t>(c.length)));
             ASSERT_EQ(codePoints(one), 1);
             ASSERT_TRUE(platform::isValidUtf8(one));
             want += one;
         }
-        char out[dump::TextCodec::kMaxRowUtf8 + dump::TextCodec::kUtf8Slack];
+        char out[text::TextCodec::kMaxRowUtf8 + text::TextCodec::kUtf8Slack];
         const char* end = this->codec.rowUtf8(row, out);
         ASSERT_EQ(std::string(static_cast<const char*>(out), end), want) << "round " << round;
         ASSERT_EQ(this->codec.toUtf8(text), want);
@@ -264,13 +264,13 @@ TYPED_TEST(TextCodecContract, RowUtf8IsEachCharacterOnItsOwn)
 TYPED_TEST(TextCodecContract, AsciiTextIsItselfOneCellACharacter)
 {
     const std::string text = " ADDRESS: +0 0123456789ABCDEF .";
-    std::vector<dump::TextChar> chars;
+    std::vector<text::TextChar> chars;
     this->codec.characters(text, chars);
     ASSERT_EQ(chars.size(), text.size());
     for (std::size_t k = 0; k < chars.size(); ++k)
         EXPECT_EQ(chars[k].span, 1);
     EXPECT_EQ(this->codec.toUtf8(text), text);
-    EXPECT_EQ(this->codec.unicode("\xFF\xFF\xFF"), std::string(dump::TextCodec::kReplacement))
+    EXPECT_EQ(this->codec.unicode("\xFF\xFF\xFF"), std::string(text::TextCodec::kReplacement))
         << "bytes that are no character";
 }
 
@@ -285,8 +285,8 @@ TYPED_TEST(TextCodecContract, TheDataEndsInTheMiddleOfACharacter)
         data.resize(data.size() + 8, 0xA4); // bytes a careless codec would read
         const std::vector<std::uint8_t> exact(data.begin(), data.begin() + count);
         const std::int64_t last = (count - 1) / 16 * 16;
-        dump::RowLayout padded;
-        dump::RowLayout alone;
+        text::RowLayout padded;
+        text::RowLayout alone;
         this->codec.layoutRow(data.data(), last, count, 0, padded);
         this->codec.layoutRow(exact.data(), last, count, 0, alone);
         ASSERT_EQ(textOf(padded), textOf(alone)) << "round " << round;
@@ -342,7 +342,7 @@ std::string refUtf8(char32_t cp)
     return s;
 }
 
-std::vector<RefRow> referenceRows(const dump::IconvCharacter& iconv, int unit, const std::vector<std::uint8_t>& data)
+std::vector<RefRow> referenceRows(const text::IconvCharacter& iconv, int unit, const std::vector<std::uint8_t>& data)
 {
     const auto count = static_cast<int>(data.size());
     std::vector<RefRow> rows(static_cast<std::size_t>((count + 15) / 16));
@@ -356,11 +356,11 @@ std::vector<RefRow> referenceRows(const dump::IconvCharacter& iconv, int unit, c
         char32_t cp = 0;
         for (int n = unit; n <= 4 && p + n <= count; n += unit) {
             const auto r = iconv.convert(data.data() + p, static_cast<std::size_t>(n));
-            if (r.status == dump::IconvCharacter::Status::Character) {
+            if (r.status == text::IconvCharacter::Status::Character) {
                 length = n;
                 cp = r.cp;
             }
-            if (r.status != dump::IconvCharacter::Status::Incomplete)
+            if (r.status != text::IconvCharacter::Status::Incomplete)
                 break;
         }
         if (length == 0) {
@@ -391,14 +391,14 @@ std::vector<RefRow> referenceRows(const dump::IconvCharacter& iconv, int unit, c
 template <class Case>
 class StreamCodecContract : public ::testing::Test {
 protected:
-    const dump::TextCodec& codec = Case::codec();
-    dump::IconvCharacter iconv{Case::kName};
+    const text::TextCodec& codec = Case::codec();
+    text::IconvCharacter iconv{Case::kName};
     int unit = std::string(Case::kName).rfind("UTF-16", 0) == 0 ? 2 : 1;
 
     void expectAsIconv(const std::vector<std::uint8_t>& data, const std::string& what)
     {
         const std::vector<RefRow> ref = referenceRows(iconv, unit, data);
-        const std::vector<dump::RowLayout> rows = layOutPage(codec, data);
+        const std::vector<text::RowLayout> rows = layOutPage(codec, data);
         ASSERT_EQ(rows.size(), ref.size()) << what;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             ASSERT_EQ(textOf(rows[r]), ref[r].text) << what << " row " << r;
@@ -510,8 +510,8 @@ TEST(TextEncodingRules, WorkedRows)
         {"ASCII", "printable bytes only", bytes({'A', 0x80, 0x7F, ' ', 0xE9, '~'}), {"A.. .~"}, {6}},
     };
     for (const Case& c : cases) {
-        const dump::TextCodec& codec = dump::findTextEncoding(c.encoding)->codec;
-        const std::vector<dump::RowLayout> rows = layOutPage(codec, c.data);
+        const text::TextCodec& codec = text::findTextEncoding(c.encoding)->codec;
+        const std::vector<text::RowLayout> rows = layOutPage(codec, c.data);
         ASSERT_EQ(rows.size(), c.rows.size()) << c.encoding << ": " << c.what;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             EXPECT_EQ(textOf(rows[r]), c.rows[r]) << c.encoding << ": " << c.what << ", row " << r;
@@ -525,7 +525,7 @@ TEST(TextEncodingRules, TextImageOfAUtf8Page)
 {
     const std::vector<std::uint8_t> data = repeat({'A'}, 15) + bytes({0xE3, 0x81, 0x82, 'B'});
     const std::string image = testing_support::pageTextImage(data.data(), static_cast<std::int64_t>(data.size()),
-                                                             0x10, 256, dump::findTextEncoding("UTF-8")->codec);
+                                                             0x10, 256, text::findTextEncoding("UTF-8")->codec);
     EXPECT_EQ(image.substr(0, image.find("\r\n")),
               " 0000010: 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 E3  AAAAAAAAAAAAAAAあ");
     const std::string second = image.substr(image.find("\r\n") + 2);
@@ -535,19 +535,19 @@ TEST(TextEncodingRules, TextImageOfAUtf8Page)
 
 TEST(TextEncodingRules, NamesAsIconvKnowsThem)
 {
-    EXPECT_EQ(&dump::defaultTextEncoding().codec, &dump::shiftJis());
-    EXPECT_EQ(std::string(dump::findTextEncoding("sjis")->name), "CP932");
-    EXPECT_EQ(std::string(dump::findTextEncoding("utf8")->name), "UTF-8");
-    EXPECT_EQ(std::string(dump::findTextEncoding("cp1252")->name), "WINDOWS-1252");
-    EXPECT_EQ(std::string(dump::findTextEncoding("utf-16le")->name), "UTF-16LE");
-    EXPECT_EQ(dump::findTextEncoding("UTF-16"), nullptr) << "no byte order guessed";
-    EXPECT_EQ(dump::findTextEncoding("KOI8-R"), nullptr);
-    for (const dump::TextEncoding& e : dump::textEncodings()) {
-        EXPECT_NO_THROW(dump::IconvCharacter{e.name}) << e.name;
+    EXPECT_EQ(&text::defaultTextEncoding().codec, &text::shiftJis());
+    EXPECT_EQ(std::string(text::findTextEncoding("sjis")->name), "CP932");
+    EXPECT_EQ(std::string(text::findTextEncoding("utf8")->name), "UTF-8");
+    EXPECT_EQ(std::string(text::findTextEncoding("cp1252")->name), "WINDOWS-1252");
+    EXPECT_EQ(std::string(text::findTextEncoding("utf-16le")->name), "UTF-16LE");
+    EXPECT_EQ(text::findTextEncoding("UTF-16"), nullptr) << "no byte order guessed";
+    EXPECT_EQ(text::findTextEncoding("KOI8-R"), nullptr);
+    for (const text::TextEncoding& e : text::textEncodings()) {
+        EXPECT_NO_THROW(text::IconvCharacter{e.name}) << e.name;
         for (const std::string_view alias : e.aliases)
-            EXPECT_NO_THROW(dump::IconvCharacter{std::string(alias).c_str()}) << alias;
+            EXPECT_NO_THROW(text::IconvCharacter{std::string(alias).c_str()}) << alias;
     }
-    EXPECT_EQ(dump::textEncodingNames(), "CP932, UTF-8, EUC-JP, UTF-16LE, UTF-16BE, WINDOWS-1252, ASCII");
+    EXPECT_EQ(text::textEncodingNames(), "CP932, UTF-8, EUC-JP, UTF-16LE, UTF-16BE, WINDOWS-1252, ASCII");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // many random pages, biased toward the bytes where the double-byte rules
 // change their minds.
 #include "PageTextImage.h"
-#include "dump/ShiftJisCodec.h"
+#include "text/ShiftJisCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -92,18 +92,18 @@ std::vector<std::uint8_t> biasedBytes(std::size_t n, std::mt19937& rng)
     return v;
 }
 
-std::string textOf(const dump::RowLayout& row)
+std::string textOf(const text::RowLayout& row)
 {
     return std::string(reinterpret_cast<const char*>(row.text), static_cast<std::size_t>(row.textLength));
 }
 
-void expectSameRows(const dump::TextCodec& codec, const std::uint8_t* data, std::int64_t count, const std::string& what)
+void expectSameRows(const text::TextCodec& codec, const std::uint8_t* data, std::int64_t count, const std::string& what)
 {
     const std::vector<RefRow> ref = referenceRows(data, count);
     ASSERT_EQ(static_cast<std::int64_t>(ref.size()), (count + 15) / 16) << what;
     for (std::size_t r = 0; r < ref.size(); ++r) {
         ASSERT_EQ(ref[r].start, static_cast<std::int64_t>(16 * r)) << what << " row " << r;
-        dump::RowLayout row;
+        text::RowLayout row;
         codec.layoutRow(data, ref[r].start, count, 0, row);
         ASSERT_EQ(row.cells, ref[r].cells) << what << " row " << r;
         ASSERT_EQ(row.full(), ref[r].cells == 16) << what << " row " << r;
@@ -119,7 +119,7 @@ class ShiftJisPaths : public ::testing::Test {
 protected:
     Codec codec;
 };
-using Paths = ::testing::Types<dump::BasicShiftJisCodec<true>, dump::BasicShiftJisCodec<false>>;
+using Paths = ::testing::Types<text::BasicShiftJisCodec<true>, text::BasicShiftJisCodec<false>>;
 TYPED_TEST_SUITE(ShiftJisPaths, Paths);
 
 TYPED_TEST(ShiftJisPaths, EveryRowOfRandomPagesAsAByteAtATimeWalk)
@@ -184,7 +184,7 @@ TYPED_TEST(ShiftJisPaths, WorkedCases)
         {"lead in the 16th cell at the data's end", join(q15, {0x82}), 16, 0, 0, std::string(15, 'q') + "."},
     };
     for (const auto& c : cases) {
-        dump::RowLayout row;
+        text::RowLayout row;
         this->codec.layoutRow(c.bytes.data(), 0, static_cast<std::int64_t>(c.bytes.size()), 0, row);
         EXPECT_EQ(row.cells, c.cells) << c.name;
         EXPECT_EQ(row.starts, c.starts) << c.name;
@@ -206,9 +206,9 @@ TEST(RowLayout, ClassMasksOfEveryByteInEveryLane)
                 trail |= (refTrail(v[k]) ? 1u : 0u) << k;
                 print |= (refPrint(v[k]) ? 1u : 0u) << k;
             }
-            const dump::ClassMasks used = dump::ShiftJisCodec::classMasks(v);
-            const dump::ClassMasks table = dump::sjis::classMasksByTable(v);
-            for (const dump::ClassMasks& m : {used, table}) {
+            const text::ClassMasks used = text::ShiftJisCodec::classMasks(v);
+            const text::ClassMasks table = text::sjis::classMasksByTable(v);
+            for (const text::ClassMasks& m : {used, table}) {
                 ASSERT_EQ(m.lead, lead) << b << " lane " << lane;
                 ASSERT_EQ(m.trail, trail) << b << " lane " << lane;
                 ASSERT_EQ(m.print, print) << b << " lane " << lane;
@@ -229,11 +229,11 @@ TEST(RowLayout, ShownBytesKeepTheMarkedOnesAndDotTheRest)
         for (int k = 0; k < 16; ++k)
             want += (shown >> k) & 1 ? static_cast<char>(v[k]) : '.';
         std::uint8_t table[16];
-        dump::sjis::showBytesByTable(v, shown, table);
+        text::sjis::showBytesByTable(v, shown, table);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(table), 16), want) << shown;
 #if defined(__SSE2__)
         std::uint8_t vector[16];
-        dump::sjis::showBytesByVector(v, shown, vector);
+        text::sjis::showBytesByVector(v, shown, vector);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(vector), 16), want) << shown;
 #endif
     }
@@ -248,7 +248,7 @@ TEST(RowLayout, TakePairsMatchesALeftToRightScanForEveryCandidateSet)
             if ((candidates >> p) & 1u && !trailOfPrevious)
                 want |= 1u << p;
         }
-        ASSERT_EQ(dump::takePairs(candidates), want) << candidates;
+        ASSERT_EQ(text::takePairs(candidates), want) << candidates;
     }
 }
 

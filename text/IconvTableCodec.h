@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dump/UnicodeColumnCodec.h"
+#include "text/UnicodeColumnCodec.h"
 
 #include <array>
 #include <atomic>
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-namespace dump {
+namespace text {
 
 /// A codec whose characters are at most three bytes long (EUC-JP,
 /// Windows-1252, ASCII), decoded through a table that iconv fills the
@@ -50,4 +50,4 @@ private:
     mutable std::atomic<const Table*> ready_{nullptr};
 };
 
-} // namespace dump
+} // namespace text

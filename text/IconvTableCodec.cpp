@@ -1,8 +1,8 @@
-#include "dump/IconvTableCodec.h"
+#include "text/IconvTableCodec.h"
 
-#include "dump/IconvCharacter.h"
+#include "text/IconvCharacter.h"
 
-namespace dump {
+namespace text {
 
 namespace {
 
@@ -80,4 +80,4 @@ Decoded IconvTableCodec::decode(const std::uint8_t* p, std::int64_t avail) const
     return three == kInvalid ? Decoded{} : Decoded{3, three};
 }
 
-} // namespace dump
+} // namespace text

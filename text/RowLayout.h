@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace dump {
+namespace text {
 
 /// What one row of a page shows: its hex cells and its text column, as a
 /// text codec decides them from the row's bytes and the bytes after it.
@@ -35,4 +35,4 @@ struct RowLayout {
     bool full() const { return cells == 16; }
 };
 
-} // namespace dump
+} // namespace text

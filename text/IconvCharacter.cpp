@@ -1,10 +1,10 @@
-#include "dump/IconvCharacter.h"
+#include "text/IconvCharacter.h"
 
 #include <cerrno>
 #include <stdexcept>
 #include <string>
 
-namespace dump {
+namespace text {
 
 IconvCharacter::IconvCharacter(const char* encoding) : cd_(iconv_open("UTF-32LE", encoding))
 {
@@ -37,4 +37,4 @@ IconvCharacter::Result IconvCharacter::convert(const std::uint8_t* bytes, std::s
     return {Status::Character, cp};
 }
 
-} // namespace dump
+} // namespace text

@@ -1,4 +1,4 @@
-#include "viewer/OffsetInput.h"
+#include "platform/OffsetInput.h"
 
 // --- Project ---------------------------------------------------------------
 #include "platform/HexText.h"
@@ -6,7 +6,7 @@
 // --- System ----------------------------------------------------------------
 #include <limits>
 
-namespace viewer {
+namespace platform {
 
 namespace {
 
@@ -40,7 +40,7 @@ Number readHex(std::string_view s)
     if (s.empty())
         return n;
     for (char c : s) {
-        const int d = platform::hexDigitValue(c);
+        const int d = hexDigitValue(c);
         if (d < 0)
             return Number{};
         if (!n.huge && n.value > (kMax - d) / 16)
@@ -55,7 +55,7 @@ Number readHex(std::string_view s)
 std::string address(std::int64_t v)
 {
     std::string text = "$";
-    text += platform::hexText(static_cast<std::uint64_t>(v), 7);
+    text += hexText(static_cast<std::uint64_t>(v), 7);
     return text;
 }
 
@@ -106,4 +106,4 @@ OffsetInput OffsetInput::parse(std::string_view text, std::int64_t current, std:
     return OffsetInput{target, {}};
 }
 
-} // namespace viewer
+} // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dump/UnicodeColumnCodec.h"
+#include "text/UnicodeColumnCodec.h"
 
-namespace dump {
+namespace text {
 
 /// UTF-16 in the text column, little- or big-endian, read in two-byte units
 /// from the page's first byte: a unit outside the surrogates is a
@@ -40,4 +40,4 @@ private:
     bool bigEndian_;
 };
 
-} // namespace dump
+} // namespace text

@@ -1,9 +1,9 @@
-#include "dump/UnicodeColumnCodec.h"
+#include "text/UnicodeColumnCodec.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace dump {
+namespace text {
 
 void UnicodeColumnCodec::layoutRow(const std::uint8_t* data, std::int64_t i, std::int64_t count, int carry,
                                    RowLayout& row) const
@@ -86,4 +86,4 @@ std::string UnicodeColumnCodec::unicode(std::string_view character) const
     return std::string(kReplacement);
 }
 
-} // namespace dump
+} // namespace text

@@ -1,9 +1,9 @@
-#include "dump/ShiftJisUnicode.h"
+#include "text/ShiftJisUnicode.h"
 
 #include <iconv.h>
 #include <stdexcept>
 
-namespace dump {
+namespace text {
 
 namespace {
 
@@ -88,4 +88,4 @@ ShiftJisUnicode::ShiftJisUnicode() : pieces_(std::make_unique<Piece[]>(256 * 256
     pieces_[kNothing] = Piece{};
 }
 
-} // namespace dump
+} // namespace text

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dump/UnicodeColumnCodec.h"
+#include "text/UnicodeColumnCodec.h"
 
-namespace dump {
+namespace text {
 
 /// UTF-8 in the text column: the encoding's own rules (no overlong form, no
 /// surrogate, nothing past U+10FFFF) decide each character; the tests hold
@@ -12,4 +12,4 @@ public:
     Decoded decode(const std::uint8_t* p, std::int64_t avail) const override { return decodeUtf8(p, avail); }
 };
 
-} // namespace dump
+} // namespace text

@@ -1,14 +1,14 @@
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 
-#include "dump/IconvTableCodec.h"
-#include "dump/ShiftJisCodec.h"
-#include "dump/Utf16Codec.h"
-#include "dump/Utf8Codec.h"
+#include "text/IconvTableCodec.h"
+#include "text/ShiftJisCodec.h"
+#include "text/Utf16Codec.h"
+#include "text/Utf8Codec.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace dump {
+namespace text {
 
 const std::vector<TextEncoding>& textEncodings()
 {
@@ -62,4 +62,4 @@ std::string textEncodingNames()
     return out;
 }
 
-} // namespace dump
+} // namespace text

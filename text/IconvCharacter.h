@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <iconv.h>
 
-namespace dump {
+namespace text {
 
 /// glibc's iconv asked about exactly the bytes given: do they make one
 /// character, the start of one, or none? The reference every codec's fast
@@ -31,4 +31,4 @@ private:
     iconv_t cd_;
 };
 
-} // namespace dump
+} // namespace text

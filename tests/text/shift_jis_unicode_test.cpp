@@ -2,8 +2,8 @@
 // makes of each character taken alone, byte for byte, or printed pages
 // would differ from the clipboard's.
 #include "Cp932Reference.h"
-#include "dump/ShiftJisCodec.h"
-#include "dump/ShiftJisUnicode.h"
+#include "text/ShiftJisCodec.h"
+#include "text/ShiftJisUnicode.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-using dump::ShiftJisUnicode;
+using text::ShiftJisUnicode;
 using testing_support::oneCharacterUtf8;
 
 namespace {
@@ -41,7 +41,7 @@ TEST(ShiftJisUnicode, EveryPairAsTheConverter)
 
 TEST(ShiftJisUnicode, KnownCharacters)
 {
-    const dump::ShiftJisCodec& c = dump::shiftJis();
+    const text::ShiftJisCodec& c = text::shiftJis();
     EXPECT_EQ(c.toUtf8("\x82\xA0\xB1\x5C\x7E"), "あｱ\\~");
     EXPECT_EQ(c.toUtf8("\x81\x5F"), "＼");
     EXPECT_EQ(c.toUtf8("\x82"), "\xEF\xBF\xBD") << "a lead byte at the end";
@@ -59,7 +59,7 @@ TEST(ShiftJisUnicode, RandomTextsCharacterByCharacterAsTheConverter)
             std::string in;
             for (std::size_t i = 0; i < length; ++i)
                 in.push_back(static_cast<char>(rng() & 0xFF));
-            ASSERT_EQ(dump::shiftJis().toUtf8(in), testing_support::characterwiseUtf8(in))
+            ASSERT_EQ(text::shiftJis().toUtf8(in), testing_support::characterwiseUtf8(in))
                 << "length " << length << " round " << round;
         }
     }

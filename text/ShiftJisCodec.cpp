@@ -1,6 +1,6 @@
-#include "dump/ShiftJisCodec.h"
+#include "text/ShiftJisCodec.h"
 
-namespace dump {
+namespace text {
 
 const ShiftJisCodec& shiftJis()
 {
@@ -8,4 +8,4 @@ const ShiftJisCodec& shiftJis()
     return codec;
 }
 
-} // namespace dump
+} // namespace text

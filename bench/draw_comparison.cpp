@@ -55,7 +55,7 @@ struct Loaded {
     }
 };
 
-void BM_DispDump3_NullCanvas(benchmark::State& state)
+void BM_DrawComparison_NullCanvas(benchmark::State& state)
 {
     Loaded<NullFrontend> l;
     std::int64_t offset = 0;
@@ -65,7 +65,7 @@ void BM_DispDump3_NullCanvas(benchmark::State& state)
     }
 }
 
-void BM_DispDump3_RecordingCanvas(benchmark::State& state)
+void BM_DrawComparison_RecordingCanvas(benchmark::State& state)
 {
     Loaded<testing_support::FakeFrontend> l;
     std::int64_t offset = 0;
@@ -76,8 +76,8 @@ void BM_DispDump3_RecordingCanvas(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_DispDump3_NullCanvas)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DispDump3_RecordingCanvas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawComparison_NullCanvas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawComparison_RecordingCanvas)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

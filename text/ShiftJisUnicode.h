@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace dump {
+namespace text {
 
 /// The Unicode text of every Shift_JIS character, as UTF-8 pieces in one
 /// table: each byte alone and each two-byte pair, filled once from glibc's
@@ -111,4 +111,4 @@ private:
     bool asciiIsItself_ = false;
 };
 
-} // namespace dump
+} // namespace text

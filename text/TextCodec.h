@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dump/CodePoint.h"
-#include "dump/RowLayout.h"
+#include "text/CodePoint.h"
+#include "text/RowLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dump {
+namespace text {
 
 /// One character of a text in a codec's bytes.
 struct TextChar {
@@ -76,4 +76,4 @@ public:
     std::string toUtf8(std::string_view text) const;
 };
 
-} // namespace dump
+} // namespace text
