@@ -211,6 +211,10 @@
 <context>
     <name>ui::MainWindow</name>
     <message>
+        <source>値パネル(&amp;L)</source>
+        <translation>Va&amp;lues Panel</translation>
+    </message>
+    <message>
         <source>ファイル &quot;%1&quot; はディスク上で変更されました。現在の長さ %2 バイトで表示を続けます。</source>
         <translation>The file &quot;%1&quot; has changed on disk. It now holds %2 bytes; the window goes on with that length.</translation>
     </message>
@@ -494,6 +498,65 @@
     <message>
         <source>文字ｺｰﾄﾞ: %1</source>
         <translation>Text: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ui::ValuesDock</name>
+    <message>
+        <source>値</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <source>読み方</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>上のファイル</source>
+        <translation>Upper file</translation>
+    </message>
+    <message>
+        <source>下のファイル</source>
+        <translation>Lower file</translation>
+    </message>
+    <message>
+        <source>この行をコピー(&amp;C)</source>
+        <translation>&amp;Copy This Row</translation>
+    </message>
+    <message>
+        <source>ビッグエンディアン</source>
+        <translation>Big endian</translation>
+    </message>
+    <message>
+        <source>リトルエンディアン</source>
+        <translation>Little endian</translation>
+    </message>
+    <message>
+        <source>16・32・64 ビットの値のバイト順。押すと切り替わります。</source>
+        <translation>The byte order of 16-, 32- and 64-bit values. Press to switch.</translation>
+    </message>
+    <message>
+        <source>16進</source>
+        <translation>hex</translation>
+    </message>
+    <message>
+        <source>2進</source>
+        <translation>binary</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>character</translation>
+    </message>
+    <message>
+        <source>Unix 時刻 (32 ビット)</source>
+        <translation>Unix time (32 bits)</translation>
+    </message>
+    <message>
+        <source>Unix 時刻 (64 ビット)</source>
+        <translation>Unix time (64 bits)</translation>
+    </message>
+    <message>
+        <source>MS-DOS 日時</source>
+        <translation>MS-DOS date</translation>
     </message>
 </context>
 </TS>
