@@ -1,5 +1,6 @@
 #include "dump/PageRenderer.h"
 
+#include "dump/CursorFrame.h"
 #include "dump/HexCells.h"
 #include "dump/PageWalker.h"
 #include "dump/PanelGrid.h"
@@ -34,8 +35,8 @@ static_assert([] {
 /// image on the way.
 class DrawSink {
 public:
-    DrawSink(Canvas& canvas, const text::TextCodec& codec, const PanelGrid& grid, ByteSpan mark)
-        : canvas_(canvas), codec_(&codec), grid_(grid), image_(codec), mark_(mark)
+    DrawSink(Canvas& canvas, const text::TextCodec& codec, const PanelGrid& grid, ByteSpan mark, CursorMark cursor)
+        : canvas_(canvas), codec_(&codec), grid_(grid), image_(codec), mark_(mark), cursor_(cursor)
     {
     }
 
@@ -67,6 +68,7 @@ public:
             text.append(static_cast<std::size_t>(std::max(3, 19 - row.textCells)), ' ');
             canvas_.textOut(grid_.textX(), y, text);
             markText(address, row, y);
+            underlineCursor(address, row);
             ++row_;
         } else {
             // The spaces wipe whatever an earlier page left in the rest of the row.
@@ -74,6 +76,7 @@ public:
             text.append(18, ' ');
             canvas_.textOut(grid_.textX(), y, text);
             markText(address, row, y);
+            underlineCursor(address, row);
         }
     }
     void blankRows(int count)
@@ -110,6 +113,24 @@ private:
         canvas_.setBrushColour(Colour::White);
     }
 
+    /// Underlines the character of the text column that reads the cursor's
+    /// byte, in the row where the character stands.
+    void underlineCursor(std::int64_t address, const text::RowLayout& row)
+    {
+        const std::int64_t at = cursor_.at;
+        if (at < address || at >= address + row.cells + row.spill)
+            return;
+        for (const RowCharacter& c : rowCharacters(*codec_, row)) {
+            if (at >= address + c.cell && at < address + c.cell + c.bytes) {
+                const PixelRect r = textUnderline(grid_, row_, c.text, cursor_.counterpart ? kCounterpartLine : kCursorLine);
+                canvas_.setBrushColour(Colour::Cursor);
+                canvas_.fillRect(r.left, r.top, r.right, r.bottom);
+                canvas_.setBrushColour(Colour::White);
+                return;
+            }
+        }
+    }
+
     Canvas& canvas_;
     const text::TextCodec* codec_;
     PanelGrid grid_;
@@ -118,6 +139,7 @@ private:
     std::int64_t row_ = 0;
     TextImage image_;
     ByteSpan mark_;
+    CursorMark cursor_;
 };
 
 } // namespace
@@ -163,7 +185,7 @@ bool drawPageBody(Panel& panel, int index, DisplayPort& port, int panelHeight, s
     canvas.fillRect(body.left, body.top, body.right, body.bottom);
     canvas.setFontColour(Colour::Black);
 
-    DrawSink sink(canvas, *panel.codec, grid, panel.mark);
+    DrawSink sink(canvas, *panel.codec, grid, panel.mark, panel.cursor);
     walkPage(*panel.codec, panel.pageBuf.data(), got, offset, panel.pageSize, sink);
     panel.copyText = sink.image();
 

@@ -23,6 +23,16 @@ struct ByteSpan {
     bool operator==(const ByteSpan&) const = default;
 };
 
+/// Where a panel draws the cursor: the byte of its file it stands on (none
+/// when below 0), and whether that is the cursor itself or its counterpart
+/// in the other file, drawn thinner.
+struct CursorMark {
+    std::int64_t at = -1;
+    bool counterpart = false;
+
+    bool operator==(const CursorMark&) const = default;
+};
+
 /// One dump panel's file and what its last successful draw left behind.
 struct Panel {
     platform::FileHandle handle;              ///< read by the page renderer
@@ -35,6 +45,7 @@ struct Panel {
     std::string copyText;                     ///< text image of the page last drawn (codec column bytes)
     const text::TextCodec* codec = &text::shiftJis();     ///< how the text column reads the bytes
     ByteSpan mark;                            ///< the selection, drawn on the Found ground (bytes picked, a match)
+    CursorMark cursor;                        ///< framed in its hex cell, underlined in the text column
 };
 
 /// What the dump display needs from the window besides drawing.

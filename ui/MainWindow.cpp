@@ -13,8 +13,11 @@
 #include "ui/TaskRunner.h"
 #include "ui/TextEncodingMenu.h"
 #include "ui/Translations.h"
+#include "ui/ValuesDock.h"
 #include "platform/DateText.h"
 #include "platform/Cp932.h"
+
+#include <algorithm>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -26,6 +29,7 @@
 #include <QCompleter>
 #include <QDate>
 #include <QDragEnterEvent>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -91,6 +95,8 @@ viewer::PanelMetrics panelMetricsAt(int size)
 }
 
 const QString kZoomKey = QStringLiteral("View/DumpFontSize");
+const QString kValuesPanelKey = QStringLiteral("View/ValuesPanel");
+const QString kByteOrderKey = QStringLiteral("View/ValuesBigEndian");
 
 /// The open dialog's size when first shown: its four columns uncut.
 constexpr QSize kOpenDialogSize(860, 520);
@@ -325,6 +331,83 @@ void MainWindow::createKeys()
     }
 }
 
+void MainWindow::createValuesPanel(QMenu* view)
+{
+    valuesDock_ = new ValuesDock(this);
+    valuesDock_->hide();
+    addDockWidget(Qt::RightDockWidgetArea, valuesDock_);
+    {
+        const auto settings = openSettings();
+        if (settings->value(kByteOrderKey, false).toBool())
+            valuesDock_->setByteOrder(dump::ByteOrder::Big);
+    }
+    valuesDock_->orderChanged = [this] {
+        openSettings()->setValue(kByteOrderKey, valuesDock_->byteOrder() == dump::ByteOrder::Big);
+        cursorMoved();
+    };
+    valuesDock_->closedByUser = [this] { showValuesPanel(false); };
+
+    view->addSeparator();
+    valuesItem_ = view->addAction(tr("値パネル(&L)"));
+    valuesItem_->setObjectName(QStringLiteral("ValuesPanel1"));
+    valuesItem_->setCheckable(true);
+    valuesItem_->setShortcut(QKeySequence(Qt::Key_F8));
+    valuesItem_->setShortcutContext(Qt::WindowShortcut);
+    connect(valuesItem_, &QAction::triggered, this, [this](bool on) { guarded([this, on] { showValuesPanel(on); }); });
+
+    // The cursor moves with Ctrl: the arrows alone move the page.
+    struct Key {
+        const char* name;
+        QKeySequence keys;
+        std::int64_t delta;
+    };
+    const Key keys[] = {
+        {"CursorRight", QKeySequence(Qt::CTRL | Qt::Key_Right), 1},
+        {"CursorLeft", QKeySequence(Qt::CTRL | Qt::Key_Left), -1},
+        {"CursorDown", QKeySequence(Qt::CTRL | Qt::Key_Down), 0x10},
+        {"CursorUp", QKeySequence(Qt::CTRL | Qt::Key_Up), -0x10},
+    };
+    for (const Key& key : keys) {
+        auto* action = new QAction(this);
+        action->setObjectName(QLatin1String(key.name));
+        action->setShortcut(key.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, delta = key.delta] { command([this, delta] { viewer_.moveCursor(delta); }); });
+    }
+}
+
+void MainWindow::showValuesPanel(bool shown, bool chosen)
+{
+    valuesItem_->setChecked(shown);
+    if (shown) {
+        // As wide as the screen leaves beside the panels, within bounds; a
+        // screen too narrow for it gets the panel as a window of its own,
+        // so the main window never reaches past the screen's edge.
+        constexpr int kNarrowest = 360;
+        constexpr int kWidest = 560;
+        const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+        const int room = availableArea().width - plan_.outerWidth - separator;
+        valuesDock_->setFloating(room < kNarrowest);
+        valuesDock_->setFixedWidth(std::clamp(room, kNarrowest, kWidest));
+    }
+    valuesDock_->setVisible(shown);
+    if (chosen)
+        openSettings()->setValue(kValuesPanelKey, shown);
+    placeControls();
+    if (isVisible())
+        keepOnScreen(this);
+    cursorMoved();
+}
+
+int MainWindow::valuesPanelWidth() const
+{
+    if (!valuesDock_ || valuesDock_->isHidden() || valuesDock_->isFloating())
+        return 0;
+    return valuesDock_->width() + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+}
+
 void MainWindow::createMenus()
 {
     QMenuBar* bar = menuBar();
@@ -370,6 +453,7 @@ void MainWindow::createMenus()
     zoomOut->setShortcuts(QKeySequence::ZoomOut);
     QAction* zoomReset = addCommand(view, "ZoomReset1", tr("標準の大きさ(&N)"), [](MainWindow& w) { w.zoomReset(); });
     zoomReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    createValuesPanel(view);
 
     view->addSeparator();
     addOption(view, "UpperFileKeys1", tr("上のファイルだけ動かすキー(&U)"), QStringLiteral("View/UpperFileKeys"),
@@ -412,6 +496,8 @@ void MainWindow::startWith(const std::vector<std::string>& paths)
         // fit the screen at it (that is not remembered).
         const int wanted = viewer::Zoom::valid(openSettings()->value(kZoomKey, viewer::Zoom::kDefault).toInt());
         applyZoom(viewer::Zoom::fitting(wanted, availableArea(), [this](int size) { return layoutAt(size); }));
+        if (openSettings()->value(kValuesPanelKey, false).toBool())
+            showValuesPanel(true, false);
 
         for (const auto& entry : kToolButtons)
             if (entry.hint)
@@ -463,7 +549,7 @@ void MainWindow::placeControls()
     // On a small or scaled screen the panels can be narrower than the
     // menus: the window then stays as wide as the menu bar needs, so that
     // no menu hides behind its overflow button.
-    outerSize_ = QSize(std::max(g.outerWidth, menuBarNeeds()), g.outerHeight);
+    outerSize_ = QSize(std::max(g.outerWidth + valuesPanelWidth(), menuBarNeeds()), g.outerHeight);
     setOuterSize(this, outerSize_);
     for (int s = 0; s < 2; ++s)
         showStatus(s);
@@ -825,6 +911,12 @@ bool MainWindow::askToGoOn(const QString& title, const QString& question)
 bool MainWindow::execDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 
 QString MainWindow::errorTextOf(const std::exception& e) { return errorText(e.what()); }
+
+void MainWindow::cursorMoved()
+{
+    if (valuesDock_ && !valuesDock_->isHidden())
+        valuesDock_->showValues(viewer::cursorValues(viewer_.state(), valuesDock_->byteOrder()));
+}
 
 void MainWindow::slotOpened(int)
 {

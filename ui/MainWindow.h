@@ -36,6 +36,7 @@ class FindCommands;
 class DumpPanel;
 class TaskRunner;
 class TextEncodingMenu;
+class ValuesDock;
 
 /// The main window: a control bar with the tool bar and the banner field,
 /// the two dump panels with their status lines, and the menu.
@@ -113,6 +114,7 @@ public:
     bool confirmLargeCopy(std::int64_t bytes) override;
     void refuseLargeCopy(std::int64_t bytes, std::int64_t limit) override;
     void setClipboardText(const std::string& utf8) override;
+    void cursorMoved() override;
 
     /// Shows text in the window's status area (the right end of the lower
     /// status line) in a part of its own called name, after the parts shown
@@ -128,6 +130,10 @@ public:
     TaskRunner& tasks() { return *tasks_; }
     /// The text column's encoding menu.
     TextEncodingMenu& textEncoding() { return *textEncoding_; }
+    /// The values panel, a dock that reads the bytes at the cursor.
+    ValuesDock& valuesDock() { return *valuesDock_; }
+    /// Shows or hides the values panel; chosen, it is remembered.
+    void showValuesPanel(bool shown, bool chosen = true);
 
 protected:
     /// Shows a modal error box; returns when the user has closed it.
@@ -173,6 +179,10 @@ private:
     void createMenus();
     /// The movement keys: page and row steps, single bytes, Home.
     void createKeys();
+    /// The values panel, its View menu item and the keys that move the cursor.
+    void createValuesPanel(QMenu* view);
+    /// Pixels the values panel adds to the window's width beside the panels.
+    int valuesPanelWidth() const;
     void releaseCommands();
     /// Quit: runs at once, never held behind a job.
     static void quitHandler(MainWindow& window) { window.quit(); }
@@ -236,6 +246,8 @@ private:
     DiffCommands* diffCommands_ = nullptr;
     FindCommands* findCommands_ = nullptr;
     TextEncodingMenu* textEncoding_ = nullptr;
+    ValuesDock* valuesDock_ = nullptr;
+    QAction* valuesItem_ = nullptr;
     BackgroundJob* holder_ = nullptr;        ///< the job the commands wait for
     std::deque<std::function<void()>> held_; ///< commands given meanwhile, in order
 

@@ -40,6 +40,10 @@ public:
     /// The selection was made, changed or dropped: the commands that copy
     /// it follow.
     virtual void selectionChanged() {}
+    /// The panels have been drawn again: the cursor, its counterpart or the
+    /// bytes under them may have changed (a click, a page move, the shift,
+    /// an open). What reads the cursor's bytes reads them again.
+    virtual void cursorMoved() {}
     /// Asks whether to go on copying a selection of `bytes` bytes, more
     /// than a clipboard usually takes; false copies nothing.
     virtual bool confirmLargeCopy(std::int64_t bytes) = 0;

@@ -122,6 +122,9 @@ void Viewer::load(int slot, const std::string& path)
             state_.slot[slot].offset = 0;
             state_.shift = 0; // a new pair starts lined up
             state_.lenNoticeCount = 0;
+            if (!state_.cursor.placed() || state_.cursor.slot == slot || !state_.loaded(state_.cursor.slot))
+                placeCursor(slot, 0);
+            markCursor();
             if (!display_.drawPanel(slot, 0))
                 frontend_.showError("File Open error.");
         }
@@ -177,6 +180,7 @@ void Viewer::startupRedraw()
 
 void Viewer::redrawShown()
 {
+    markCursor();
     switch (state_.fileFlags) {
     case 1:
         display_.drawPanel(0, state_.slot[0].offset);
@@ -250,6 +254,7 @@ bool Viewer::takeNewLengths()
 
 bool Viewer::drawPages(int slot)
 {
+    markCursor();
     const int first = state_.comparing() ? 0 : slot;
     const int last = state_.comparing() ? 1 : slot;
     const std::int64_t offset = state_.slot[state_.comparing() ? 0 : slot].offset;
@@ -470,7 +475,11 @@ std::optional<Task<compare::RunSearch>> Viewer::differenceTask(bool forward, std
             frontend_.beep();
             return;
         }
+        // Two rows above the stop's first row show where it comes from.
         state_.slot[0].offset = std::max(PagePlacement::pageShowing(found.start), state_.sharedFloor());
+        // The cursor goes to the difference itself, in the file it stands in.
+        const int s = state_.cursor.placed() ? state_.cursor.slot : 0;
+        placeCursor(s, s == 0 ? found.start : platform::checkedAdd(found.start, state_.shift));
         redraw(0);
     };
     return task;
@@ -625,6 +634,7 @@ bool Viewer::showMatch(int slot, std::int64_t at, std::int64_t length)
     setSelection(slot, match, match);
     const int moving = state_.comparing() ? 0 : slot;
     state_.slot[moving].offset = PagePlacement::pageShowing(at);
+    placeCursor(slot, at);
     redraw(moving);
     return true;
 }
@@ -695,6 +705,7 @@ void Viewer::pressAt(int slot, int x, int y, bool extend)
         return;
     }
     setSelection(slot, *hit, *hit);
+    placeCursor(slot, hit->start);
     redrawShown();
 }
 
@@ -767,6 +778,68 @@ void Viewer::copySelection(dump::CopyFormat format)
     if (size > kCopyAsksAbove && !frontend_.confirmLargeCopy(size))
         return;
     frontend_.setClipboardText(dump::selectionText(format, selectedBytes(), *state_.panel[sel->slot].codec));
+}
+
+void Viewer::placeCursor(int slot, std::int64_t at)
+{
+    state_.cursor = Cursor{slot, at, shownOffset(state_, slot)};
+}
+
+void Viewer::markCursor()
+{
+    Cursor& c = state_.cursor;
+    if (c.placed() && state_.loaded(c.slot)) {
+        const std::int64_t page = shownOffset(state_, c.slot);
+        if (page != c.page) {
+            const std::int64_t last = std::max<std::int64_t>(state_.panel[c.slot].fileLen - 1, 0);
+            c.at = std::clamp(platform::checkedAdd(c.at, platform::checkedSub(page, c.page)), std::int64_t{0}, last);
+            c.page = page;
+        }
+    }
+    const auto other = counterpart(state_);
+    for (int s = 0; s < 2; ++s) {
+        dump::CursorMark& mark = state_.panel[s].cursor;
+        mark = {};
+        if (c.placed() && s == c.slot)
+            mark = {c.at, false};
+        else if (other)
+            mark = {*other, true};
+    }
+    frontend_.cursorMoved();
+}
+
+void Viewer::moveCursor(std::int64_t delta)
+{
+    takeNewLengths();
+    const Cursor c = state_.cursor;
+    if (!c.placed() || !state_.loaded(c.slot)) {
+        frontend_.beep();
+        return;
+    }
+    const std::int64_t to = platform::checkedAdd(c.at, delta);
+    if (to < 0 || to >= state_.panel[c.slot].fileLen) {
+        frontend_.beep();
+        return;
+    }
+    // Whole rows, as few as show the byte.
+    const std::int64_t page = shownOffset(state_, c.slot);
+    const std::int64_t size = state_.panel[c.slot].pageSize;
+    std::int64_t rows = 0;
+    if (to < page)
+        rows = -((page - to + 15) / 16);
+    else if (to >= page + size)
+        rows = (to - page - size) / 16 + 1;
+    const int moving = state_.comparing() ? 0 : c.slot;
+    std::int64_t& offset = state_.slot[moving].offset;
+    const std::int64_t next = platform::checkedAdd(offset, rows * 16);
+    const std::int64_t floor = state_.comparing() ? state_.sharedFloor() : 0;
+    if (rows != 0 && (next < floor || next >= state_.panel[moving].fileLen)) {
+        frontend_.beep();
+        return;
+    }
+    offset = next;
+    placeCursor(c.slot, to);
+    redraw(moving);
 }
 
 void Viewer::copyPage(int slot)

@@ -232,6 +232,16 @@ public:
     /// The selection's bytes as its file holds them now.
     std::string selectedBytes() const;
 
+    // --- Cursor ----------------------------------------------------------
+    /// The byte the values panel reads (see Cursor): placed by a click on a
+    /// byte, a difference or a match found, carried along by page moves.
+    const Cursor& cursor() const { return state_.cursor; }
+    /// Moves the cursor by delta bytes in its file (1 a byte, 16 a row); the
+    /// page moves by whole rows as far as it must to show it. Beeps and
+    /// changes nothing when that would leave its file, or need a page that
+    /// the window cannot show (past the upper file's end when comparing).
+    void moveCursor(std::int64_t delta);
+
     // --- Clipboard -------------------------------------------------------
     void copyPage(int slot);
     /// The text a copy of slot would put on the clipboard.
@@ -267,6 +277,13 @@ private:
     void setSelection(int slot, dump::ByteSpan bytes, dump::ByteSpan anchor);
     /// Drops the selection without drawing.
     void dropSelection();
+    /// Puts the cursor on byte at of slot's file, on the page the slot
+    /// shows now; draws nothing.
+    void placeCursor(int slot, std::int64_t at);
+    /// Before a draw: the cursor follows its page where that has moved (kept
+    /// inside its file), and both panels learn where to frame it and its
+    /// counterpart; then the frontend hears of it.
+    void markCursor();
     /// Selects from the anchor to the bytes `to` of slot's file and draws,
     /// unless that is already the selection.
     void extendSelection(int slot, dump::ByteSpan to);

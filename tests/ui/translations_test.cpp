@@ -7,6 +7,7 @@
 #include "ui/ExplanationBox.h"
 #include "ui/ErrorBox.h"
 #include "ui/Translations.h"
+#include "ui/ValuesDock.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -109,6 +110,8 @@ void TranslationsTest::everyOtherLocaleReadsEnglish()
     QCOMPARE(itemText(form, "GoTo1"), u("&Go to Address..."));
     QCOMPARE(hint(form, "ToolButton7"), u("+$800 bytes"));
     QCOMPARE(hint(form, "ToolButton10"), u("+1 byte"));
+    QCOMPARE(itemText(form, "ValuesPanel1"), u("Va&lues Panel"));
+    QCOMPARE(form.valuesDock().windowTitle(), u("Values"));
     ui::ExplanationBox box;
     QCOMPARE(box.windowTitle(), u("Explanation"));
     QCOMPARE(box.findChild<QPushButton*>("Button1")->text(), u("OK"));
@@ -142,7 +145,8 @@ void TranslationsTest::explanationNamesEveryKeyInBothLanguages()
     for (const char* key : {"F6", "Shift+F6", "Ctrl+G", "Right", "Left", "Down", "Up", "PageDown", "PageUp",
                             "Ctrl+PageDown", "Home", "End", "Ctrl++", "Ctrl+-", "Ctrl+0", "Shift", "Alt", "Copy1",
                             "Copy2", "$800", "$100", "--print", "--diff", "--align", "--help", "Ctrl+F", "F3",
-                            "Shift+F3", "Ctrl+C", "Shift+", "--find"})
+                            "Shift+F3", "Ctrl+C", "Shift+", "--find", "Ctrl+Right", "Ctrl+Down", "F8",
+                            "--values"})
         QVERIFY2(text.contains(QLatin1String(key)), key);
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
