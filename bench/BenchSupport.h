@@ -9,15 +9,24 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <csignal>
+#include <fstream>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <utility>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace bench_support {
 
@@ -116,6 +125,86 @@ inline void warm(const std::string& path)
     for (ssize_t n; (n = ::pread(fd, buf.data(), buf.size(), at)) > 0;)
         at += n;
     ::close(fd);
+}
+
+/// How a child program ended: its exit status (-1 when it did not exit),
+/// peak resident memory and the wall time from spawning to its end.
+struct ChildEnd {
+    int status = -1;
+    long peakKiB = 0;
+    double seconds = 0;
+};
+
+/// Runs args[0] (found on PATH when it holds no slash) with standard output
+/// to /dev/null and waits for it.
+inline ChildEnd runChild(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ChildEnd end;
+    timespec t0{}, t1{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t0);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (::wait4(pid, &status, 0, &usage) == pid) {
+            ::clock_gettime(CLOCK_MONOTONIC, &t1);
+            end.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            end.peakKiB = usage.ru_maxrss;
+            end.seconds = static_cast<double>(t1.tv_sec - t0.tv_sec) + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e9;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return end;
+}
+
+/// The peak resident memory of args[0] (found on PATH) run to its end with
+/// standard output to /dev/null, in KiB; 0 when it cannot be learnt. Read
+/// from the child's own VmHWM as it exits: the figure wait4 reports also
+/// holds the memory of the process that spawned it, which the child shares
+/// until it has loaded its program.
+inline long peakResidentKiB(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    if (pid < 0)
+        return 0;
+    long peak = 0;
+    int status = 0;
+    bool started = false;
+    while (::waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+        int signal = WSTOPSIG(status);
+        if (!started && signal == SIGTRAP) {
+            // Stopped at its exec: from now on it stops once more, as it exits.
+            ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+            started = true;
+            signal = 0;
+        } else if (signal == SIGTRAP && (status >> 16) == PTRACE_EVENT_EXIT) {
+            std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("VmHWM:", 0) == 0)
+                    peak = std::stol(line.substr(6));
+            signal = 0;
+        }
+        ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+    }
+    return peak;
 }
 
 /// Console output as usual, and the median real time of every benchmark

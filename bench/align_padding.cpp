@@ -15,7 +15,7 @@
 // them. Target: at most 50 ms each.
 
 #include "BenchSupport.h"
-#include "cli/Run.h"
+#include "cli/Headless.h"
 #include "compare/Resync.h"
 
 #include <benchmark/benchmark.h>

@@ -8,7 +8,7 @@
 // Needs 2 GiB of free memory for the cache.
 
 #include "BenchSupport.h"
-#include "cli/Run.h"
+#include "cli/Headless.h"
 
 #include <benchmark/benchmark.h>
 

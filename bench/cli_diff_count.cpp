@@ -6,7 +6,7 @@
 // Needs 2 GiB (3 GiB with the second pair) of free memory for the cache.
 
 #include "BenchSupport.h"
-#include "cli/Run.h"
+#include "cli/Headless.h"
 
 #include <benchmark/benchmark.h>
 

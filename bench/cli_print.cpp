@@ -5,7 +5,7 @@
 // through cli::run (its start-up, a few milliseconds, is left out).
 
 #include "BenchSupport.h"
-#include "cli/Run.h"
+#include "cli/Headless.h"
 
 #include <benchmark/benchmark.h>
 

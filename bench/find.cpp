@@ -4,7 +4,7 @@
 // the cache.
 
 #include "BenchSupport.h"
-#include "cli/Run.h"
+#include "cli/Headless.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 // takes at most 0.2 s.
 
 #include "BenchSupport.h"
-#include "cli/Run.h"
+#include "cli/Headless.h"
 
 #include <benchmark/benchmark.h>
 

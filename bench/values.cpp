@@ -2,7 +2,7 @@
 // the ten bytes at the cursor and their comparison, beside a yardstick that
 // formats as many 64-bit numbers with snprintf.
 
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "dump/ValueReadings.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +28,7 @@ std::vector<std::uint8_t> windows()
 void BM_ReadingsOfBothFilesCompared(benchmark::State& state)
 {
     const std::vector<std::uint8_t> bytes = windows();
-    const dump::TextCodec& codec = dump::defaultTextEncoding().codec;
+    const text::TextCodec& codec = text::defaultTextEncoding().codec;
     std::size_t k = 0;
     for (auto _ : state) {
         const std::span<const std::uint8_t> upper(bytes.data() + k * dump::kReadingBytes, dump::kReadingBytes);

@@ -2,6 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "compare/BlockReader.h"
+#include "platform/Errors.h"
 #include "platform/FileProbe.h"
 
 namespace cli {
@@ -41,7 +42,7 @@ std::string openErrorText(const std::string& path, const std::string& message)
 std::string readErrorText(const std::string& message, const std::vector<std::string>& paths)
 {
     for (const std::string& path : paths) {
-        const std::string prefix = compare::fileLabel(path) + " read error: ";
+        const std::string prefix = platform::fileLabel(path) + " read error: ";
         if (startsWith(message, prefix))
             return "cannot read " + quotedName(path) + ": " + message.substr(prefix.size());
     }

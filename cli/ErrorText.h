@@ -21,7 +21,7 @@ std::string quotedName(const std::string& path);
 std::string openErrorText(const std::string& path, const std::string& message);
 
 /// "cannot read 'PATH': REASON" from a read error of a scan that named its
-/// files with compare::fileLabel; the message itself when it names none of
+/// files with platform::fileLabel; the message itself when it names none of
 /// paths.
 std::string readErrorText(const std::string& message, const std::vector<std::string>& paths);
 

@@ -11,14 +11,14 @@
 #include "cli/Output.h"
 #include "cli/PagePrinter.h"
 #include "cli/ProgressLine.h"
-#include "cli/Run.h"
 #include "cli/ValuesPrinter.h"
 #include "compare/BlockReader.h"
 #include "compare/DiffLine.h"
+#include "cli/HelpText.h"
 #include "compare/Finder.h"
 #include "compare/Pattern.h"
 #include "platform/HexText.h"
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "platform/Errors.h"
 
 // --- System ----------------------------------------------------------------
@@ -84,7 +84,7 @@ int find(const Options& o, Output& out, ProgressLine& progress)
         throw OptionError("--find: " + pattern.error);
     const InputFile file(o.files[0]);
     compare::Finder finder(file.fd(), file.size(), pattern.bytes, o.ignoreCase);
-    finder.nameFile(compare::fileLabel(file.path()));
+    finder.nameFile(platform::fileLabel(file.path()));
     finder.setProgress([&progress](std::int64_t done, std::int64_t total) { progress.update(done, total); });
     std::int64_t matches = 0;
     finder.forEach(0, [&](std::int64_t at) {
@@ -116,7 +116,7 @@ int perform(const Options& o, Output& out, ProgressLine& progress)
         PageStyle style;
         style.utf8 = o.encoding == Encoding::Utf8;
         style.colour = wantColour(o, out.fd());
-        style.codec = &dump::findTextEncoding(o.textEncoding)->codec;
+        style.codec = &text::findTextEncoding(o.textEncoding)->codec;
         PagePrinter printer(out, style);
         printer.progress = report;
         printer.print(files, o.offset, o.pages, o.shift);
@@ -136,7 +136,7 @@ int perform(const Options& o, Output& out, ProgressLine& progress)
     case Mode::Find: return find(o, out, progress);
     case Mode::Values:
         printValues(out, openAll(o.files), o.offset, o.shift, o.bigEndian ? dump::ByteOrder::Big : dump::ByteOrder::Little,
-                    *dump::findTextEncoding(o.textEncoding));
+                    *text::findTextEncoding(o.textEncoding));
         return kSame;
     case Mode::Window: break;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace cli {
 
@@ -16,5 +18,10 @@ namespace cli {
 /// Call it before creating the QApplication, so the headless modes need no
 /// display. It does not keep any state and does not call exit().
 std::optional<int> runHeadless(int argc, char** argv);
+
+/// The headless program proper: reads the arguments (without the program
+/// name), writes to outFd and errFd and returns the exit status. A closed
+/// pipe on outFd ends the output quietly; SIGPIPE must already be ignored.
+int run(const std::vector<std::string>& args, int outFd, int errFd);
 
 } // namespace cli

@@ -1,4 +1,4 @@
-#include "cli/Run.h"
+#include "cli/HelpText.h"
 
 namespace cli {
 

@@ -1,8 +1,8 @@
 #include "cli/Options.h"
 
 // --- Project ---------------------------------------------------------------
-#include "dump/TextEncoding.h"
 #include "platform/HexText.h"
+#include "text/TextEncoding.h"
 
 // --- System ----------------------------------------------------------------
 #include <charconv>
@@ -219,10 +219,10 @@ private:
     {
         if (!error_.empty())
             return;
-        if (const dump::TextEncoding* e = dump::findTextEncoding(v))
+        if (const text::TextEncoding* e = text::findTextEncoding(v))
             opt_.textEncoding = e->name;
         else
-            fail("--text-encoding: '" + v + "' is not one of " + dump::textEncodingNames());
+            fail("--text-encoding: '" + v + "' is not one of " + text::textEncodingNames());
     }
     void colour(const Split& s)
     {

@@ -18,7 +18,7 @@ struct Options {
     std::int64_t offset = 0; ///< --offset, or the offset --values reads at
     std::optional<std::int64_t> pages = 1; ///< empty: all pages to the end
     Encoding encoding = Encoding::Utf8;
-    /// iconv's name of the encoding the text column reads (see dump::TextEncoding).
+    /// iconv's name of the encoding the text column reads (see text::TextEncoding).
     std::string textEncoding = "CP932";
     ColourWhen colour = ColourWhen::Auto;
     DiffReport report = DiffReport::Runs;

@@ -60,7 +60,7 @@ void PagePrinter::page(const std::string& head, const std::uint8_t* data, std::i
     char* const start = out_.reserve(kMaxPageBytes);
     char* p = start;
     // The Shift_JIS codec's own class, so its fast path inlines into the walk.
-    if (const auto* sj = dynamic_cast<const dump::ShiftJisCodec*>(style_.codec))
+    if (const auto* sj = dynamic_cast<const text::ShiftJisCodec*>(style_.codec))
         p = walkStyled(p, *sj, style_, data, count, offset, other, otherCount);
     else
         p = walkStyled(p, *style_.codec, style_, data, count, offset, other, otherCount);
@@ -82,7 +82,7 @@ void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset
     std::vector<compare::BlockReader::File> sources;
     for (const InputFile& f : files) {
         heads.push_back(head(f.path()));
-        sources.push_back({f.fd(), f.size(), compare::fileLabel(f.path())});
+        sources.push_back({f.fd(), f.size(), platform::fileLabel(f.path())});
     }
     // The last page is the one that holds the last byte of either file, in
     // the first file's offsets.

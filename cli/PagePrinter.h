@@ -4,8 +4,8 @@
 #include "cli/InputFile.h"
 #include "cli/Output.h"
 #include "dump/PageFormatter.h"
-#include "dump/ShiftJisCodec.h"
-#include "dump/TextCodec.h"
+#include "text/ShiftJisCodec.h"
+#include "text/TextCodec.h"
 
 // --- System ----------------------------------------------------------------
 #include <cstdint>
@@ -23,7 +23,7 @@ struct PageStyle {
     /// Mark the hex cells and row addresses with ANSI colours.
     bool colour = false;
     /// How the text column reads the bytes.
-    const dump::TextCodec* codec = &dump::shiftJis();
+    const text::TextCodec* codec = &text::shiftJis();
 };
 
 /// Every page a printed page is made of: the clipboard export's head (path,
@@ -32,7 +32,7 @@ class PagePrinter {
 public:
     static constexpr std::int32_t kPageSize = 256;
     /// The most one page's text image takes in any style.
-    static constexpr std::size_t kMaxPageBytes = dump::PageFormatter<dump::TextCodec, true, true>::kMaxBytes;
+    static constexpr std::size_t kMaxPageBytes = dump::PageFormatter<text::TextCodec, true, true>::kMaxBytes;
 
     PagePrinter(Output& out, PageStyle style) : out_(out), style_(style) {}
 

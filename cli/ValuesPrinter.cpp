@@ -1,7 +1,7 @@
 #include "cli/ValuesPrinter.h"
 
 // --- Project ---------------------------------------------------------------
-#include "dump/CodePoint.h"
+#include "text/CodePoint.h"
 #include "platform/Errors.h"
 #include "platform/HexText.h"
 #include "platform/ReadAt.h"
@@ -25,8 +25,8 @@ std::size_t cellsOf(const std::string& text)
     const auto n = static_cast<std::int64_t>(text.size());
     std::size_t cells = 0;
     for (std::int64_t k = 0; k < n;) {
-        const dump::Decoded d = dump::decodeUtf8(p + k, n - k);
-        cells += d.length > 0 && dump::cellsOf(d.cp) == 2 ? 2 : 1;
+        const text::Decoded d = text::decodeUtf8(p + k, n - k);
+        cells += d.length > 0 && text::cellsOf(d.cp) == 2 ? 2 : 1;
         k += std::max(d.length, 1);
     }
     return cells;
@@ -107,7 +107,7 @@ std::string valuesTable(const std::string& firstLine, const std::vector<ValuesCo
 }
 
 void printValues(Output& out, const std::vector<InputFile>& files, std::int64_t offset, std::int64_t shift,
-                 dump::ByteOrder order, const dump::TextEncoding& encoding)
+                 dump::ByteOrder order, const text::TextEncoding& encoding)
 {
     std::int64_t at[2] = {offset, offset};
     if (__builtin_add_overflow(offset, shift, &at[1]))

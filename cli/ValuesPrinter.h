@@ -3,7 +3,7 @@
 // --- Project ---------------------------------------------------------------
 #include "cli/InputFile.h"
 #include "cli/Output.h"
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "dump/ValueReadings.h"
 
 // --- System ----------------------------------------------------------------
@@ -34,6 +34,6 @@ std::string valuesTable(const std::string& firstLine, const std::vector<ValuesCo
 /// (a file that has ended where another has not shows its readings as "—"),
 /// and platform::IoError when a file cannot be read.
 void printValues(Output& out, const std::vector<InputFile>& files, std::int64_t offset, std::int64_t shift,
-                 dump::ByteOrder order, const dump::TextEncoding& encoding);
+                 dump::ByteOrder order, const text::TextEncoding& encoding);
 
 } // namespace cli

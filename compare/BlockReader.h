@@ -9,9 +9,6 @@
 
 namespace compare {
 
-/// What read errors call the file at path: File "path".
-inline std::string fileLabel(const std::string& path) { return "File \"" + path + "\""; }
-
 /// One or two files read together, the same stretch of each into a buffer
 /// of its own, in large blocks so that the bytes met in rising order (the
 /// blocks of a scan, pages, the first bytes of runs) cost few system calls.

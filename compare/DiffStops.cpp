@@ -4,7 +4,7 @@
 
 namespace compare {
 
-RunSearch Stops::next(DiffScan& scan, std::int64_t top, std::int64_t pageSize)
+RunSearch Stops::next(DiffScan& scan, std::int64_t top, std::int64_t pageSize, std::int64_t rowsAbove)
 {
     const std::int64_t pageEnd = top + pageSize;
     std::optional<DiffRun> group;
@@ -12,7 +12,7 @@ RunSearch Stops::next(DiffScan& scan, std::int64_t top, std::int64_t pageSize)
     // A group is a stop once its page lies after top and it reaches past the
     // page; one that ends on the page is already in view (a group whose page
     // lies after top starts after top).
-    const auto isStop = [&](const DiffRun& g) { return landing(g.start) > top && g.end() > pageEnd; };
+    const auto isStop = [&](const DiffRun& g) { return pageOf(g.start, rowsAbove) > top && g.end() > pageEnd; };
     const ScanStatus status = scan.forEachRun(top, [&](const DiffRun& run, const RunHead&) {
         if (group && run.start - group->end() < kJoinGap) {
             group->length = run.end() - group->start;
@@ -32,10 +32,10 @@ RunSearch Stops::next(DiffScan& scan, std::int64_t top, std::int64_t pageSize)
     return {ScanStatus::Found, *found};
 }
 
-RunSearch Stops::previous(DiffScan& scan, std::int64_t top)
+RunSearch Stops::previous(DiffScan& scan, std::int64_t top, std::int64_t rowsAbove)
 {
-    // Any run that starts at or after top + two rows and a row lands at or after top.
-    std::int64_t before = top + (kContextRows + 1) * kRow;
+    // Any run that starts at or after top + rowsAbove rows and a row lands at or after top.
+    std::int64_t before = top + (rowsAbove + 1) * kRow;
     for (;;) {
         RunSearch s = scan.prevRunStart(before);
         if (!s.found())
@@ -58,7 +58,7 @@ RunSearch Stops::previous(DiffScan& scan, std::int64_t top)
                 break;
             s.start = p.start;
         }
-        if (landing(s.start) < top)
+        if (pageOf(s.start, rowsAbove) < top)
             return s;
         before = s.start;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dump/ByteClass.h"
-#include "dump/TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <string>
 
@@ -17,7 +17,7 @@ public:
 
     /// The codec of the texts drawn from now on, which splits them into
     /// characters on cells; Shift_JIS until set.
-    virtual void setTextCodec(const TextCodec& codec) { (void)codec; }
+    virtual void setTextCodec(const text::TextCodec& codec) { (void)codec; }
     virtual void setFontColour(Colour c) = 0;
     virtual void setBrushColour(Colour c) = 0;
     virtual void textOut(int x, int y, const std::string& cp932) = 0;

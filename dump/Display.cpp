@@ -1,5 +1,6 @@
 #include "dump/Display.h"
 
+#include "dump/CursorFrame.h"
 #include "dump/PageRenderer.h"
 #include "dump/PanelHeader.h"
 #include "platform/Cp932.h"
@@ -36,24 +37,29 @@ void Display::header(int panel, std::int64_t offset)
     const std::int64_t holds = offset < 0 || offset >= p.fileLen ? 0 : std::min<std::int64_t>(p.fileLen - offset, p.pageSize);
     Canvas& canvas = port_.panelCanvas(panel);
     const PanelGrid grid(measureGrid(canvas).unit(), state_.lineHeight, pageAddressDigits(offset, holds));
-    Finit(canvas, grid, state_.panelWidth, state_.panelHeight);
+    drawPanelFrame(canvas, grid, state_.panelWidth, state_.panelHeight);
 }
 
-bool Display::DispDump(int panel, std::int64_t offset)
+bool Display::drawPanel(int panel, std::int64_t offset)
 {
     header(panel, offset);
-    return DumpBody(state_.panel[panel], panel, port_, state_.panelHeight, offset);
+    const Panel& p = state_.panel[panel];
+    if (!drawPageBody(state_.panel[panel], panel, port_, state_.panelHeight, offset))
+        return false;
+    Canvas& canvas = port_.panelCanvas(panel);
+    drawCursorFrame(canvas, pageGrid(canvas, offset, p.readLen), p);
+    return true;
 }
 
-bool Display::DispDump3(std::int64_t offset, std::int64_t offset2)
+bool Display::drawComparison(std::int64_t offset, std::int64_t offset2)
 {
     Canvas& upper = port_.panelCanvas(0);
     Canvas& lower = port_.panelCanvas(1);
     header(0, offset);
-    header(1, offset);
+    header(1, offset2);
 
     for (int p = 0; p < 2; ++p) {
-        if (!DumpBody(state_.panel[p], p, port_, state_.panelHeight, p == 0 ? offset : offset2)) {
+        if (!drawPageBody(state_.panel[p], p, port_, state_.panelHeight, p == 0 ? offset : offset2)) {
             port_.showError("File Open error.");
             return false;
         }
@@ -64,7 +70,7 @@ bool Display::DispDump3(std::int64_t offset, std::int64_t offset2)
     state_.compareLen = std::min(a.readLen, b.readLen);
     // Each page on its own grid: one may reach a longer address than the other.
     const PanelGrid gridA = pageGrid(upper, offset, a.readLen);
-    const PanelGrid gridB = pageGrid(lower, offset, b.readLen);
+    const PanelGrid gridB = pageGrid(lower, offset2, b.readLen);
     for (std::int64_t i = 0; i < state_.compareLen; ++i) {
         const auto idx = static_cast<std::size_t>(i);
         const Colour c = a.pageBuf.at(idx) == b.pageBuf.at(idx) ? Colour::Black : Colour::Red;
@@ -73,6 +79,9 @@ bool Display::DispDump3(std::int64_t offset, std::int64_t offset2)
         cellOnGround(upper, a.mark.holds(offset + i), gridA.byteX(i), gridA.byteY(i), a.pageBuf.at(idx));
         cellOnGround(lower, b.mark.holds(offset2 + i), gridB.byteX(i), gridB.byteY(i), b.pageBuf.at(idx));
     }
+    // Last, so that no cell drawn again covers a part of the frames.
+    drawCursorFrame(upper, gridA, a);
+    drawCursorFrame(lower, gridB, b);
 
     if (a.fileLen != b.fileLen) {
         if (state_.lenNoticeCount < 1)

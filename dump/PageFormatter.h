@@ -2,8 +2,8 @@
 
 #include "dump/ByteClass.h"
 #include "dump/HexCells.h"
-#include "dump/RowLayout.h"
-#include "dump/TextCodec.h"
+#include "text/RowLayout.h"
+#include "text/TextCodec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,7 +66,7 @@ public:
     char* end() const { return out_; }
 
     // --- dump::walkPage's sink ------------------------------------------
-    void row(std::int64_t address, const std::uint8_t* bytes, const RowLayout& row)
+    void row(std::int64_t address, const std::uint8_t* bytes, const text::RowLayout& row)
     {
         char* o = out_;
         if constexpr (Colour)
@@ -90,12 +90,12 @@ public:
     }
 
     /// Slack past a page's end for the fixed-size copies.
-    static constexpr std::size_t kSlack = TextCodec::kUtf8Slack + 64;
+    static constexpr std::size_t kSlack = text::TextCodec::kUtf8Slack + 64;
     /// Bytes one page may take at most, whatever its content and style:
     /// 18 lines of address (up to 17), 16 cells with a colour switch each,
     /// gap and padding (up to 50), 17 text bytes as UTF-8, 18 spaces, CR LF.
     static constexpr std::size_t kMaxBytes =
-        18 * (2 + 17 + 16 * (3 + 5) + 50 + TextCodec::kMaxRowUtf8 + 18 + 2 + 2 * 5) + kSlack;
+        18 * (2 + 17 + 16 * (3 + 5) + 50 + text::TextCodec::kMaxRowUtf8 + 18 + 2 + 2 * 5) + kSlack;
 
 private:
     // ANSI SGR sequences; index 0 is the terminal's own colour.
@@ -142,7 +142,7 @@ private:
     }
 
     /// Cells, gap and text column of a row of sixteen cells.
-    char* fullRow(char* o, const std::uint8_t* bytes, const RowLayout& row)
+    char* fullRow(char* o, const std::uint8_t* bytes, const text::RowLayout& row)
     {
         o = Colour ? colouredCells(o, bytes, 16) : cells(o, bytes, 16);
         if constexpr (Colour)
@@ -155,7 +155,7 @@ private:
 
     /// Cells, padding and text column of the data's last row, when it holds
     /// fewer than sixteen cells: padded so its text column lines up.
-    char* partialRow(char* o, const std::uint8_t* bytes, const RowLayout& row)
+    char* partialRow(char* o, const std::uint8_t* bytes, const text::RowLayout& row)
     {
         o = Colour ? colouredCells(o, bytes, row.cells) : cells(o, bytes, row.cells);
         if constexpr (Colour)
@@ -165,7 +165,7 @@ private:
         return spaces(o, 18);
     }
 
-    static char* copyText(char* o, const RowLayout& row)
+    static char* copyText(char* o, const text::RowLayout& row)
     {
         std::memcpy(o, row.text, 17);
         // Only a codec that writes its column as UTF-8 needs more.

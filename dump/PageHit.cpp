@@ -25,13 +25,13 @@ int halfUnitsIntoCells(const PanelGrid& grid, int x) { return 2 * (x - grid.cell
 
 /// The layout of page row t as the page walk makes it (with the carry from
 /// the row before).
-RowLayout layoutOf(const PageBytes& page, std::int64_t t)
+text::RowLayout layoutOf(const PageBytes& page, std::int64_t t)
 {
     struct Sink {
         std::int64_t wanted;
         std::int64_t offset;
-        RowLayout layout;
-        void row(std::int64_t address, const std::uint8_t*, const RowLayout& row)
+        text::RowLayout layout;
+        void row(std::int64_t address, const std::uint8_t*, const text::RowLayout& row)
         {
             if ((address - offset) / 16 == wanted)
                 layout = row;
@@ -52,7 +52,7 @@ ByteSpan span(const PageBytes& page, std::int64_t t, int cell, int bytes)
 /// when nearest is set.
 std::optional<ByteSpan> characterAt(const PageBytes& page, std::int64_t t, int column, bool nearest)
 {
-    const RowLayout row = layoutOf(page, t);
+    const text::RowLayout row = layoutOf(page, t);
     const std::vector<RowCharacter> chars = rowCharacters(page.codec, row);
     if (chars.empty())
         return std::nullopt;

@@ -2,7 +2,7 @@
 
 #include "dump/Panel.h"
 #include "dump/PanelGrid.h"
-#include "dump/TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +12,7 @@ namespace dump {
 /// A page as a panel shows it: its bytes, where they start in the file and
 /// the codec its text column reads them with.
 struct PageBytes {
-    const TextCodec& codec;
+    const text::TextCodec& codec;
     const std::uint8_t* data = nullptr;
     std::int64_t count = 0;  ///< bytes the page holds; none when below 1
     std::int64_t offset = 0; ///< the file offset of data[0]

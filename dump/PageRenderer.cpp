@@ -1,11 +1,13 @@
 #include "dump/PageRenderer.h"
 
+#include "dump/CursorFrame.h"
 #include "dump/HexCells.h"
 #include "dump/PageWalker.h"
 #include "dump/PanelGrid.h"
 #include "dump/RowCharacters.h"
 #include "dump/TextImage.h"
 #include "platform/HexText.h"
+#include "text/ShiftJisCodec.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -20,18 +22,27 @@ const char* const kCaption =
 
 namespace {
 
+// A Shift_JIS pair's second cell needs no colour of its own: every trail
+// byte's cell is black, as the panel draws it.
+static_assert([] {
+    for (int b = 0; b < 256; ++b)
+        if (text::IsTrailByte(b) && CellColour(static_cast<std::uint8_t>(b)) != Colour::Black)
+            return false;
+    return true;
+}());
+
 /// Draws what the page walk decides on the panel's grid, and builds the text
 /// image on the way.
 class DrawSink {
 public:
-    DrawSink(Canvas& canvas, const TextCodec& codec, const PanelGrid& grid, ByteSpan mark)
-        : canvas_(canvas), codec_(&codec), grid_(grid), image_(codec), mark_(mark)
+    DrawSink(Canvas& canvas, const text::TextCodec& codec, const PanelGrid& grid, ByteSpan mark, CursorMark cursor)
+        : canvas_(canvas), codec_(&codec), grid_(grid), image_(codec), mark_(mark), cursor_(cursor)
     {
     }
 
     std::string image() const { return image_.text(); }
 
-    void row(std::int64_t address, const std::uint8_t* bytes, const RowLayout& row)
+    void row(std::int64_t address, const std::uint8_t* bytes, const text::RowLayout& row)
     {
         image_.row(address, bytes, row);
         char label[20];
@@ -57,6 +68,7 @@ public:
             text.append(static_cast<std::size_t>(std::max(3, 19 - row.textCells)), ' ');
             canvas_.textOut(grid_.textX(), y, text);
             markText(address, row, y);
+            underlineCursor(address, row);
             ++row_;
         } else {
             // The spaces wipe whatever an earlier page left in the rest of the row.
@@ -64,6 +76,7 @@ public:
             text.append(18, ' ');
             canvas_.textOut(grid_.textX(), y, text);
             markText(address, row, y);
+            underlineCursor(address, row);
         }
     }
     void blankRows(int count)
@@ -77,7 +90,7 @@ public:
 private:
     /// Draws the marked part of a row's text column again on the Found
     /// ground: every character that reads a marked byte, whole.
-    void markText(std::int64_t address, const RowLayout& row, int y)
+    void markText(std::int64_t address, const text::RowLayout& row, int y)
     {
         if (mark_.end <= address || mark_.start >= address + row.cells + row.spill)
             return;
@@ -100,14 +113,33 @@ private:
         canvas_.setBrushColour(Colour::White);
     }
 
+    /// Underlines the character of the text column that reads the cursor's
+    /// byte, in the row where the character stands.
+    void underlineCursor(std::int64_t address, const text::RowLayout& row)
+    {
+        const std::int64_t at = cursor_.at;
+        if (at < address || at >= address + row.cells + row.spill)
+            return;
+        for (const RowCharacter& c : rowCharacters(*codec_, row)) {
+            if (at >= address + c.cell && at < address + c.cell + c.bytes) {
+                const PixelRect r = textUnderline(grid_, row_, c.text, cursor_.counterpart ? kCounterpartLine : kCursorLine);
+                canvas_.setBrushColour(Colour::Cursor);
+                canvas_.fillRect(r.left, r.top, r.right, r.bottom);
+                canvas_.setBrushColour(Colour::White);
+                return;
+            }
+        }
+    }
+
     Canvas& canvas_;
-    const TextCodec* codec_;
+    const text::TextCodec* codec_;
     PanelGrid grid_;
     /// The row being drawn: it moves on after a full row, not after a
     /// partial one, so the blank rows after a partial row start below it.
     std::int64_t row_ = 0;
     TextImage image_;
     ByteSpan mark_;
+    CursorMark cursor_;
 };
 
 } // namespace
@@ -132,7 +164,7 @@ PanelGrid pageGrid(Canvas& canvas, std::int64_t offset, std::int64_t bytes)
     return measureGrid(canvas, pageAddressDigits(offset, bytes));
 }
 
-bool DumpBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::int64_t offset)
+bool drawPageBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::int64_t offset)
 {
     if (panel.handle.seek(offset) < 0) {
         port.showError(index == 0 ? "File-1 Open error." : "File-2 Open error.");
@@ -153,7 +185,7 @@ bool DumpBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::
     canvas.fillRect(body.left, body.top, body.right, body.bottom);
     canvas.setFontColour(Colour::Black);
 
-    DrawSink sink(canvas, *panel.codec, grid, panel.mark);
+    DrawSink sink(canvas, *panel.codec, grid, panel.mark, panel.cursor);
     walkPage(*panel.codec, panel.pageBuf.data(), got, offset, panel.pageSize, sink);
     panel.copyText = sink.image();
 

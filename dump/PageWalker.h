@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dump/RowLayout.h"
+#include "text/RowLayout.h"
 
 #include <cstdint>
 
@@ -28,12 +28,12 @@ void walkPage(const Codec& codec, const std::uint8_t* data, std::int64_t count, 
     // out while the sink still works on the row before, and the two layouts
     // take turns, so none is copied.
     const std::int64_t rows = count > 0 ? (count + 15) / 16 : 0;
-    RowLayout layouts[2];
-    auto layOut = [&](std::int64_t r, int carry, RowLayout& row) {
+    text::RowLayout layouts[2];
+    auto layOut = [&](std::int64_t r, int carry, text::RowLayout& row) {
         if (r < rows)
             codec.layoutRow(data, 16 * r, count, carry, row);
     };
-    auto handOver = [&](std::int64_t r, RowLayout& now, RowLayout& ahead) {
+    auto handOver = [&](std::int64_t r, text::RowLayout& now, text::RowLayout& ahead) {
         layOut(r + 1, now.spill, ahead);
         sink.row(offset + 16 * r, data + 16 * r, now);
     };

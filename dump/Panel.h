@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dump/Canvas.h"
-#include "dump/ShiftJisCodec.h"
-#include "dump/TextCodec.h"
+#include "text/ShiftJisCodec.h"
+#include "text/TextCodec.h"
 #include "platform/FileHandle.h"
 
 #include <array>
@@ -23,6 +23,16 @@ struct ByteSpan {
     bool operator==(const ByteSpan&) const = default;
 };
 
+/// Where a panel draws the cursor: the byte of its file it stands on (none
+/// when below 0), and whether that is the cursor itself or its counterpart
+/// in the other file, drawn thinner.
+struct CursorMark {
+    std::int64_t at = -1;
+    bool counterpart = false;
+
+    bool operator==(const CursorMark&) const = default;
+};
+
 /// One dump panel's file and what its last successful draw left behind.
 struct Panel {
     platform::FileHandle handle;              ///< read by the page renderer
@@ -33,8 +43,9 @@ struct Panel {
     std::int64_t readLen = 0;                 ///< bytes of the last read, -1 when it failed
     std::int64_t pageOffset = 0;              ///< where in the file the last read was made
     std::string copyText;                     ///< text image of the page last drawn (codec column bytes)
-    const TextCodec* codec = &shiftJis();     ///< how the text column reads the bytes
+    const text::TextCodec* codec = &text::shiftJis();     ///< how the text column reads the bytes
     ByteSpan mark;                            ///< the selection, drawn on the Found ground (bytes picked, a match)
+    CursorMark cursor;                        ///< framed in its hex cell, underlined in the text column
 };
 
 /// What the dump display needs from the window besides drawing.

@@ -4,9 +4,9 @@
 
 namespace dump {
 
-std::vector<RowCharacter> rowCharacters(const TextCodec& codec, const RowLayout& row)
+std::vector<RowCharacter> rowCharacters(const text::TextCodec& codec, const text::RowLayout& row)
 {
-    std::vector<TextChar> chars;
+    std::vector<text::TextChar> chars;
     codec.characters(std::string_view(reinterpret_cast<const char*>(row.text), static_cast<std::size_t>(row.textLength)),
                      chars);
     std::vector<RowCharacter> out;

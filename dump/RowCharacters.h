@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dump/RowLayout.h"
-#include "dump/TextCodec.h"
+#include "text/RowLayout.h"
+#include "text/TextCodec.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ namespace dump {
 struct RowCharacter {
     int cell = 0;   ///< its first byte: a cell of the row, 0-15
     int bytes = 1;  ///< the bytes it reads, those it takes from the next row included
-    TextChar text;  ///< where it stands in the row's text and on the text grid
+    text::TextChar text;  ///< where it stands in the row's text and on the text grid
 };
 
 /// The characters of a laid-out row's text column in order, each with the
@@ -19,6 +19,6 @@ struct RowCharacter {
 /// This is what ties the text grid (where a character stands, which need
 /// not be its cell: UTF-8 and UTF-16 take more bytes than cells) to the
 /// file's bytes, for highlighting and for hit-testing alike.
-std::vector<RowCharacter> rowCharacters(const TextCodec& codec, const RowLayout& row);
+std::vector<RowCharacter> rowCharacters(const text::TextCodec& codec, const text::RowLayout& row);
 
 } // namespace dump

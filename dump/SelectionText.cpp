@@ -1,7 +1,7 @@
 #include "dump/SelectionText.h"
 
 #include "dump/HexCells.h"
-#include "dump/RowLayout.h"
+#include "text/RowLayout.h"
 
 #include <cstdint>
 
@@ -22,13 +22,13 @@ std::string joined(std::string_view bytes, std::string_view before, std::string_
     return out;
 }
 
-std::string decoded(std::string_view bytes, const TextCodec& codec)
+std::string decoded(std::string_view bytes, const text::TextCodec& codec)
 {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const auto count = static_cast<std::int64_t>(bytes.size());
     std::string out;
-    char utf8[TextCodec::kMaxRowUtf8 + TextCodec::kUtf8Slack];
-    RowLayout row;
+    char utf8[text::TextCodec::kMaxRowUtf8 + text::TextCodec::kUtf8Slack];
+    text::RowLayout row;
     // A row at a time. A character the row's last cells start is read
     // whole and the next row starts after it, so none is cut at a row's
     // edge or read twice; bytes that run over without making a character
@@ -42,7 +42,7 @@ std::string decoded(std::string_view bytes, const TextCodec& codec)
             // A row's first byte may show as "." as the possible end of a
             // character begun before the row (Shift_JIS); here a character
             // begins there, so the byte is read as it would be on its own.
-            RowLayout alone;
+            text::RowLayout alone;
             codec.layoutRow(data, i, i + 1, 0, alone);
             char first[sizeof utf8];
             put(first, codec.rowUtf8(alone, first));
@@ -62,7 +62,7 @@ std::string decoded(std::string_view bytes, const TextCodec& codec)
 
 } // namespace
 
-std::string selectionText(CopyFormat format, std::string_view bytes, const TextCodec& codec)
+std::string selectionText(CopyFormat format, std::string_view bytes, const text::TextCodec& codec)
 {
     switch (format) {
     case CopyFormat::Hex:

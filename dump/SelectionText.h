@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dump/TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <string>
 #include <string_view>
@@ -19,6 +19,6 @@ enum class CopyFormat {
 /// codec, from their first byte: what the text column shows, "." for a
 /// byte it shows as ".", U+FFFD where the codec has no character; a
 /// character the bytes end inside is no character. Empty bytes give "".
-std::string selectionText(CopyFormat format, std::string_view bytes, const TextCodec& codec);
+std::string selectionText(CopyFormat format, std::string_view bytes, const text::TextCodec& codec);
 
 } // namespace dump

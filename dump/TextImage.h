@@ -13,12 +13,12 @@ namespace dump {
 /// column in the codec's bytes; a partial row is padded so its text column
 /// lines up; a blank row is an empty line.
 class TextImage {
-    using Formatter = PageFormatter<TextCodec, false, false>;
+    using Formatter = PageFormatter<text::TextCodec, false, false>;
 
 public:
-    explicit TextImage(const TextCodec& codec) : buf_(Formatter::kMaxBytes), out_(buf_.data(), codec) {}
+    explicit TextImage(const text::TextCodec& codec) : buf_(Formatter::kMaxBytes), out_(buf_.data(), codec) {}
 
-    void row(std::int64_t address, const std::uint8_t* bytes, const RowLayout& row) { out_.row(address, bytes, row); }
+    void row(std::int64_t address, const std::uint8_t* bytes, const text::RowLayout& row) { out_.row(address, bytes, row); }
     void blankRows(int count) { out_.blankRows(count); }
 
     /// The lines written so far.

@@ -1,7 +1,7 @@
 #include "dump/ValueReadings.h"
 
 // --- Project ---------------------------------------------------------------
-#include "dump/CodePoint.h"
+#include "text/CodePoint.h"
 #include "platform/CivilTime.h"
 #include "platform/HexText.h"
 
@@ -110,16 +110,16 @@ std::string floatText(U bits)
     return text;
 }
 
-std::string characterText(std::span<const std::uint8_t> bytes, const TextCodec& codec)
+std::string characterText(std::span<const std::uint8_t> bytes, const text::TextCodec& codec)
 {
-    const Decoded d = codec.decode(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    const text::Decoded d = codec.decode(bytes.data(), static_cast<std::int64_t>(bytes.size()));
     if (d.length == 0)
         return "no character";
     std::string code = "U+" + platform::hexText(static_cast<std::uint32_t>(d.cp), 4);
-    if (cellsOf(d.cp) == 0)
+    if (text::cellsOf(d.cp) == 0)
         return code;
     char utf8[4];
-    return std::string(utf8, putUtf8(d.cp, utf8)) + " " + code;
+    return std::string(utf8, text::putUtf8(d.cp, utf8)) + " " + code;
 }
 
 /// seconds after 1970 in UTC, with fraction appended when given.
@@ -206,7 +206,7 @@ std::string leb128Text(std::span<const std::uint8_t> bytes, bool isSigned)
 }
 
 /// The reading's text, or kPastEnd when it needs more bytes than there are.
-std::string valueOf(ReadingId id, std::span<const std::uint8_t> bytes, ByteOrder order, const TextCodec& codec)
+std::string valueOf(ReadingId id, std::span<const std::uint8_t> bytes, ByteOrder order, const text::TextCodec& codec)
 {
     const ReadingInfo& info = readingInfo(id);
     std::uint64_t v = 0;
@@ -251,7 +251,7 @@ std::string valueOf(ReadingId id, std::span<const std::uint8_t> bytes, ByteOrder
 
 const std::array<ReadingInfo, kReadingCount>& readingInfos() { return kInfos; }
 
-std::vector<Reading> readValues(std::span<const std::uint8_t> bytes, ByteOrder order, const TextCodec& codec)
+std::vector<Reading> readValues(std::span<const std::uint8_t> bytes, ByteOrder order, const text::TextCodec& codec)
 {
     bytes = bytes.first(std::min<std::size_t>(bytes.size(), kReadingBytes));
     std::vector<Reading> out;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dump/TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <array>
 #include <cstddef>
@@ -82,7 +82,7 @@ struct Reading {
 ///  - LEB128 in decimal with its length, "624485 (3 bytes)"; "— (truncated
 ///    after N bytes)" when the file ends before its last byte, "too long
 ///    (more than 10 bytes)", "out of range (more than 64 bits)".
-std::vector<Reading> readValues(std::span<const std::uint8_t> bytes, ByteOrder order, const TextCodec& codec);
+std::vector<Reading> readValues(std::span<const std::uint8_t> bytes, ByteOrder order, const text::TextCodec& codec);
 
 /// One row of a side-by-side view: a reading in the upper and in the lower
 /// file.

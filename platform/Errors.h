@@ -5,6 +5,10 @@
 
 namespace platform {
 
+/// What read errors call the file at path: File "path". (The messages of a
+/// file that cannot be opened come from ioErrorText, in FileProbe.h.)
+inline std::string fileLabel(const std::string& path) { return "File \"" + path + "\""; }
+
 /// A file operation failed; what() carries the path and the system's reason.
 class IoError : public std::runtime_error {
 public:

@@ -39,7 +39,7 @@ public:
         dialogAnswers.pop_front();
         return a;
     }
-    void setClipboard(const std::string& t, const dump::TextCodec&) override { clipboard = t; }
+    void setClipboard(const std::string& t, const text::TextCodec&) override { clipboard = t; }
     void setClipboardText(const std::string& t) override { clipboard = t; }
     void selectionChanged() override { ++selectionChanges; }
     bool confirmLargeCopy(std::int64_t bytes) override

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dump/PageWalker.h"
-#include "dump/ShiftJisCodec.h"
+#include "text/ShiftJisCodec.h"
 #include "dump/TextImage.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace testing_support {
 /// pageSize bytes (count may be 0, or -1 for a failed read), as the panel
 /// keeps it.
 inline std::string pageTextImage(const std::uint8_t* data, std::int64_t count, std::int64_t offset,
-                                 std::int32_t pageSize = 256, const dump::TextCodec& codec = dump::shiftJis())
+                                 std::int32_t pageSize = 256, const text::TextCodec& codec = text::shiftJis())
 {
     dump::TextImage sink(codec);
     dump::walkPage(codec, data, count, offset, pageSize, sink);

@@ -39,17 +39,13 @@ BackgroundJob* BackgroundJob::launch(QObject* owner,
 {
     auto* job = new BackgroundJob(owner);
     connect(&job->watcher_, &QFutureWatcherBase::finished, job, &BackgroundJob::deliver);
-    connect(&job->watcher_, &QFutureWatcherBase::progressValueChanged, job, [job](int value) {
-        if (job->dialog_)
-            job->dialog_->setValue(value);
-    });
-    // The work keeps the flag alive: it may outlive the job.
+    // The work keeps the flags alive: it may outlive the job.
     job->watcher_.setFuture(QtConcurrent::run(
-        &jobPool(), [work = std::move(work), cancel = job->cancel_](QPromise<Delivery>& promise) {
-            promise.setProgressRange(0, kSteps);
-            const Progress progress = [&promise](std::int64_t done, std::int64_t total) {
+        &jobPool(), [work = std::move(work), cancel = job->cancel_, steps = job->progress_](QPromise<Delivery>& promise) {
+            const Progress progress = [&steps](std::int64_t done, std::int64_t total) {
                 if (total > 0)
-                    promise.setProgressValue(static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * kSteps));
+                    steps->store(static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * kSteps),
+                                 std::memory_order_relaxed);
             };
             promise.addResult(work(*cancel, progress));
         }));
@@ -108,8 +104,16 @@ void BackgroundJob::showProgress(const QString& name, const QString& label, QWid
     dialog->setMinimumDuration(0);
     dialog->setAutoReset(false);
     dialog->setAutoClose(false);
-    dialog->setValue(watcher_.progressValue());
+    dialog->setValue(progressSteps());
     connect(dialog, &QProgressDialog::canceled, this, &BackgroundJob::cancel);
+    // A few repaints a second follow the work, however often it reports.
+    auto* refresh = new QTimer(dialog);
+    refresh->setInterval(kProgressRefreshMs);
+    connect(refresh, &QTimer::timeout, dialog, [this, dialog] {
+        if (dialog->value() != progressSteps())
+            dialog->setValue(progressSteps());
+    });
+    refresh->start();
     dialog_ = dialog;
     dialog->show();
 }

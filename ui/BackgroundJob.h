@@ -55,8 +55,10 @@ public:
 
     /// Once the job has run for delayMs, a progress dialog named name with
     /// label and a Cancel button shows over window until it ends. The
-    /// dialog leaves the window live and does not take its keys.
+    /// dialog leaves the window live and does not take its keys; it shows
+    /// how far the work has come at most once every kProgressRefreshMs.
     void showProgressAfter(QWidget* window, const QString& name, const QString& label, int delayMs);
+    static constexpr int kProgressRefreshMs = 250;
 
     /// Asks the work to stop and ends the job now; its answer is dropped.
     void cancel();
@@ -76,8 +78,13 @@ private:
     void deliver();
     void end();
     void showProgress(const QString& name, const QString& label, QWidget* window);
+    /// The work's progress in steps of kSteps, as it last said.
+    int progressSteps() const { return progress_->load(std::memory_order_relaxed); }
 
     std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
+    /// Written by the work as often as it likes; read by the dialog's timer
+    /// only, so a fast reporter never floods the window with repaints.
+    std::shared_ptr<std::atomic<int>> progress_ = std::make_shared<std::atomic<int>>(0);
     QFutureWatcher<Delivery> watcher_;
     QPointer<QProgressDialog> dialog_;
     bool over_ = false;

@@ -1,13 +1,10 @@
 #include "ui/DiffCommands.h"
 
-#include "compare/BlockReader.h"
-#include "compare/DiffStops.h"
 #include "platform/Cp932.h"
 #include "platform/HexText.h"
 #include "ui/BackgroundJob.h"
-#include "ui/DumpMain.h"
-#include "ui/QtConvert.h"
-#include "ui/ScanFile.h"
+#include "ui/MainWindow.h"
+#include "ui/TaskRunner.h"
 #include "viewer/Viewer.h"
 
 #include <QAction>
@@ -18,42 +15,18 @@
 #include <QMenuBar>
 
 #include <exception>
-#include <fcntl.h>
-#include <memory>
 #include <string>
-#include <unistd.h>
+#include <utility>
 
 namespace ui {
 
 namespace {
 
-/// Both slots' files, reopened for a job, with their lengths.
-struct ScanFiles {
-    ScanFile a, b;
-    std::int64_t lenA, lenB;
-    std::int64_t shift;
-    std::string nameA, nameB; ///< what read errors call them
-
-    explicit ScanFiles(const viewer::DumpState& st)
-        : a(st.panel[0].handle.fd()), b(st.panel[1].handle.fd()), lenA(st.panel[0].fileLen), lenB(st.panel[1].fileLen),
-          shift(st.shift), nameA(compare::fileLabel(st.slot[0].fileName)), nameB(compare::fileLabel(st.slot[1].fileName))
-    {
-    }
-    bool ok() const { return a.fd() >= 0 && b.fd() >= 0; }
-    compare::DiffScan scan(std::size_t block, const std::atomic<bool>& cancel,
-                           const BackgroundJob::Progress& progress) const
-    {
-        compare::DiffScan s(a.fd(), lenA, b.fd(), lenB, block);
-        s.nameFiles(nameA, nameB);
-        s.setShift(shift);
-        s.setCancelFlag(&cancel);
-        s.setProgress(progress);
-        return s;
-    }
-};
-
 /// Not a move of the lower file: line the files up where they agree again.
 constexpr std::int64_t kResync = INT64_MIN;
+
+/// The status area's part that shows the shift and the count.
+const QString kCountPart = QStringLiteral("DiffCount");
 
 QString countTextOf(const compare::DiffCount& c)
 {
@@ -70,7 +43,7 @@ QString countTextOf(const compare::DiffCount& c)
 
 } // namespace
 
-DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form_(form)
+DiffCommands::DiffCommands(MainWindow& window, QMenu* pageMenu) : QObject(&window), window_(window)
 {
     pageMenu->addSeparator();
     struct Item {
@@ -80,9 +53,9 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
         void (DiffCommands::*handler)();
     };
     const Item items[] = {
-        {"NextDiff1", QT_TR_NOOP("次の相違(&N)"), QKeySequence(Qt::Key_F6), &DiffCommands::NextDiffClick},
-        {"PrevDiff1", QT_TR_NOOP("前の相違(&R)"), QKeySequence(Qt::SHIFT | Qt::Key_F6), &DiffCommands::PrevDiffClick},
-        {"GoTo1", QT_TR_NOOP("アドレス指定(&G)..."), QKeySequence(Qt::CTRL | Qt::Key_G), &DiffCommands::GoToClick},
+        {"NextDiff1", QT_TR_NOOP("次の相違(&N)"), QKeySequence(Qt::Key_F6), &DiffCommands::nextDifference},
+        {"PrevDiff1", QT_TR_NOOP("前の相違(&R)"), QKeySequence(Qt::SHIFT | Qt::Key_F6), &DiffCommands::previousDifference},
+        {"GoTo1", QT_TR_NOOP("アドレス指定(&G)..."), QKeySequence(Qt::CTRL | Qt::Key_G), &DiffCommands::goTo},
     };
     for (const auto& item : items) {
         QAction* action = pageMenu->addAction(tr(item.caption));
@@ -90,7 +63,7 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
         action->setShortcut(item.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         const auto handler = item.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { form_.command([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { window_.command([this, handler] { (this->*handler)(); }); });
     }
 
     pageMenu->addSeparator();
@@ -110,6 +83,27 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
         {"ShiftReset", tr("ずれを 0 に戻す"), QKeySequence(Qt::ALT | Qt::Key_Home), 0},
         {"Resync1", tr("ずれを合わせる(&S)"), QKeySequence(Qt::Key_F7), kResync},
     };
+    // The upper file alone: listed and bound only while the View menu's
+    // option is on.
+    const ShiftItem upperShifts[] = {
+        {"UpperPlus1", tr("上のファイルだけ +1"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right), 1},
+        {"UpperMinus1", tr("上のファイルだけ -1"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left), -1},
+        {"UpperPlus10", tr("上のファイルだけ +$10"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down), 0x10},
+        {"UpperMinus10", tr("上のファイルだけ -$10"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up), -0x10},
+        {"UpperPlus100", tr("上のファイルだけ +$100"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageDown), 0x100},
+        {"UpperMinus100", tr("上のファイルだけ -$100"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageUp), -0x100},
+    };
+    for (const auto& item : upperShifts) {
+        QAction* action = pageMenu->addAction(item.caption);
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setShortcut(item.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setVisible(false);
+        const std::int64_t by = item.by;
+        connect(action, &QAction::triggered, this,
+                [this, by] { window_.command([this, by] { window_.viewer().shiftUpperBy(by); }); });
+        upperKeys_.push_back(action);
+    }
     for (const auto& item : shifts) {
         QAction* action = pageMenu->addAction(item.caption);
         action->setObjectName(QString::fromLatin1(item.name));
@@ -117,21 +111,17 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
         action->setShortcutContext(Qt::WindowShortcut);
         const std::int64_t by = item.by;
         connect(action, &QAction::triggered, this, [this, by] {
-            form_.command([this, by] {
+            window_.command([this, by] {
                 if (by == kResync)
-                    form_.viewer().Resynchronise();
+                    resynchronise();
                 else if (by == 0)
-                    form_.viewer().ResetShift();
+                    window_.viewer().resetShift();
                 else
-                    form_.viewer().ShiftBy(by);
+                    window_.viewer().shiftBy(by);
             });
         });
     }
 
-    countLabel_ = new QLabel(form_.menuBar());
-    countLabel_->setObjectName(QStringLiteral("DiffCount"));
-    countLabel_->setContentsMargins(0, 0, 8, 0);
-    form_.menuBar()->setCornerWidget(countLabel_, Qt::TopRightCorner);
 }
 
 DiffCommands::~DiffCommands()
@@ -139,102 +129,83 @@ DiffCommands::~DiffCommands()
     stopCount();
 }
 
-void DiffCommands::search(bool forward)
+void DiffCommands::setUpperFileKeys(bool on)
 {
-    viewer::Viewer& v = form_.viewer();
-    const viewer::DumpState& st = v.state();
-    v.TakeNewLengths(); // the search reads the lengths the files have now
-    if (!st.comparing()) {
-        v.FinishDiffSearch({}); // only the beep
-        return;
-    }
-    auto files = std::make_shared<const ScanFiles>(st);
-    if (!files->ok()) {
-        v.FinishDiffSearch({}); // a released slot has nothing to search
-        return;
-    }
-    const std::int64_t from = st.slot[0].offset;
-    const std::int64_t page = st.panel[0].pageSize;
-    const std::size_t block = searchBlock;
-    BackgroundJob* job = BackgroundJob::start<compare::RunSearch>(
-        this,
-        [files, from, page, block, forward](const std::atomic<bool>& cancel, const BackgroundJob::Progress& progress) {
-            compare::DiffScan scan = files->scan(block, cancel, progress);
-            return forward ? compare::Stops::next(scan, from, page) : compare::Stops::previous(scan, from);
-        },
-        [this](compare::RunSearch found) { form_.guarded([&] { form_.viewer().FinishDiffSearch(found); }); },
-        [this, forward](std::exception_ptr error) {
-            form_.guarded([&] {
-                // A file that changed length during the search: search again
-                // on its new length rather than report the short read.
-                if (!form_.viewer().TakeNewLengths())
-                    std::rethrow_exception(error);
-                search(forward);
-            });
-        });
-    job->showProgressAfter(&form_, QStringLiteral("DiffProgress"),
-                           forward ? tr("次の相違を探しています...") : tr("前の相違を探しています..."),
-                           progressDelayMs);
-    form_.holdCommandsDuring(job);
+    for (QAction* action : upperKeys_)
+        action->setVisible(on);
 }
 
-void DiffCommands::GoToClick()
+void DiffCommands::search(bool forward)
 {
-    viewer::Viewer& v = form_.viewer();
+    viewer::Viewer& v = window_.viewer();
+    const std::size_t block = searchBlock;
+    window_.tasks().runHolding<compare::RunSearch>([&v, forward, block] { return v.differenceTask(forward, block); },
+                                                   QStringLiteral("DiffProgress"),
+                                                   forward ? tr("次の相違を探しています...") : tr("前の相違を探しています..."),
+                                                   progressDelayMs);
+}
+
+void DiffCommands::resynchronise()
+{
+    viewer::Viewer& v = window_.viewer();
+    const std::size_t block = searchBlock;
+    window_.tasks().runHolding<viewer::Viewer::ResyncSearch>([&v, block] { return v.resyncTask(block); },
+                                                             QStringLiteral("ResyncProgress"),
+                                                             tr("ファイルが再び一致する位置を探しています..."),
+                                                             progressDelayMs);
+}
+
+void DiffCommands::goTo()
+{
+    viewer::Viewer& v = window_.viewer();
     const viewer::DumpState& st = v.state();
     if (!st.loaded(0) && !st.loaded(1)) {
-        form_.beep();
+        window_.beep();
         return;
     }
-    QInputDialog dialog(&form_);
+    QInputDialog dialog(&window_);
     dialog.setObjectName(QStringLiteral("GoToDialog"));
     dialog.setWindowTitle(tr("Go to"));
     dialog.setLabelText(tr("アドレス (16進: 1A00, $1A00, 0x1A00) または移動量 (+100, -20):"));
     dialog.setInputMode(QInputDialog::TextInput);
-    if (!form_.execDialog(dialog))
+    if (!window_.execDialog(dialog))
         return;
-    const auto error = v.GoTo(dialog.textValue().toStdString());
+    const auto error = v.goTo(dialog.textValue().toStdString());
     if (error)
-        form_.showError(platform::sj(*error));
+        window_.showError(platform::sj(*error));
 }
 
 void DiffCommands::slotsChanged()
 {
     stopCount();
-    const viewer::DumpState& st = form_.viewer().state();
-    auto files = std::make_shared<const ScanFiles>(st);
-    if (!st.comparing() || !files->ok()) {
+    auto task = window_.viewer().countTask();
+    if (!task) {
         showCount(QString());
         return;
     }
     showCount(tr("相違を数えています..."));
-    countLabel_->setToolTip(QString());
-    countJob_ = BackgroundJob::start<compare::DiffCount>(
-        this,
-        [files](const std::atomic<bool>& cancel, const BackgroundJob::Progress&) {
-            return files->scan(compare::DiffScan::kDefaultBlock, cancel, {}).count();
-        },
-        [this](compare::DiffCount c) {
-            countJob_ = nullptr;
-            showCount(countTextOf(c));
-            emit countShown(countText_);
-        },
-        [this](std::exception_ptr error) {
-            countJob_ = nullptr;
-            // A file that changed length: taking the new one counts anew.
-            bool changed = false;
-            form_.guarded([&] { changed = form_.viewer().TakeNewLengths(); });
-            if (changed)
-                return;
-            showCount(tr("相違を数えられません"));
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                countLabel_->setToolTip(QString::fromLocal8Bit(e.what()));
-            } catch (...) {
-            }
-            emit countShown(countText_);
-        });
+    countLabel()->setToolTip(QString());
+    task->finish = [this](const compare::DiffCount& c) {
+        countJob_ = nullptr;
+        showCount(countTextOf(c));
+        emit countShown(countText_);
+    };
+    countJob_ = window_.tasks().runQuietly(std::move(*task), [this](std::exception_ptr error) {
+        countJob_ = nullptr;
+        // A file that changed length: taking the new one counts anew.
+        bool changed = false;
+        window_.guarded([&] { changed = window_.viewer().takeNewLengths(); });
+        if (changed)
+            return;
+        showCount(tr("相違を数えられません"));
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            countLabel()->setToolTip(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+        }
+        emit countShown(countText_);
+    });
 }
 
 void DiffCommands::stopCount()
@@ -247,20 +218,23 @@ void DiffCommands::stopCount()
 void DiffCommands::showCount(const QString& text)
 {
     countText_ = text;
-    countLabel_->setText(cornerText());
-    countLabel_->adjustSize();
-    // The menu bar places its corner widget only when it is set, so a longer
-    // text would run past the window's edge without this.
-    form_.menuBar()->setCornerWidget(countLabel_, Qt::TopRightCorner);
-    countLabel_->show();
+    window_.showInStatusArea(kCountPart, summaryText());
 }
 
-QString DiffCommands::cornerText() const
+QLabel* DiffCommands::countLabel()
 {
-    const std::int64_t shift = form_.viewer().state().shift;
-    if (shift == 0 || !form_.viewer().state().comparing())
+    window_.showInStatusArea(kCountPart, summaryText());
+    return window_.findChild<QLabel*>(kCountPart);
+}
+
+QString DiffCommands::summaryText() const
+{
+    const std::int64_t shift = window_.viewer().state().shift;
+    if (shift == 0 || !window_.viewer().state().comparing())
         return countText_;
-    const QString shown = tr("ずれ %1").arg(QString::fromStdString(viewer::shiftText(shift)));
+    // Which way the lower file stands: the shift is slot 2's offset less
+    // slot 1's.
+    const QString shown = tr("ずれ %1 (上のファイルに対して)").arg(QString::fromStdString(viewer::shiftText(shift)));
     return countText_.isEmpty() ? shown : shown + QStringLiteral("   ") + countText_;
 }
 

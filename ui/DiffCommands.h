@@ -1,24 +1,28 @@
 #pragma once
 
 #include "compare/DiffScan.h"
+#include "ui/BackgroundJob.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstddef>
+#include <vector>
 
+class QAction;
 class QLabel;
 class QMenu;
 
 namespace ui {
 
-class BackgroundJob;
-class TForm1;
+class MainWindow;
 
 /// The window's commands for finding differences: next and previous
 /// difference, go to an offset, moving the lower file alone against the
-/// upper one, and the running count of differing bytes shown at the right
-/// end of the menu bar (with the shift beside it while there is one).
+/// upper one, and the running count of differing bytes shown in the
+/// window's status area (with the shift and its direction before it while
+/// there is one).
 ///
 /// Searches and the count run as background jobs over descriptors of their
 /// own (reopened from the slots' files). A search holds the window's other
@@ -28,12 +32,16 @@ class TForm1;
 class DiffCommands : public QObject {
     Q_OBJECT
 public:
-    DiffCommands(TForm1& form, QMenu* pageMenu);
+    DiffCommands(MainWindow& window, QMenu* pageMenu);
     ~DiffCommands() override;
 
-    void NextDiffClick() { search(true); }
-    void PrevDiffClick() { search(false); }
-    void GoToClick();
+    void nextDifference() { search(true); }
+    void previousDifference() { search(false); }
+    void goTo();
+
+    /// Lists and binds the keys that move the upper file alone (Alt+Shift
+    /// with the arrows, PageDown and PageUp), or takes them away.
+    void setUpperFileKeys(bool on);
 
     /// A slot was opened: count the differences anew, dropping a count
     /// still running on the files before.
@@ -43,9 +51,9 @@ public:
 
     /// The running count's text ("" outside comparison mode).
     QString countText() const { return countText_; }
-    /// What the menu bar's corner shows: the shift while it is not 0, then
-    /// the count.
-    QString cornerText() const;
+    /// What the status area shows: the shift and its direction while it is
+    /// not 0, then the count.
+    QString summaryText() const;
     /// True until a started count has been shown.
     bool counting() const { return countJob_ != nullptr; }
 
@@ -60,12 +68,16 @@ signals:
 
 private:
     void search(bool forward);
+    /// F7: lines the files up where they agree again, as a job.
+    void resynchronise();
     void showCount(const QString& text);
+    /// The status area's part that shows the count.
+    QLabel* countLabel();
 
-    TForm1& form_;
-    QLabel* countLabel_ = nullptr;
+    MainWindow& window_;
     QString countText_;
-    BackgroundJob* countJob_ = nullptr;
+    std::vector<QAction*> upperKeys_;
+    QPointer<BackgroundJob> countJob_; ///< the runner owns it and may end it first
 };
 
 } // namespace ui

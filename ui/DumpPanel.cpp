@@ -15,6 +15,9 @@ DumpPanel::DumpPanel(const QFont& font, const QColor& ground, QWidget* parent)
     canvas_ = std::make_unique<QtCanvas>(image_, font);
     canvas_->changed = [this](const QRect& r) { update(r); };
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A click on a panel takes the keys from whatever had them (a field
+    // keeps the arrows and Ctrl+C for itself while it has the focus).
+    setFocusPolicy(Qt::ClickFocus);
     dragScroll_ = new QTimer(this);
     dragScroll_->setInterval(kDragScrollMs);
     connect(dragScroll_, &QTimer::timeout, this, [this] {

@@ -1,12 +1,10 @@
 #include "ui/FindCommands.h"
 
-#include "compare/BlockReader.h"
 #include "compare/Pattern.h"
-#include "dump/TextEncoding.h"
-#include "ui/BackgroundJob.h"
+#include "text/TextEncoding.h"
 #include "ui/ClickAtOnce.h"
-#include "ui/DumpMain.h"
-#include "ui/ScanFile.h"
+#include "ui/MainWindow.h"
+#include "ui/TaskRunner.h"
 #include "viewer/Viewer.h"
 
 #include <QAction>
@@ -22,8 +20,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <exception>
-#include <memory>
 
 namespace ui {
 
@@ -32,7 +28,7 @@ namespace {
 /// iconv's name of the encoding the panel's text column reads.
 std::string encodingOf(const dump::Panel& panel)
 {
-    for (const dump::TextEncoding& e : dump::textEncodings())
+    for (const text::TextEncoding& e : text::textEncodings())
         if (&e.codec == panel.codec)
             return e.name;
     return "CP932";
@@ -40,7 +36,7 @@ std::string encodingOf(const dump::Panel& panel)
 
 } // namespace
 
-FindCommands::FindCommands(TForm1& form, QMenu* menu) : QObject(&form), form_(form)
+FindCommands::FindCommands(MainWindow& window, QMenu* menu) : QObject(&window), window_(window)
 {
     menu->addSeparator();
     struct Item {
@@ -50,9 +46,9 @@ FindCommands::FindCommands(TForm1& form, QMenu* menu) : QObject(&form), form_(fo
         void (FindCommands::*handler)();
     };
     const Item items[] = {
-        {"Find1", tr("検索(&F)..."), QKeySequence(Qt::CTRL | Qt::Key_F), &FindCommands::FindClick},
-        {"FindNext1", tr("次を検索(&T)"), QKeySequence(Qt::Key_F3), &FindCommands::FindNextClick},
-        {"FindPrev1", tr("前を検索(&P)"), QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindCommands::FindPrevClick},
+        {"Find1", tr("検索(&F)..."), QKeySequence(Qt::CTRL | Qt::Key_F), &FindCommands::find},
+        {"FindNext1", tr("次を検索(&T)"), QKeySequence(Qt::Key_F3), &FindCommands::findNext},
+        {"FindPrev1", tr("前を検索(&P)"), QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindCommands::findPrevious},
     };
     for (const auto& item : items) {
         QAction* action = menu->addAction(item.caption);
@@ -60,13 +56,13 @@ FindCommands::FindCommands(TForm1& form, QMenu* menu) : QObject(&form), form_(fo
         action->setShortcut(item.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         const auto handler = item.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { form_.command([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { window_.command([this, handler] { (this->*handler)(); }); });
     }
 }
 
 void FindCommands::fillDialog(QDialog& dialog)
 {
-    const viewer::DumpState& st = form_.viewer().state();
+    const viewer::DumpState& st = window_.viewer().state();
     dialog.setObjectName(QStringLiteral("FindDialog"));
     dialog.setWindowTitle(tr("検索"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -122,21 +118,21 @@ void FindCommands::fillDialog(QDialog& dialog)
     pattern->setFocus();
 }
 
-void FindCommands::FindClick()
+void FindCommands::find()
 {
-    const viewer::DumpState& st = form_.viewer().state();
+    const viewer::DumpState& st = window_.viewer().state();
     if (!st.loaded(0) && !st.loaded(1)) {
-        form_.beep();
+        window_.beep();
         return;
     }
-    QDialog dialog(&form_);
+    QDialog dialog(&window_);
     fillDialog(dialog);
-    form_.execDialog(dialog);
+    window_.execDialog(dialog);
 }
 
 QString FindCommands::start(const FindRequest& request)
 {
-    const viewer::DumpState& st = form_.viewer().state();
+    const viewer::DumpState& st = window_.viewer().state();
     if (!st.loaded(request.slot))
         return tr("そのファイル欄にはファイルが開かれていません。");
     const std::string typed = request.typed.toStdString();
@@ -152,10 +148,10 @@ QString FindCommands::start(const FindRequest& request)
 
 void FindCommands::step(bool forward)
 {
-    const viewer::Viewer& v = form_.viewer();
+    const viewer::Viewer& v = window_.viewer();
     const viewer::DumpState& st = v.state();
     if (bytes_.empty() || !st.loaded(last_.slot)) {
-        form_.beep();
+        window_.beep();
         return;
     }
     const auto shown = v.shownMatch(last_.slot);
@@ -168,46 +164,16 @@ void FindCommands::step(bool forward)
 
 void FindCommands::search(bool forward, std::int64_t from)
 {
-    const viewer::DumpState& st = form_.viewer().state();
+    viewer::Viewer& v = window_.viewer();
     const int slot = last_.slot;
-    auto file = std::make_shared<const ScanFile>(st.panel[slot].handle.fd());
-    if (file->fd() < 0) {
-        form_.beep();
-        return;
-    }
-    const std::int64_t length = st.panel[slot].fileLen;
-    const std::string name = compare::fileLabel(st.slot[slot].fileName);
     const std::string bytes = bytes_;
     const bool ignoreCase = last_.ignoreCase;
     const std::size_t block = searchBlock;
-    BackgroundJob* job = BackgroundJob::start<compare::FindResult>(
-        this,
-        [=](const std::atomic<bool>& cancel, const BackgroundJob::Progress& progress) {
-            compare::Finder finder(file->fd(), length, bytes, ignoreCase, block);
-            finder.nameFile(name);
-            finder.setCancelFlag(&cancel);
-            finder.setProgress(progress);
-            return forward ? finder.next(from) : finder.prev(from);
+    window_.tasks().runHolding<compare::FindResult>(
+        [&v, slot, bytes, ignoreCase, forward, from, block] {
+            return v.findTask(slot, bytes, ignoreCase, forward, from, block);
         },
-        [this, slot, length = static_cast<std::int64_t>(bytes.size())](compare::FindResult found) {
-            form_.guarded([&] {
-                if (found.cancelled())
-                    return;
-                if (!found.found() || !form_.viewer().ShowMatch(slot, found.offset, length))
-                    form_.beep();
-            });
-        },
-        [this, forward, from](std::exception_ptr error) {
-            form_.guarded([&] {
-                // A file that changed length during the search: search again
-                // on its new length rather than report the short read.
-                if (!form_.viewer().TakeNewLengths())
-                    std::rethrow_exception(error);
-                search(forward, from);
-            });
-        });
-    job->showProgressAfter(&form_, QStringLiteral("FindProgress"), tr("検索しています..."), progressDelayMs);
-    form_.holdCommandsDuring(job);
+        QStringLiteral("FindProgress"), tr("検索しています..."), progressDelayMs);
 }
 
 } // namespace ui

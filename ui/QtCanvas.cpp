@@ -4,6 +4,7 @@
 #include "ui/QtConvert.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 
 #include <string_view>
@@ -25,13 +26,13 @@ QString drawnText(const std::string& utf8)
 
 } // namespace
 
-std::vector<TextCell> layoutCells(const std::string& text, const dump::TextCodec& codec)
+std::vector<TextCell> layoutCells(const std::string& text, const text::TextCodec& codec)
 {
-    std::vector<dump::TextChar> chars;
+    std::vector<text::TextChar> chars;
     codec.characters(text, chars);
     std::vector<TextCell> cells;
     cells.reserve(chars.size());
-    for (const dump::TextChar& c : chars) {
+    for (const text::TextChar& c : chars) {
         TextCell cell;
         cell.column = c.column;
         cell.span = c.span;
@@ -43,18 +44,45 @@ std::vector<TextCell> layoutCells(const std::string& text, const dump::TextCodec
     return cells;
 }
 
+namespace {
+
+/// The font without its fallback fonts: measuring or drawing with it never
+/// asks the system for other fonts.
+QFont ownFaceOnly(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    return font;
+}
+
+} // namespace
+
+QSize cellSizeOf(const QFont& font)
+{
+    return {QFontMetrics(ownFaceOnly(font)).horizontalAdvance(QStringLiteral("0123456789")) / 10, textHeightOf(font)};
+}
+
 QtCanvas::QtCanvas(QImage& image, const QFont& font) : image_(image) { setFont(font); }
 
 void QtCanvas::setFont(const QFont& font)
 {
     font_ = font;
-    const QFontMetrics fm(font_);
+    const QFont own = ownFaceOnly(font);
+    const QFontMetrics fm(own);
     w_ = fm.horizontalAdvance(QStringLiteral("0123456789")) / 10;
     h_ = textHeightOf(font_);
     ascent_ = fm.ascent();
+    face_ = QRawFont::fromFont(own);
 }
 
-void QtCanvas::setTextCodec(const dump::TextCodec& codec) { codec_ = &codec; }
+quint32 QtCanvas::glyphOf(const QString& ch) const
+{
+    if (ch.size() != 1 || ch[0].isSurrogate() || !face_.isValid())
+        return 0;
+    const QList<quint32> glyphs = face_.glyphIndexesForString(ch);
+    return glyphs.size() == 1 ? glyphs[0] : 0;
+}
+
+void QtCanvas::setTextCodec(const text::TextCodec& codec) { codec_ = &codec; }
 
 void QtCanvas::setFontColour(dump::Colour c) { pen_ = colourOf(c); }
 
@@ -70,10 +98,27 @@ void QtCanvas::textOut(int x, int y, const std::string& text)
     p.fillRect(area, brush_);
     p.setFont(font_);
     p.setPen(pen_);
+    // The characters the face has go in one glyph run, each at its cell: no
+    // text layout, which would cost far more than the drawing itself.
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
     for (const TextCell& cell : cells) {
         if (cell.text.isEmpty() || cell.text == QLatin1String(" "))
             continue;
-        p.drawText(x + cell.column * w_, y + ascent_, cell.text);
+        const QPointF at(x + cell.column * w_, y + ascent_);
+        if (const quint32 glyph = glyphOf(cell.text)) {
+            glyphs.push_back(glyph);
+            positions.push_back(at);
+        } else {
+            p.drawText(at, cell.text);
+        }
+    }
+    if (!glyphs.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(face_);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        p.drawGlyphRun(QPointF(0, 0), run);
     }
     p.end();
     touched(area);

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "dump/Canvas.h"
-#include "dump/ShiftJisCodec.h"
-#include "dump/TextCodec.h"
+#include "text/ShiftJisCodec.h"
+#include "text/TextCodec.h"
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRawFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -26,7 +28,12 @@ struct TextCell {
 /// Splits text in a codec's bytes into characters on cells, each decoded on
 /// its own: a narrow character takes one cell, a wide one two, so columns
 /// line up whatever the font's own advances are.
-std::vector<TextCell> layoutCells(const std::string& text, const dump::TextCodec& codec = dump::shiftJis());
+std::vector<TextCell> layoutCells(const std::string& text, const text::TextCodec& codec = text::shiftJis());
+
+/// The cell of a dump font: the width of "0123456789" divided by 10, and the
+/// font's character height. Measured on the font's own face, so no other
+/// font is looked up for it.
+QSize cellSizeOf(const QFont& font);
 
 /// A dump panel's canvas on its backing image. Each text's cells are filled
 /// with the brush colour, then each character is drawn at its own cell, so
@@ -40,7 +47,7 @@ public:
     /// Draws from now on in font, its cells measured anew.
     void setFont(const QFont& font);
 
-    void setTextCodec(const dump::TextCodec& codec) override;
+    void setTextCodec(const text::TextCodec& codec) override;
     void setFontColour(dump::Colour c) override;
     void setBrushColour(dump::Colour c) override;
     void textOut(int x, int y, const std::string& text) override;
@@ -56,10 +63,17 @@ public:
 
 private:
     void touched(const QRect& r);
+    /// The glyph of a character of one UTF-16 unit in the font's own face;
+    /// 0 when the face lacks it (or the text is more than one unit).
+    quint32 glyphOf(const QString& ch) const;
 
     QImage& image_;
     QFont font_;
-    const dump::TextCodec* codec_ = &dump::shiftJis();
+    /// The font's own face: characters it has are drawn from it directly,
+    /// without text layout; the others as text in font_, which finds them
+    /// in another font.
+    QRawFont face_;
+    const text::TextCodec* codec_ = &text::shiftJis();
     int w_ = 0;
     int h_ = 0;
     int ascent_ = 0;

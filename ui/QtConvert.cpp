@@ -12,7 +12,7 @@ QString fromCp932(std::string_view cp932)
     return QString::fromStdString(platform::cp932ToUtf8(cp932));
 }
 
-QString fromExport(std::string_view text, const dump::TextCodec& codec)
+QString fromExport(std::string_view text, const text::TextCodec& codec)
 {
     const std::size_t end = text.find("\r\n");
     const std::string_view path = text.substr(0, end);
@@ -41,6 +41,7 @@ QColor colourOf(dump::Colour c)
     case dump::Colour::Teal: return QColor(0, 128, 128);
     case dump::Colour::Silver: return QColor(192, 192, 192);
     case dump::Colour::Found: return QColor(255, 230, 120);
+    case dump::Colour::Cursor: return QColor(0, 90, 220);
     }
     return QColor(0, 0, 0);
 }
@@ -123,6 +124,15 @@ std::optional<std::string> localPath(std::string_view uri)
 }
 
 } // namespace
+
+Qt::DropAction safeDropAction(Qt::DropActions offered)
+{
+    if (offered.testFlag(Qt::CopyAction))
+        return Qt::CopyAction;
+    if (offered.testFlag(Qt::LinkAction))
+        return Qt::LinkAction;
+    return Qt::IgnoreAction;
+}
 
 std::optional<std::string> firstLocalPath(const QByteArray& uriList)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dump/ByteClass.h"
-#include "dump/ShiftJisCodec.h"
-#include "dump/TextCodec.h"
+#include "text/ShiftJisCodec.h"
+#include "text/TextCodec.h"
 #include "viewer/Viewer.h"
 
 #include <QByteArray>
@@ -25,7 +25,7 @@ QString fromCp932(std::string_view cp932);
 /// heading, rule and text image below it character by
 /// character through the codec, so a character without a mapping is one
 /// replacement mark and never takes its neighbour with it.
-QString fromExport(std::string_view text, const dump::TextCodec& codec = dump::shiftJis());
+QString fromExport(std::string_view text, const text::TextCodec& codec = text::shiftJis());
 
 /// The text of an exception or error for a message box: well-formed UTF-8 as
 /// it is (system messages, UTF-8 paths), anything else read as code page 932.
@@ -49,6 +49,11 @@ QStringList qtNameFilters(const QString& filter);
 /// escapes decoded to bytes (so names that are not UTF-8 arrive intact);
 /// nothing when the list names no local file.
 std::optional<std::string> firstLocalPath(const QByteArray& uriList);
+
+/// How a drop of file names is answered from what its source offers: a
+/// copy, else a link, never a move (a source told "moved" may delete the
+/// file); IgnoreAction when neither is offered.
+Qt::DropAction safeDropAction(Qt::DropActions offered);
 
 /// The modifier set of a wheel event: Shift, Ctrl and Alt as held, and
 /// whether any mouse button is held.

@@ -11,6 +11,12 @@ namespace ui {
 /// keeps organization "Duoscope", application "Duoscope". Named by its path,
 /// as Qt's own user settings are kept off the disk. Reading it creates
 /// nothing; it is written only when a setting is changed.
+/// Every group is spelt "View" and so on; keys of an older spelling
+/// ("view/textEncoding") are moved to the current one, which wins where
+/// both exist.
 std::unique_ptr<QSettings> openSettings();
+
+/// The move of older keys that openSettings makes.
+void migrateOldKeys(QSettings& settings);
 
 } // namespace ui

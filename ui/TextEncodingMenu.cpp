@@ -1,6 +1,6 @@
 #include "ui/TextEncodingMenu.h"
 
-#include "ui/DumpMain.h"
+#include "ui/MainWindow.h"
 #include "ui/Settings.h"
 
 #include <QAction>
@@ -11,19 +11,19 @@
 
 namespace ui {
 
-QString TextEncodingMenu::settingsKey() { return QStringLiteral("view/textEncoding"); }
+QString TextEncodingMenu::settingsKey() { return QStringLiteral("View/TextEncoding"); }
 
-TextEncodingMenu::TextEncodingMenu(TForm1& form, QMenu* menu, const std::array<QStatusBar*, 2>& statusBars)
-    : QObject(menu), form_(form)
+TextEncodingMenu::TextEncodingMenu(MainWindow& window, QMenu* menu, const std::array<QStatusBar*, 2>& statusBars)
+    : QObject(menu), window_(window)
 {
     menu->setObjectName(QStringLiteral("TextEncoding1"));
     auto* group = new QActionGroup(this);
-    for (const dump::TextEncoding& e : dump::textEncodings()) {
+    for (const text::TextEncoding& e : text::textEncodings()) {
         QAction* item = menu->addAction(QString::fromUtf8(e.label));
         item->setObjectName(QStringLiteral("Encoding_") + QString::fromUtf8(e.name));
         item->setCheckable(true);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, &e] { form_.command([this, &e] { choose(e); }); });
+        connect(item, &QAction::triggered, this, [this, &e] { window_.command([this, &e] { choose(e); }); });
         items_.push_back(item);
     }
     for (std::size_t s = 0; s < labels_.size(); ++s) {
@@ -32,28 +32,28 @@ TextEncodingMenu::TextEncodingMenu(TForm1& form, QMenu* menu, const std::array<Q
         statusBars[s]->addPermanentWidget(labels_[s]);
     }
     const QString remembered = openSettings()->value(settingsKey()).toString();
-    const dump::TextEncoding* e = dump::findTextEncoding(remembered.toStdString());
-    apply(e ? *e : dump::defaultTextEncoding());
+    const text::TextEncoding* e = text::findTextEncoding(remembered.toStdString());
+    apply(e ? *e : text::defaultTextEncoding());
 }
 
-void TextEncodingMenu::choose(const dump::TextEncoding& encoding)
+void TextEncodingMenu::choose(const text::TextEncoding& encoding)
 {
     apply(encoding);
     openSettings()->setValue(settingsKey(), QString::fromUtf8(encoding.name));
 }
 
-void TextEncodingMenu::apply(const dump::TextEncoding& encoding)
+void TextEncodingMenu::apply(const text::TextEncoding& encoding)
 {
     current_ = &encoding;
-    const auto& all = dump::textEncodings();
+    const auto& all = text::textEncodings();
     for (std::size_t k = 0; k < all.size(); ++k)
         items_[k]->setChecked(&all[k] == &encoding);
-    const bool shown = &encoding != &dump::defaultTextEncoding();
+    const bool shown = &encoding != &text::defaultTextEncoding();
     for (QLabel* label : labels_) {
         label->setText(tr("文字ｺｰﾄﾞ: %1").arg(QString::fromUtf8(encoding.label)));
         label->setVisible(shown);
     }
-    form_.viewer().SetTextCodec(encoding.codec);
+    window_.viewer().setTextCodec(encoding.codec);
 }
 
 } // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <QObject>
 #include <QString>
@@ -15,7 +15,7 @@ class QStatusBar;
 
 namespace ui {
 
-class TForm1;
+class MainWindow;
 
 /// The text column's encoding: a menu that lists every encoding with the
 /// current one checked. A choice applies to both panels at once, is
@@ -27,23 +27,23 @@ class TextEncodingMenu : public QObject {
 public:
     /// Fills menu and reads the remembered choice, which the panels take
     /// before anything is drawn. An unknown remembered name is Shift_JIS.
-    TextEncodingMenu(TForm1& form, QMenu* menu, const std::array<QStatusBar*, 2>& statusBars);
+    TextEncodingMenu(MainWindow& window, QMenu* menu, const std::array<QStatusBar*, 2>& statusBars);
 
     /// The user's choice: the panels redraw with it, and it is remembered.
-    void choose(const dump::TextEncoding& encoding);
+    void choose(const text::TextEncoding& encoding);
 
-    const dump::TextEncoding& current() const { return *current_; }
+    const text::TextEncoding& current() const { return *current_; }
 
     /// The settings key that holds the choice (iconv's name).
     static QString settingsKey();
 
 private:
     /// Checks the menu item, shows the name and hands the codec to the viewer.
-    void apply(const dump::TextEncoding& encoding);
+    void apply(const text::TextEncoding& encoding);
 
-    TForm1& form_;
-    const dump::TextEncoding* current_ = &dump::defaultTextEncoding();
-    std::vector<QAction*> items_; ///< in the order of dump::textEncodings()
+    MainWindow& window_;
+    const text::TextEncoding* current_ = &text::defaultTextEncoding();
+    std::vector<QAction*> items_; ///< in the order of text::textEncodings()
     std::array<QLabel*, 2> labels_{};
 };
 

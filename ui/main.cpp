@@ -1,32 +1,14 @@
+// The program's entry: the headless modes answer here, without Qt; for the
+// window this process becomes the window program (WindowMain.cpp), so a
+// script that runs --diff or --version never loads Qt's libraries.
 #include "cli/Headless.h"
-#include "ui/AboutBox.h"
-#include "ui/DumpMain.h"
-#include "ui/Translations.h"
-
-#include <QApplication>
-
-#include <string>
-#include <vector>
+#include "ui/StartupMarks.h"
+#include "ui/WindowLauncher.h"
 
 int main(int argc, char** argv)
 {
-    if (auto status = cli::runHeadless(argc, argv))
+    ui::startupMark("main");
+    if (const auto status = cli::runHeadless(argc, argv))
         return *status;
-
-    // Qt sees the program's name only: were it given the arguments, it would
-    // take names such as "-reverse" or "-style X" as its own options, even
-    // after "--". Its environment variables still configure it.
-    int qtArgc = 1;
-    char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("duoscope"), nullptr};
-    QApplication app(qtArgc, qtArgv);
-    const std::vector<std::string> paths =
-        viewer::commandLinePaths(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-
-    ui::installTranslations(QLocale::system());
-    ui::TForm1 form1;
-    form1.FormCreate(paths);
-    ui::TForm2 form2(&form1);
-    form1.setExplanationBox(&form2);
-    form1.show();
-    return app.exec();
+    return ui::startWindow(argv);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dump/Display.h"
+#include "viewer/Cursor.h"
 
 #include <array>
 #include <cstdint>
@@ -28,6 +29,8 @@ struct DumpState : dump::DisplayState {
     /// found): a drag or Shift+click selects from it. Only meaningful while
     /// a panel's mark (the selection) is set.
     dump::ByteSpan anchor;
+    /// The byte the values panel reads, and its panel's frame.
+    Cursor cursor;
 
     bool loaded(int s) const { return (fileFlags & (1 << s)) != 0; }
     bool comparing() const { return (fileFlags & 3) == 3; }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dump/Panel.h"
-#include "dump/TextCodec.h"
+#include "text/TextCodec.h"
 #include "platform/DateText.h"
 
 #include <cstdint>
@@ -27,7 +27,7 @@ public:
                                                      const std::string& filter) = 0;
     /// Puts an exported page on the system clipboard: a path line in UTF-8,
     /// then lines whose text columns are in codec's bytes.
-    virtual void setClipboard(const std::string& text, const dump::TextCodec& codec) = 0;
+    virtual void setClipboard(const std::string& text, const text::TextCodec& codec) = 0;
     /// A file has been opened into slot (or an open of it has failed after
     /// releasing its old file): what depends on both files starts anew.
     virtual void slotOpened(int slot) { (void)slot; }
@@ -40,6 +40,10 @@ public:
     /// The selection was made, changed or dropped: the commands that copy
     /// it follow.
     virtual void selectionChanged() {}
+    /// The panels have been drawn again: the cursor, its counterpart or the
+    /// bytes under them may have changed (a click, a page move, the shift,
+    /// an open). What reads the cursor's bytes reads them again.
+    virtual void cursorMoved() {}
     /// Asks whether to go on copying a selection of `bytes` bytes, more
     /// than a clipboard usually takes; false copies nothing.
     virtual bool confirmLargeCopy(std::int64_t bytes) = 0;

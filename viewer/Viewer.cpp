@@ -1,6 +1,5 @@
 #include "viewer/Viewer.h"
 
-#include "compare/BlockReader.h"
 #include "compare/DiffStops.h"
 #include "compare/Resync.h"
 #include "platform/Arith.h"
@@ -9,13 +8,16 @@
 #include "platform/FileProbe.h"
 #include "platform/HexText.h"
 #include "platform/ReadAt.h"
+#include "platform/ReopenedFile.h"
 #include "dump/PageFormatter.h"
 #include "dump/PageRenderer.h"
-#include "viewer/OffsetInput.h"
+#include "viewer/PagePlacement.h"
+#include "platform/OffsetInput.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace viewer {
 
@@ -45,7 +47,7 @@ std::string statusText(const std::string& path, std::int64_t length)
 {
     // Built by appending: GCC 12 at -O3 misreads operator+ chains here (-Wrestrict).
     std::string out(1, ' ');
-    out += platform::upperAscii(platform::pathDisplayText(path));
+    out += platform::pathDisplayText(path);
     out += " (";
     out += platform::decimalText(length);
     out += " / $";
@@ -76,23 +78,23 @@ std::vector<std::string> commandLinePaths(std::vector<std::string> args)
     return args;
 }
 
-void Viewer::FileOpen(int slot)
+void Viewer::chooseFile(int slot)
 {
     auto chosen = frontend_.runOpenDialog(slot, kDialogTitle[slot], dialogFilter());
     if (!chosen)
         return; // the slot keeps its file open, as if nothing had happened
-    replaceFile(slot, *chosen);
+    openInto(slot, *chosen);
 }
 
-void Viewer::replaceFile(int slot, const std::string& path)
+void Viewer::openInto(int slot, const std::string& path)
 {
     state_.panel[slot].handle.close();
-    F_Open(slot, path);
+    load(slot, path);
     if (slot == 0)
         frontend_.enableSlot2Button();
 }
 
-void Viewer::F_Open(int slot, const std::string& path)
+void Viewer::load(int slot, const std::string& path)
 {
     dump::Panel& panel = state_.panel[slot];
     if (slot == 0)
@@ -120,7 +122,10 @@ void Viewer::F_Open(int slot, const std::string& path)
             state_.slot[slot].offset = 0;
             state_.shift = 0; // a new pair starts lined up
             state_.lenNoticeCount = 0;
-            if (!display_.DispDump(slot, 0))
+            if (!state_.cursor.placed() || state_.cursor.slot == slot || !state_.loaded(state_.cursor.slot))
+                placeCursor(slot, 0);
+            markCursor();
+            if (!display_.drawPanel(slot, 0))
                 frontend_.showError("File Open error.");
         }
     } catch (const platform::IoError&) {
@@ -129,7 +134,7 @@ void Viewer::F_Open(int slot, const std::string& path)
 
     if (slot == 1 && state_.fileFlags == 3) {
         state_.lenNoticeCount = 0;
-        display_.DispDump3(0);
+        display_.drawComparison(0);
     }
     frontend_.slotOpened(slot);
 }
@@ -144,18 +149,18 @@ void Viewer::refuseFileOfOtherSlot(int slot, const std::string& path) const
         throw platform::IoError(platform::ioErrorText(path, "The file is already open in the other panel"));
 }
 
-void Viewer::DropFile(const std::string& path)
+void Viewer::openDropped(const std::string& path)
 {
     state_.dropToggle ^= 1;
-    replaceFile(state_.dropToggle == 1 ? 0 : 1, path);
+    openInto(state_.dropToggle == 1 ? 0 : 1, path);
 }
 
-bool Viewer::OpenCommandLine(const std::vector<std::string>& paths)
+bool Viewer::openCommandLine(const std::vector<std::string>& paths)
 {
     if (paths.size() == 1 || paths.size() == 2) {
         for (std::size_t s = 0; s < paths.size(); ++s) {
             try {
-                F_Open(static_cast<int>(s), paths[s]);
+                openInto(static_cast<int>(s), paths[s]);
             } catch (const std::exception& e) {
                 // Report and go on: the other path and drops must still work.
                 frontend_.showError(e.what());
@@ -165,39 +170,40 @@ bool Viewer::OpenCommandLine(const std::vector<std::string>& paths)
     return !paths.empty();
 }
 
-void Viewer::Timer1Timer()
+void Viewer::startupRedraw()
 {
-    TakeNewLengths();
+    takeNewLengths();
     // At the stored offsets: 0 after the start-up opens, unless the user has
     // already moved, and then the panels must not jump back to 0.
-    Redraw();
+    redrawShown();
 }
 
-void Viewer::Redraw()
+void Viewer::redrawShown()
 {
+    markCursor();
     switch (state_.fileFlags) {
     case 1:
-        display_.DispDump(0, state_.slot[0].offset);
+        display_.drawPanel(0, state_.slot[0].offset);
         break;
     case 2:
-        display_.DispDump(1, state_.slot[1].offset);
+        display_.drawPanel(1, state_.slot[1].offset);
         break;
     case 3:
-        display_.DispDump3(state_.slot[0].offset, state_.lowerOffset());
+        display_.drawComparison(state_.slot[0].offset, state_.lowerOffset());
         break;
     default:
         break;
     }
 }
 
-void Viewer::SetTextCodec(const dump::TextCodec& codec)
+void Viewer::setTextCodec(const text::TextCodec& codec)
 {
     state_.panel[0].codec = &codec;
     state_.panel[1].codec = &codec;
-    Redraw();
+    redrawShown();
 }
 
-void Viewer::CloseClick()
+void Viewer::closeFiles()
 {
     state_.panel[0].handle.close();
     state_.panel[1].handle.close();
@@ -208,7 +214,7 @@ int Viewer::currentSlot() const
     return state_.loaded(0) ? 0 : state_.loaded(1) ? 1 : -1;
 }
 
-bool Viewer::TakeNewLengths()
+bool Viewer::takeNewLengths()
 {
     bool changed[2] = {false, false};
     for (int s = 0; s < 2; ++s) {
@@ -248,13 +254,14 @@ bool Viewer::TakeNewLengths()
 
 bool Viewer::drawPages(int slot)
 {
+    markCursor();
     const int first = state_.comparing() ? 0 : slot;
     const int last = state_.comparing() ? 1 : slot;
     const std::int64_t offset = state_.slot[state_.comparing() ? 0 : slot].offset;
     if (state_.comparing())
-        display_.DispDump3(offset, state_.lowerOffset());
+        display_.drawComparison(offset, state_.lowerOffset());
     else
-        display_.DispDump(slot, offset);
+        display_.drawPanel(slot, offset);
     for (int s = first; s <= last; ++s) {
         const dump::Panel& p = state_.panel[s];
         const std::int64_t at = state_.comparing() && s == 1 ? state_.lowerOffset() : offset;
@@ -267,7 +274,7 @@ bool Viewer::drawPages(int slot)
 
 void Viewer::redraw(int slot)
 {
-    if (!drawPages(slot) && TakeNewLengths())
+    if (!drawPages(slot) && takeNewLengths())
         drawPages(slot);
 }
 
@@ -278,9 +285,9 @@ std::int64_t Viewer::lastPage(int slot) const
     return len > 0 && page > 0 ? (len - 1) / page * page : 0;
 }
 
-void Viewer::StepForward(std::int64_t n)
+void Viewer::stepForward(std::int64_t n)
 {
-    TakeNewLengths();
+    takeNewLengths();
     if (state_.comparing()) {
         const std::int64_t next = platform::checkedAdd(state_.slot[0].offset, n);
         if (next >= state_.panel[0].fileLen) {
@@ -304,9 +311,9 @@ void Viewer::StepForward(std::int64_t n)
     }
 }
 
-void Viewer::StepBack(std::int64_t n)
+void Viewer::stepBack(std::int64_t n)
 {
-    TakeNewLengths();
+    takeNewLengths();
     const int s = currentSlot();
     if (s < 0)
         return;
@@ -316,9 +323,9 @@ void Viewer::StepBack(std::int64_t n)
     redraw(s);
 }
 
-void Viewer::M1Click()
+void Viewer::backOneByte()
 {
-    TakeNewLengths();
+    takeNewLengths();
     if (state_.comparing() && state_.shift != 0) {
         // Slot 1 must not go before its start; at the floor nothing moves.
         if (state_.slot[0].offset - 1 >= state_.sharedFloor()) {
@@ -342,97 +349,234 @@ void Viewer::M1Click()
     }
 }
 
-void Viewer::MouseWheel(const WheelModifiers& mods, std::int32_t delta)
+void Viewer::turnWheel(const WheelModifiers& mods, std::int32_t delta)
 {
     const std::int32_t step = wheelStep(mods);
     if (delta > 0)
-        StepBack(step);
+        stepBack(step);
     else
-        StepForward(step);
+        stepForward(step);
 }
 
-void Viewer::MoveTo(std::int64_t offset)
+void Viewer::moveTo(std::int64_t offset)
 {
     const int s = currentSlot();
     if (s < 0)
         return;
     // A file that shrank since the caller checked offset.
-    if (TakeNewLengths() && offset >= state_.panel[s].fileLen)
+    if (takeNewLengths() && offset >= state_.panel[s].fileLen)
         offset = lastPage(s);
     state_.slot[s].offset = state_.comparing() ? std::max(offset, state_.sharedFloor()) : offset;
     redraw(s);
 }
 
-void Viewer::MoveToEnd()
+void Viewer::moveToEnd()
 {
-    TakeNewLengths();
+    takeNewLengths();
     const int s = currentSlot();
     if (s < 0)
         return;
-    MoveTo(lastPage(s));
+    moveTo(lastPage(s));
 }
 
-std::optional<compare::DiffScan> Viewer::diffScan(std::size_t blockSize) const
+namespace {
+
+/// Both slots' files on descriptors of a task's own, with what a scan of
+/// them needs as it was when the task was built.
+struct ScanPair {
+    platform::ReopenedFile a, b;
+    std::int64_t lenA, lenB;
+    std::int64_t shift;
+    std::string nameA, nameB; ///< what read errors call them
+
+    explicit ScanPair(const DumpState& st)
+        : a(st.panel[0].handle.fd()), b(st.panel[1].handle.fd()), lenA(st.panel[0].fileLen), lenB(st.panel[1].fileLen),
+          shift(st.shift), nameA(platform::fileLabel(st.slot[0].fileName)),
+          nameB(platform::fileLabel(st.slot[1].fileName))
+    {
+    }
+    bool ok() const { return a.fd() >= 0 && b.fd() >= 0; }
+    compare::DiffScan scan(std::size_t block, const std::atomic<bool>& cancel, const Progress& progress) const
+    {
+        compare::DiffScan s(a.fd(), lenA, b.fd(), lenB, block);
+        s.nameFiles(nameA, nameB);
+        s.setShift(shift);
+        s.setCancelFlag(&cancel);
+        s.setProgress(progress);
+        return s;
+    }
+};
+
+/// The files of a comparison, reopened for a task; none outside comparison
+/// mode or when one cannot be reopened.
+std::shared_ptr<const ScanPair> reopenPair(const DumpState& st)
 {
-    if (!state_.comparing())
-        return std::nullopt;
-    const dump::Panel& a = state_.panel[0];
-    const dump::Panel& b = state_.panel[1];
-    compare::DiffScan scan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
-    scan.nameFiles(compare::fileLabel(state_.slot[0].fileName), compare::fileLabel(state_.slot[1].fileName));
-    scan.setShift(state_.shift);
-    return scan;
+    if (!st.comparing())
+        return nullptr;
+    auto pair = std::make_shared<const ScanPair>(st);
+    return pair->ok() ? pair : nullptr;
 }
 
-void Viewer::FinishDiffSearch(const compare::RunSearch& found)
+} // namespace
+
+template <class Answer>
+void Viewer::runHere(const std::function<std::optional<Task<Answer>>()>& build)
 {
-    if (found.cancelled())
-        return;
-    // The shared offset stays below slot 0's length, so a run that starts
-    // at or past it cannot be shown.
-    if (!state_.comparing() || !found.found() || found.start >= state_.panel[0].fileLen) {
+    auto task = build();
+    if (!task) {
         frontend_.beep();
         return;
     }
-    // Two rows above the stop's first row show where it comes from.
-    state_.slot[0].offset = std::max(compare::Stops::landing(found.start), state_.sharedFloor());
-    redraw(0);
-}
-
-void Viewer::NextDiff()
-{
-    searchDiff(true);
-}
-
-void Viewer::PrevDiff()
-{
-    searchDiff(false);
-}
-
-void Viewer::searchDiff(bool forward)
-{
-    TakeNewLengths();
-    auto search = [&] {
-        auto scan = diffScan();
-        if (!scan)
-            return compare::RunSearch{};
-        return forward ? compare::Stops::next(*scan, state_.slot[0].offset, state_.panel[0].pageSize)
-                       : compare::Stops::previous(*scan, state_.slot[0].offset);
-    };
-    compare::RunSearch found;
     try {
-        found = search();
-    } catch (const platform::IoError&) {
-        // A file that changed length during the scan: search again on its
-        // new length; any other read error is the caller's to report.
-        if (!TakeNewLengths())
-            throw;
-        found = search();
+        task->runHere();
+    } catch (...) {
+        if (!retryAfter(std::current_exception()))
+            return;
+        if (auto again = build())
+            again->runHere();
+        else
+            frontend_.beep();
     }
-    FinishDiffSearch(found);
 }
 
-void Viewer::ShiftBy(std::int64_t n)
+bool Viewer::retryAfter(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const platform::IoError&) {
+        // A file that changed length during the run: run again on its new
+        // length; any other read error is the caller's to report.
+        if (!takeNewLengths())
+            throw;
+    }
+    return true;
+}
+
+std::optional<Task<compare::RunSearch>> Viewer::differenceTask(bool forward, std::size_t block)
+{
+    takeNewLengths(); // the search reads the lengths the files have now
+    auto files = reopenPair(state_);
+    if (!files)
+        return std::nullopt;
+    const std::int64_t top = state_.slot[0].offset;
+    const std::int64_t page = state_.panel[0].pageSize;
+    Task<compare::RunSearch> task;
+    task.run = [files, top, page, forward, block](const std::atomic<bool>& cancel, const Progress& progress) {
+        compare::DiffScan scan = files->scan(block, cancel, progress);
+        return forward ? compare::Stops::next(scan, top, page, PagePlacement::kRowsAbove)
+                       : compare::Stops::previous(scan, top, PagePlacement::kRowsAbove);
+    };
+    task.finish = [this](const compare::RunSearch& found) {
+        if (found.cancelled())
+            return;
+        // The shared offset stays below slot 0's length, so a run that
+        // starts at or past it cannot be shown.
+        if (!state_.comparing() || !found.found() || found.start >= state_.panel[0].fileLen) {
+            frontend_.beep();
+            return;
+        }
+        // Two rows above the stop's first row show where it comes from.
+        state_.slot[0].offset = std::max(PagePlacement::pageShowing(found.start), state_.sharedFloor());
+        // The cursor goes to the difference itself, in the file it stands in.
+        const int s = state_.cursor.placed() ? state_.cursor.slot : 0;
+        placeCursor(s, s == 0 ? found.start : platform::checkedAdd(found.start, state_.shift));
+        redraw(0);
+    };
+    return task;
+}
+
+std::optional<Task<compare::DiffCount>> Viewer::countTask() const
+{
+    auto files = reopenPair(state_);
+    if (!files)
+        return std::nullopt;
+    Task<compare::DiffCount> task;
+    task.run = [files](const std::atomic<bool>& cancel, const Progress&) {
+        return files->scan(compare::DiffScan::kDefaultBlock, cancel, {}).count();
+    };
+    return task;
+}
+
+std::optional<Task<compare::FindResult>> Viewer::findTask(int slot, const std::string& bytes, bool ignoreCase,
+                                                          bool forward, std::int64_t from, std::size_t block)
+{
+    auto file = std::make_shared<const platform::ReopenedFile>(state_.panel[slot].handle.fd());
+    if (file->fd() < 0)
+        return std::nullopt;
+    const std::int64_t length = state_.panel[slot].fileLen;
+    const std::string name = platform::fileLabel(state_.slot[slot].fileName);
+    Task<compare::FindResult> task;
+    task.run = [=](const std::atomic<bool>& cancel, const Progress& progress) {
+        compare::Finder finder(file->fd(), length, bytes, ignoreCase, block);
+        finder.nameFile(name);
+        finder.setCancelFlag(&cancel);
+        finder.setProgress(progress);
+        return forward ? finder.next(from) : finder.prev(from);
+    };
+    task.finish = [this, slot, length = static_cast<std::int64_t>(bytes.size())](const compare::FindResult& found) {
+        if (found.cancelled())
+            return;
+        if (!found.found() || !showMatch(slot, found.offset, length))
+            frontend_.beep();
+    };
+    return task;
+}
+
+std::optional<Task<Viewer::ResyncSearch>> Viewer::resyncTask(std::size_t block)
+{
+    takeNewLengths();
+    auto files = reopenPair(state_);
+    if (!files)
+        return std::nullopt;
+    const std::int64_t top = state_.slot[0].offset;
+    Task<ResyncSearch> task;
+    task.run = [files, top, block](const std::atomic<bool>& cancel, const Progress& progress) {
+        // The first difference from the top of the page may lie far away:
+        // that scan reports progress and stops when cancelled.
+        std::int64_t first = -1;
+        compare::DiffScan scan = files->scan(block, cancel, progress);
+        const compare::ScanStatus status = scan.forEachRun(top, [&](const compare::DiffRun& run, const compare::RunHead&) {
+            first = run.start;
+            return false;
+        });
+        if (status == compare::ScanStatus::Cancelled)
+            return ResyncSearch{compare::ScanStatus::Cancelled, std::nullopt};
+        if (first < 0 || first >= files->lenA)
+            return ResyncSearch{};
+        auto found = compare::resyncFiles(files->a.fd(), files->lenA, files->b.fd(), files->lenB, first, files->shift);
+        return ResyncSearch{found ? compare::ScanStatus::Found : compare::ScanStatus::NoRun, found};
+    };
+    task.finish = [this](const ResyncSearch& answer) {
+        if (answer.status == compare::ScanStatus::Cancelled)
+            return;
+        if (!state_.comparing() || !answer.found) {
+            frontend_.beep();
+            return;
+        }
+        state_.shift = answer.found->shift;
+        state_.slot[0].offset = std::max(PagePlacement::pageShowing(answer.found->at), state_.sharedFloor());
+        redraw(0);
+        frontend_.shiftChanged();
+    };
+    return task;
+}
+
+void Viewer::nextDifference()
+{
+    runHere<compare::RunSearch>([this] { return differenceTask(true); });
+}
+
+void Viewer::previousDifference()
+{
+    runHere<compare::RunSearch>([this] { return differenceTask(false); });
+}
+
+void Viewer::resynchronise()
+{
+    runHere<ResyncSearch>([this] { return resyncTask(); });
+}
+
+void Viewer::shiftBy(std::int64_t n)
 {
     // Slot 1 must start inside its file: at or after 0, before its end.
     const std::int64_t shift = platform::checkedAdd(state_.shift, n);
@@ -444,35 +588,19 @@ void Viewer::ShiftBy(std::int64_t n)
     setShift(shift);
 }
 
-void Viewer::Resynchronise()
+void Viewer::shiftUpperBy(std::int64_t n)
 {
-    TakeNewLengths();
-    auto scan = diffScan();
-    std::int64_t first = -1;
-    if (scan)
-        scan->forEachRun(state_.slot[0].offset, [&](const compare::DiffRun& run, const compare::RunHead&) {
-            first = run.start;
-            return false;
-        });
-    std::optional<compare::Resync> found;
-    if (first >= 0 && first < state_.panel[0].fileLen) {
-        const dump::Panel& a = state_.panel[0];
-        const dump::Panel& b = state_.panel[1];
-        found = compare::resyncFiles(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, first, state_.shift, {},
-                                     compare::fileLabel(state_.slot[0].fileName),
-                                     compare::fileLabel(state_.slot[1].fileName));
-    }
-    if (!found) {
+    const std::int64_t upper = platform::checkedAdd(state_.slot[0].offset, n);
+    if (!state_.comparing() || upper < 0 || upper >= state_.panel[0].fileLen) {
         frontend_.beep();
         return;
     }
-    state_.shift = found->shift;
-    state_.slot[0].offset = std::max(compare::Stops::landing(found->at), state_.sharedFloor());
-    redraw(0);
-    frontend_.shiftChanged();
+    const std::int64_t shift = platform::checkedSub(state_.shift, n);
+    state_.slot[0].offset = upper;
+    setShift(shift);
 }
 
-void Viewer::ResetShift()
+void Viewer::resetShift()
 {
     if (state_.comparing() && state_.shift != 0)
         setShift(0);
@@ -485,32 +613,28 @@ void Viewer::setShift(std::int64_t shift)
     frontend_.shiftChanged();
 }
 
-std::optional<std::string> Viewer::GoTo(const std::string& text)
+std::optional<std::string> Viewer::goTo(const std::string& text)
 {
-    TakeNewLengths();
+    takeNewLengths();
     const int s = currentSlot();
     if (s < 0)
         return std::string("No file is open.");
-    const OffsetInput in = OffsetInput::parse(text, state_.slot[s].offset, state_.panel[s].fileLen);
+    const platform::OffsetInput in = platform::OffsetInput::parse(text, state_.slot[s].offset, state_.panel[s].fileLen);
     if (!in.ok())
         return in.error;
-    MoveTo(*in.target);
+    moveTo(*in.target);
     return std::nullopt;
 }
 
-std::int64_t Viewer::matchPageStart(std::int64_t at)
+bool Viewer::showMatch(int slot, std::int64_t at, std::int64_t length)
 {
-    return std::max<std::int64_t>(0, (at & ~std::int64_t{0xF}) - 0x20);
-}
-
-bool Viewer::ShowMatch(int slot, std::int64_t at, std::int64_t length)
-{
-    if (state_.comparing() && matchPageStart(at) >= state_.panel[0].fileLen)
+    if (state_.comparing() && PagePlacement::pageShowing(at) >= state_.panel[0].fileLen)
         return false;
     const dump::ByteSpan match{at, platform::checkedAdd(at, length)};
     setSelection(slot, match, match);
     const int moving = state_.comparing() ? 0 : slot;
-    state_.slot[moving].offset = matchPageStart(at);
+    state_.slot[moving].offset = PagePlacement::pageShowing(at);
+    placeCursor(slot, at);
     redraw(moving);
     return true;
 }
@@ -546,12 +670,12 @@ void Viewer::dropSelection()
     frontend_.selectionChanged();
 }
 
-void Viewer::ClearSelection()
+void Viewer::clearSelection()
 {
     if (!selection())
         return;
     dropSelection();
-    Redraw();
+    redrawShown();
 }
 
 dump::PageBytes Viewer::shownPage(int slot) const
@@ -567,13 +691,13 @@ dump::PanelGrid Viewer::shownGrid(int slot)
     return dump::pageGrid(frontend_.panelCanvas(slot), p.pageOffset, p.readLen);
 }
 
-void Viewer::SelectPress(int slot, int x, int y, bool extend)
+void Viewer::pressAt(int slot, int x, int y, bool extend)
 {
     const auto hit = dump::bytesAt(shownGrid(slot), shownPage(slot), x, y);
     const auto sel = selection();
     if (!hit) {
         if (!extend)
-            ClearSelection();
+            clearSelection();
         return;
     }
     if (extend && sel && sel->slot == slot) {
@@ -581,10 +705,11 @@ void Viewer::SelectPress(int slot, int x, int y, bool extend)
         return;
     }
     setSelection(slot, *hit, *hit);
-    Redraw();
+    placeCursor(slot, hit->start);
+    redrawShown();
 }
 
-void Viewer::SelectDrag(int slot, int x, int y)
+void Viewer::dragTo(int slot, int x, int y)
 {
     const auto sel = selection();
     if (!sel || sel->slot != slot)
@@ -593,12 +718,12 @@ void Viewer::SelectDrag(int slot, int x, int y)
         extendSelection(slot, *hit);
 }
 
-void Viewer::DragScroll(int slot, int rows, int x, int y)
+void Viewer::dragScroll(int slot, int rows, int x, int y)
 {
     const auto sel = selection();
     if (!sel || sel->slot != slot || rows == 0)
         return;
-    TakeNewLengths();
+    takeNewLengths();
     const int s = state_.comparing() ? 0 : slot;
     std::int64_t& offset = state_.slot[s].offset;
     const std::int64_t floor = state_.comparing() ? state_.sharedFloor() : 0;
@@ -607,7 +732,7 @@ void Viewer::DragScroll(int slot, int rows, int x, int y)
         offset = next;
         redraw(s);
     }
-    SelectDrag(slot, x, y);
+    dragTo(slot, x, y);
 }
 
 void Viewer::extendSelection(int slot, dump::ByteSpan to)
@@ -617,7 +742,7 @@ void Viewer::extendSelection(int slot, dump::ByteSpan to)
     if (next == state_.panel[slot].mark)
         return; // a drag within the bytes it was already on
     setSelection(slot, next, a);
-    Redraw();
+    redrawShown();
 }
 
 std::string Viewer::selectedBytes() const
@@ -630,7 +755,7 @@ std::string Viewer::selectedBytes() const
     std::string bytes(static_cast<std::size_t>(n), '\0');
     const std::int64_t got = platform::readAt(p.handle.fd(), sel->bytes.start, bytes.data(), n);
     const int err = errno;
-    const std::string file = compare::fileLabel(state_.slot[sel->slot].fileName);
+    const std::string file = platform::fileLabel(state_.slot[sel->slot].fileName);
     if (got < 0)
         throw platform::IoError(file + " read error: " + std::strerror(err));
     if (got < n)
@@ -638,7 +763,7 @@ std::string Viewer::selectedBytes() const
     return bytes;
 }
 
-void Viewer::CopySelection(dump::CopyFormat format)
+void Viewer::copySelection(dump::CopyFormat format)
 {
     const auto sel = selection();
     if (!sel) {
@@ -655,13 +780,75 @@ void Viewer::CopySelection(dump::CopyFormat format)
     frontend_.setClipboardText(dump::selectionText(format, selectedBytes(), *state_.panel[sel->slot].codec));
 }
 
-void Viewer::CopyClick(int slot)
+void Viewer::placeCursor(int slot, std::int64_t at)
 {
-    TakeNewLengths(); // the page last drawn may hold bytes the file no longer has
-    frontend_.setClipboard(ExportText(slot), *state_.panel[slot].codec);
+    state_.cursor = Cursor{slot, at, shownOffset(state_, slot)};
 }
 
-std::string Viewer::ExportText(int slot) const
+void Viewer::markCursor()
+{
+    Cursor& c = state_.cursor;
+    if (c.placed() && state_.loaded(c.slot)) {
+        const std::int64_t page = shownOffset(state_, c.slot);
+        if (page != c.page) {
+            const std::int64_t last = std::max<std::int64_t>(state_.panel[c.slot].fileLen - 1, 0);
+            c.at = std::clamp(platform::checkedAdd(c.at, platform::checkedSub(page, c.page)), std::int64_t{0}, last);
+            c.page = page;
+        }
+    }
+    const auto other = counterpart(state_);
+    for (int s = 0; s < 2; ++s) {
+        dump::CursorMark& mark = state_.panel[s].cursor;
+        mark = {};
+        if (c.placed() && s == c.slot)
+            mark = {c.at, false};
+        else if (other)
+            mark = {*other, true};
+    }
+    frontend_.cursorMoved();
+}
+
+void Viewer::moveCursor(std::int64_t delta)
+{
+    takeNewLengths();
+    const Cursor c = state_.cursor;
+    if (!c.placed() || !state_.loaded(c.slot)) {
+        frontend_.beep();
+        return;
+    }
+    const std::int64_t to = platform::checkedAdd(c.at, delta);
+    if (to < 0 || to >= state_.panel[c.slot].fileLen) {
+        frontend_.beep();
+        return;
+    }
+    // Whole rows, as few as show the byte.
+    const std::int64_t page = shownOffset(state_, c.slot);
+    const std::int64_t size = state_.panel[c.slot].pageSize;
+    std::int64_t rows = 0;
+    if (to < page)
+        rows = -((page - to + 15) / 16);
+    else if (to >= page + size)
+        rows = (to - page - size) / 16 + 1;
+    const int moving = state_.comparing() ? 0 : c.slot;
+    std::int64_t& offset = state_.slot[moving].offset;
+    const std::int64_t next = platform::checkedAdd(offset, rows * 16);
+    const std::int64_t floor = state_.comparing() ? state_.sharedFloor() : 0;
+    if (rows != 0 && (next < floor || next >= state_.panel[moving].fileLen)) {
+        frontend_.beep();
+        return;
+    }
+    offset = next;
+    placeCursor(c.slot, to);
+    redraw(moving);
+}
+
+void Viewer::copyPage(int slot)
+{
+    takeNewLengths(); // the page last drawn may hold bytes the file no longer has
+    frontend_.setClipboard(clipboardText(slot), *state_.panel[slot].codec);
+}
+
+std::string Viewer::clipboardText(int slot) const
 {
     return dump::exportText(state_.slot[slot].fileName, state_.panel[slot].copyText);
 }

@@ -4,10 +4,16 @@
 #include "dump/PageHit.h"
 #include "dump/SelectionText.h"
 #include "compare/DiffScan.h"
+#include "compare/Finder.h"
+#include "compare/Resync.h"
 #include "viewer/DumpState.h"
 #include "viewer/Frontend.h"
+#include "viewer/Task.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +33,9 @@ struct WheelModifiers {
 std::int32_t wheelStep(const WheelModifiers& mods);
 
 /// The status line of a slot (UTF-8, as a name may hold characters that code
-/// page 932 lacks): a space, the path with every character and its ASCII
-/// letters upper-cased, then the length in decimal and hexadecimal,
-/// " (70000 / $11170 バイト)".
+/// page 932 lacks): a space, the path with every character in its own case
+/// (on a case-sensitive file system another case names another file), then
+/// the length in decimal and hexadecimal, " (70000 / $11170 バイト)".
 std::string statusText(const std::string& path, std::int64_t length);
 
 /// A shift as the window shows it: sign, hexadecimal, then decimal,
@@ -56,27 +62,29 @@ public:
 
     // --- Opening files ---------------------------------------------------
     /// The slot's open dialog; Cancel leaves the slot exactly as it was.
-    void FileOpen(int slot);
-    /// Opens path into slot and draws its first page. Reports its own
+    void chooseFile(int slot);
+    /// The one way a file comes into a slot (dialog, drop, command line):
+    /// releases the slot's file, opens path in its place and draws its first
+    /// page; slot 0's open enables the slot-2 button. Reports its own
     /// failures; a failed size probe, or the file the other slot holds,
-    /// leaves it as an IoError.
-    void F_Open(int slot, const std::string& path);
+    /// leaves it as an IoError (the slot then holds no file).
+    void openInto(int slot, const std::string& path);
     /// A file dropped on the window: slot 0, slot 1, slot 0, ... in turn.
-    void DropFile(const std::string& path);
+    void openDropped(const std::string& path);
     /// Opens the command-line paths (one into slot 0, two into both, three or
     /// more none). A failure is reported and the next path is still opened.
     /// True when the start-up redraw should be armed.
-    bool OpenCommandLine(const std::vector<std::string>& paths);
+    bool openCommandLine(const std::vector<std::string>& paths);
     /// The start-up redraw of what the opens drew before the window showed.
-    void Timer1Timer();
+    void startupRedraw();
     /// Draws again what the panels show, at the stored offsets: slot 0
     /// alone, slot 1 alone, or both compared; nothing before any open.
-    void Redraw();
+    void redrawShown();
     /// Releases both files (Quit).
-    void CloseClick();
+    void closeFiles();
     /// Both panels read their text columns with codec from now on; what
     /// they show is drawn again at the same offsets.
-    void SetTextCodec(const dump::TextCodec& codec);
+    void setTextCodec(const text::TextCodec& codec);
 
     /// Measures the open files again. One whose length changed on disk since
     /// it was measured (truncated, grown), or that was written since (also
@@ -86,68 +94,99 @@ public:
     /// True when any changed.
     /// The commands below call it first, so each works on the lengths the
     /// files have now.
-    bool TakeNewLengths();
+    bool takeNewLengths();
 
     // --- Navigation ------------------------------------------------------
-    void StepForward(std::int64_t n);
-    void StepBack(std::int64_t n);
-    void P1Click() { StepForward(1); }
-    void M1Click();
-    void P100Click() { StepForward(state_.panel[0].pageSize); }
-    void M100Click() { StepBack(state_.panel[0].pageSize); }
-    void P800Click() { StepForward(std::int64_t{state_.panel[0].pageSize} * 8); }
-    void M800Click() { StepBack(std::int64_t{state_.panel[0].pageSize} * 8); }
+    void stepForward(std::int64_t n);
+    void stepBack(std::int64_t n);
+    void forwardOneByte() { stepForward(1); }
+    void backOneByte();
+    void forwardOnePage() { stepForward(state_.panel[0].pageSize); }
+    void backOnePage() { stepBack(state_.panel[0].pageSize); }
+    void forwardEightPages() { stepForward(std::int64_t{state_.panel[0].pageSize} * 8); }
+    void backEightPages() { stepBack(std::int64_t{state_.panel[0].pageSize} * 8); }
     /// One step per event, whatever the delta: back when delta > 0.
-    void MouseWheel(const WheelModifiers& mods, std::int32_t delta);
+    void turnWheel(const WheelModifiers& mods, std::int32_t delta);
     /// Moves the current slot (slot 0's shared offset in comparison mode) to
     /// offset, which the caller has checked, and redraws.
-    void MoveTo(std::int64_t offset);
+    void moveTo(std::int64_t offset);
     /// Moves to the last page, counted in pages from 0 as Home and PageDown
     /// count them: the page that holds the current slot's last byte.
-    void MoveToEnd();
+    void moveToEnd();
 
     // --- Shift between the files ----------------------------------------
     /// Comparison mode: moves slot 1 alone by n bytes against slot 0 and
     /// redraws; beeps and changes nothing when slot 1 would then start
     /// before its file or at or past its end, or when not comparing.
-    void ShiftBy(std::int64_t n);
+    void shiftBy(std::int64_t n);
+    /// Comparison mode: moves slot 0 alone by n bytes against slot 1 (the
+    /// shared offset moves, the lower page stays where it is: the shift
+    /// changes by -n) and redraws; beeps and changes nothing when slot 0
+    /// would then start before its file or at or past its end, or when not
+    /// comparing.
+    void shiftUpperBy(std::int64_t n);
     /// Lines the files up again (shift 0).
-    void ResetShift();
+    void resetShift();
     /// From the first difference at or after the top of the page: the
     /// nearest shift at which the files agree again (compare::findResync),
     /// applied, and the page where they agree again; beeps and changes
-    /// nothing when there is none.
-    void Resynchronise();
+    /// nothing when there is none. Runs resyncTask here.
+    void resynchronise();
 
     // --- Differences and go-to ------------------------------------------
     /// Comparison mode: moves the shared offset to the page of the next /
     /// previous difference stop (see compare::Stops) and redraws both
-    /// panels; beeps when there is none that slot 0 can show. Outside comparison mode: only the beep.
-    /// Blocks until the search ends; see diffScan() for running it elsewhere.
-    void NextDiff();
-    void PrevDiff();
-    /// A scan over both slots' open files for a search off this thread, or
-    /// nothing outside comparison mode. The files must stay open while it
-    /// runs; hand its answer back with FinishDiffSearch on this thread.
-    std::optional<compare::DiffScan> diffScan(std::size_t blockSize = compare::DiffScan::kDefaultBlock) const;
-    /// Applies a search's answer: a stop that slot 0 can show is drawn on
-    /// its page (compare::Stops::landing); no run (or one past slot 0's end), or
-    /// not comparing, beeps; a cancelled search changes nothing.
-    void FinishDiffSearch(const compare::RunSearch& found);
-    /// The go-to dialog's text: moves as MoveTo does and returns nothing, or
+    /// panels; beeps when there is none that slot 0 can show. Outside
+    /// comparison mode: only the beep. Runs differenceTask here.
+    void nextDifference();
+    void previousDifference();
+    /// The go-to dialog's text: moves as moveTo does and returns nothing, or
     /// returns the message to show and changes nothing.
-    std::optional<std::string> GoTo(const std::string& text);
+    std::optional<std::string> goTo(const std::string& text);
+
+    // --- Long operations -------------------------------------------------
+    // Each builds a task (see Task) that reads the files on descriptors of
+    // its own; none when there is nothing to work on, and a command then
+    // beeps. Builders that search take the files' new lengths first.
+
+    /// What resynchronising found: where the files agree again, or none.
+    struct ResyncSearch {
+        compare::ScanStatus status = compare::ScanStatus::NoRun; ///< Found, NoRun or Cancelled
+        std::optional<compare::Resync> found;
+    };
+    /// Next (forward) or previous difference stop from the page shown, read
+    /// in blocks of `block` bytes. finish moves the shared offset to the
+    /// stop's page (PagePlacement) and redraws both panels, or beeps when
+    /// there is none that slot 0 can show. None outside comparison mode or
+    /// when a file cannot be reopened.
+    std::optional<Task<compare::RunSearch>> differenceTask(bool forward,
+                                                           std::size_t block = compare::DiffScan::kDefaultBlock);
+    /// The count of differing bytes under the shift; finish is the
+    /// caller's. None as for differenceTask.
+    std::optional<Task<compare::DiffCount>> countTask() const;
+    /// The match of bytes in slot's file that starts at `from` or later
+    /// (forward), or the last one before `from`. finish shows it (showMatch)
+    /// or beeps. None when slot's file cannot be reopened.
+    std::optional<Task<compare::FindResult>> findTask(int slot, const std::string& bytes, bool ignoreCase, bool forward,
+                                                      std::int64_t from,
+                                                      std::size_t block = compare::Finder::kDefaultBlock);
+    /// From the first difference at or after the top of the page, the
+    /// nearest shift at which the files agree again. finish applies it and
+    /// shows the page where they agree again, or beeps when there is none.
+    /// None as for differenceTask.
+    std::optional<Task<ResyncSearch>> resyncTask(std::size_t block = compare::DiffScan::kDefaultBlock);
+    /// A task's run failed: when a file has changed length since the task
+    /// was built, takes the new lengths and returns true, and the caller
+    /// builds the task anew and runs it again; any other failure is thrown on.
+    bool retryAfter(std::exception_ptr failure);
 
     // --- Find ------------------------------------------------------------
-    /// The page start that shows offset `at` in the page's third row: a
-    /// multiple of $10, two rows before the row of `at` (0 near the start).
-    static std::int64_t matchPageStart(std::int64_t at);
     /// Makes the found match [at, at + length) of slot's file the selection
-    /// and places the page at matchPageStart(at); in comparison mode the
+    /// and places the page at PagePlacement::pageShowing(at); in comparison mode the
     /// shared offset moves, so both panels follow. False,
     /// changing nothing, when that page lies past slot 0's end in
     /// comparison mode (a match in the longer file 2's tail).
-    bool ShowMatch(int slot, std::int64_t at, std::int64_t length);
+    bool showMatch(int slot, std::int64_t at, std::int64_t length);
     /// Where the next search of slot goes on from: the selection in it (a
     /// match shown, or bytes picked), or none (a search then starts at the
     /// page shown).
@@ -167,18 +206,18 @@ public:
     /// with extend (Shift held) the selection grows to them from where it
     /// started instead, when it is in this panel. A press off the bytes
     /// drops the selection, or with extend changes nothing.
-    void SelectPress(int slot, int x, int y, bool extend);
+    void pressAt(int slot, int x, int y, bool extend);
     /// The pointer dragged to (x, y) after a press in slot's panel: selects
     /// from where the selection started to the nearest bytes (see
     /// dump::nearestBytes). Nothing when the press selected nothing.
-    void SelectDrag(int slot, int x, int y);
+    void dragTo(int slot, int x, int y);
     /// A drag held past the panel's top (rows < 0) or bottom edge: the page
     /// moves that many rows, quietly staying put at either end, and the
     /// selection follows the pointer at (x, y); in comparison mode the pages
     /// move together, as with the keys.
-    void DragScroll(int slot, int rows, int x, int y);
+    void dragScroll(int slot, int rows, int x, int y);
     /// Drops the selection and draws the panels without it.
-    void ClearSelection();
+    void clearSelection();
 
     /// A selection of more bytes than this asks before it is copied.
     static constexpr std::int64_t kCopyAsksAbove = std::int64_t{1} << 20;
@@ -189,27 +228,37 @@ public:
     /// Copies the selection's bytes, read from its file, to the clipboard
     /// in format (the text read by its panel's codec); beeps when there is
     /// none. A read that fails throws an IoError naming the file.
-    void CopySelection(dump::CopyFormat format);
+    void copySelection(dump::CopyFormat format);
     /// The selection's bytes as its file holds them now.
     std::string selectedBytes() const;
 
+    // --- Cursor ----------------------------------------------------------
+    /// The byte the values panel reads (see Cursor): placed by a click on a
+    /// byte, a difference or a match found, carried along by page moves.
+    const Cursor& cursor() const { return state_.cursor; }
+    /// Moves the cursor by delta bytes in its file (1 a byte, 16 a row); the
+    /// page moves by whole rows as far as it must to show it. Beeps and
+    /// changes nothing when that would leave its file, or need a page that
+    /// the window cannot show (past the upper file's end when comparing).
+    void moveCursor(std::int64_t delta);
+
     // --- Clipboard -------------------------------------------------------
-    void N1A1Click() { CopyClick(0); }
-    void N2B1Click() { CopyClick(1); }
-    void CopyClick(int slot);
+    void copyPage(int slot);
     /// The text a copy of slot would put on the clipboard.
-    std::string ExportText(int slot) const;
+    std::string clipboardText(int slot) const;
 
 private:
-    /// Releases the slot's file and opens path in its place (dialog, drop).
-    void replaceFile(int slot, const std::string& path);
+    /// openInto's work once the slot's file is released.
+    void load(int slot, const std::string& path);
     /// Throws an IoError when path is the file the other slot holds.
     void refuseFileOfOtherSlot(int slot, const std::string& path) const;
     /// The slot that moves and go-to work on: slot 0 when loaded (also the
     /// shared offset of comparison mode), else slot 1; -1 with none.
     int currentSlot() const;
-    /// NextDiff / PrevDiff.
-    void searchDiff(bool forward);
+    /// Runs the task that build makes here, built anew once if a file
+    /// changed length meanwhile; a command with nothing to work on beeps.
+    template <class Answer>
+    void runHere(const std::function<std::optional<Task<Answer>>()>& build);
     void setShift(std::int64_t shift);
     /// Redraws whatever the current mode shows at the stored offsets; a page
     /// that came up short of the length known (the file shrank meanwhile)
@@ -228,6 +277,13 @@ private:
     void setSelection(int slot, dump::ByteSpan bytes, dump::ByteSpan anchor);
     /// Drops the selection without drawing.
     void dropSelection();
+    /// Puts the cursor on byte at of slot's file, on the page the slot
+    /// shows now; draws nothing.
+    void placeCursor(int slot, std::int64_t at);
+    /// Before a draw: the cursor follows its page where that has moved (kept
+    /// inside its file), and both panels learn where to frame it and its
+    /// counterpart; then the frontend hears of it.
+    void markCursor();
     /// Selects from the anchor to the bytes `to` of slot's file and draws,
     /// unless that is already the selection.
     void extendSelection(int slot, dump::ByteSpan to);

@@ -106,8 +106,8 @@
         <translation>Re&amp;synchronise</translation>
     </message>
     <message>
-        <source>ずれ %1</source>
-        <translation>Shift %1</translation>
+        <source>ずれ %1 (上のファイルに対して)</source>
+        <translation>%1 against the upper file</translation>
     </message>
     <message>
         <source>相違なし (同一)</source>
@@ -142,6 +142,10 @@
         <translation>Looking for the previous difference...</translation>
     </message>
     <message>
+        <source>ファイルが再び一致する位置を探しています...</source>
+        <translation>Looking for where the files agree again...</translation>
+    </message>
+    <message>
         <source>Go to</source>
         <translation>Go to</translation>
     </message>
@@ -156,6 +160,30 @@
     <message>
         <source>相違を数えられません</source>
         <translation>The differences cannot be counted</translation>
+    </message>
+    <message>
+        <source>上のファイルだけ +1</source>
+        <translation>Upper File +1</translation>
+    </message>
+    <message>
+        <source>上のファイルだけ -1</source>
+        <translation>Upper File -1</translation>
+    </message>
+    <message>
+        <source>上のファイルだけ +$10</source>
+        <translation>Upper File +$10</translation>
+    </message>
+    <message>
+        <source>上のファイルだけ -$10</source>
+        <translation>Upper File -$10</translation>
+    </message>
+    <message>
+        <source>上のファイルだけ +$100</source>
+        <translation>Upper File +$100</translation>
+    </message>
+    <message>
+        <source>上のファイルだけ -$100</source>
+        <translation>Upper File -$100</translation>
     </message>
 </context>
 <context>
@@ -213,7 +241,11 @@
     </message>
 </context>
 <context>
-    <name>ui::TForm1</name>
+    <name>ui::MainWindow</name>
+    <message>
+        <source>値パネル(&amp;L)</source>
+        <translation>Va&amp;lues Panel</translation>
+    </message>
     <message>
         <source>ファイル &quot;%1&quot; はディスク上で変更されました。現在の長さ %2 バイトで表示を続けます。</source>
         <translation>The file &quot;%1&quot; has changed on disk. It now holds %2 bytes; the window goes on with that length.</translation>
@@ -350,9 +382,13 @@
         <source>説明(&amp;S)</source>
         <translation>&amp;Show Explanation</translation>
     </message>
+    <message>
+        <source>上のファイルだけ動かすキー(&amp;U)</source>
+        <translation>Keys for the &amp;Upper File Alone</translation>
+    </message>
 </context>
 <context>
-    <name>ui::TForm2</name>
+    <name>ui::ExplanationBox</name>
     <message>
         <source>&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;***&#x3000;&#x3000;説&#x3000;&#x3000;明&#x3000;&#x3000;***<byte value="xd"/>
 <byte value="xd"/>
@@ -388,6 +424,8 @@
  Alt+PageDown / Up   下のファイルだけ +$100 / -$100<byte value="xd"/>
  Alt+Home            下のファイルのずれを 0 に<byte value="xd"/>
  F7                  ずれを合わせる (再同期)<byte value="xd"/>
+ Alt+Shift+矢印      上のファイルだけ動かす (表示<byte value="xd"/>
+ Alt+Shift+PageDown  メニューで選んだとき)<byte value="xd"/>
  Home / End          先頭 / 最後のページ<byte value="xd"/>
  Ctrl++ / Ctrl+-     表示の拡大 / 縮小<byte value="xd"/>
  Ctrl+0              標準の大きさ (表示メニュー)<byte value="xd"/>
@@ -397,7 +435,13 @@
  Shift+クリック      選択範囲を広げる<byte value="xd"/>
  Ctrl+C              選択範囲を16進でコピー<byte value="xd"/>
                      (テキスト、C配列はｺﾋﾟｰﾒﾆｭｰ)<byte value="xd"/>
+ クリック            カーソルをそのバイトに置く<byte value="xd"/>
+ Ctrl+Right / Left   カーソルを +1 / -1 バイト<byte value="xd"/>
+ Ctrl+Down / Up      カーソルを +$10 / -$10 バイト<byte value="xd"/>
+ F8                  値パネル (カーソルの値を両方の<byte value="xd"/>
+                     ファイルで表示、表示メニュー)<byte value="xd"/>
  ホイールは Shift, Ctrl, Alt で移動量が増えます。<byte value="xd"/>
+ F1                  この説明<byte value="xd"/>
 <byte value="xd"/>
 【端末での使用】<byte value="xd"/>
  duoscope --print ファイル  ページをテキストで出力<byte value="xd"/>
@@ -405,6 +449,8 @@
  duoscope --diff --align ファイル1 ファイル2<byte value="xd"/>
     挿入と削除を考慮した相違の一覧<byte value="xd"/>
  duoscope --find 値 ファイル  値の位置の一覧<byte value="xd"/>
+ duoscope --values アドレス ファイル1 ファイル2<byte value="xd"/>
+    アドレスのバイトを数値・文字・時刻で読む<byte value="xd"/>
  duoscope --help            すべてのオプション<byte value="xd"/>
 <byte value="xd"/>
 【その他】<byte value="xd"/>
@@ -445,6 +491,8 @@
  Alt+PageDown / Up   lower file alone +$100 / -$100<byte value="xd"/>
  Alt+Home            lower file's shift back to 0<byte value="xd"/>
  F7                  resynchronise the files<byte value="xd"/>
+ Alt+Shift+arrows    upper file alone (when chosen<byte value="xd"/>
+ Alt+Shift+PageDown  in the View menu)<byte value="xd"/>
  Home / End          first / last page<byte value="xd"/>
  Ctrl++ / Ctrl+-     larger / smaller dump<byte value="xd"/>
  Ctrl+0              normal size (View menu)<byte value="xd"/>
@@ -454,7 +502,13 @@
  Shift+click         extend the selection<byte value="xd"/>
  Ctrl+C              copy the selection as hex<byte value="xd"/>
                      (text, C array: Copy menu)<byte value="xd"/>
+ Click               put the cursor on the byte<byte value="xd"/>
+ Ctrl+Right / Left   cursor +1 / -1 byte<byte value="xd"/>
+ Ctrl+Down / Up      cursor +$10 / -$10 bytes<byte value="xd"/>
+ F8                  values panel (the cursor's<byte value="xd"/>
+                     bytes in both files; View menu)<byte value="xd"/>
  The wheel with Shift, Ctrl, Alt takes larger steps.<byte value="xd"/>
+ F1                  this explanation<byte value="xd"/>
 <byte value="xd"/>
 [In a terminal]<byte value="xd"/>
  duoscope --print FILE        the pages as text<byte value="xd"/>
@@ -462,6 +516,8 @@
  duoscope --diff --align FILE1 FILE2<byte value="xd"/>
     the differences with insertions and deletions<byte value="xd"/>
  duoscope --find TEXT FILE    offsets where TEXT is<byte value="xd"/>
+ duoscope --values OFFSET FILE1 FILE2<byte value="xd"/>
+    the bytes at OFFSET as numbers, text, times<byte value="xd"/>
  duoscope --help              all the options<byte value="xd"/>
 <byte value="xd"/>
 [Other]<byte value="xd"/>
@@ -484,6 +540,65 @@
     <message>
         <source>文字ｺｰﾄﾞ: %1</source>
         <translation>Text: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ui::ValuesDock</name>
+    <message>
+        <source>値</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <source>読み方</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>上のファイル</source>
+        <translation>Upper file</translation>
+    </message>
+    <message>
+        <source>下のファイル</source>
+        <translation>Lower file</translation>
+    </message>
+    <message>
+        <source>この行をコピー(&amp;C)</source>
+        <translation>&amp;Copy This Row</translation>
+    </message>
+    <message>
+        <source>ビッグエンディアン</source>
+        <translation>Big endian</translation>
+    </message>
+    <message>
+        <source>リトルエンディアン</source>
+        <translation>Little endian</translation>
+    </message>
+    <message>
+        <source>16・32・64 ビットの値のバイト順。押すと切り替わります。</source>
+        <translation>The byte order of 16-, 32- and 64-bit values. Press to switch.</translation>
+    </message>
+    <message>
+        <source>16進</source>
+        <translation>hex</translation>
+    </message>
+    <message>
+        <source>2進</source>
+        <translation>binary</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>character</translation>
+    </message>
+    <message>
+        <source>Unix 時刻 (32 ビット)</source>
+        <translation>Unix time (32 bits)</translation>
+    </message>
+    <message>
+        <source>Unix 時刻 (64 ビット)</source>
+        <translation>Unix time (64 bits)</translation>
+    </message>
+    <message>
+        <source>MS-DOS 日時</source>
+        <translation>MS-DOS date</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Run.h"
+#include "cli/Headless.h"
 
 #include <cctype>
 #include <cstdio>

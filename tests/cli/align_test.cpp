@@ -3,7 +3,8 @@
 #include "CliRun.h"
 #include "TempDir.h"
 #include "compare/DiffLine.h"
-#include "cli/Run.h"
+#include "cli/AlignPrinter.h"
+#include "cli/Headless.h"
 #include "platform/Errors.h"
 #include "platform/FileProbe.h"
 

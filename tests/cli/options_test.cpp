@@ -1,7 +1,7 @@
 #include "cli/Options.h"
 #include "CliRun.h"
 #include "TempDir.h"
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -268,7 +268,7 @@ TEST(Run, HelpNamesEveryOptionWithAnExample)
     // --find searches a text as the bytes of --text-encoding's encoding.
     EXPECT_NE(r.out.find("--find PATTERN [--hex] [--ignore-case] [--text-encoding=NAME]\n"), std::string::npos);
     EXPECT_NE(r.out.find("e.g. duoscope --find 'Error' --text-encoding=UTF-16LE"), std::string::npos);
-    for (const dump::TextEncoding& e : dump::textEncodings())
+    for (const text::TextEncoding& e : text::textEncodings())
         EXPECT_NE(r.out.find(e.name), std::string::npos) << "--help lists " << e.name;
 }
 

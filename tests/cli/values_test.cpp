@@ -3,7 +3,7 @@
 #include "TempDir.h"
 #include "cli/Options.h"
 #include "cli/ValuesPrinter.h"
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ TEST(Values, TableOfTwoFilesMarksTheDifferingRows)
 {
     const std::vector<std::uint8_t> a = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     const std::vector<std::uint8_t> b = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80};
-    const dump::TextCodec& codec = dump::defaultTextEncoding().codec;
+    const text::TextCodec& codec = text::defaultTextEncoding().codec;
     const std::string table = cli::valuesTable(
         "offset 0000000, little endian, text CP932",
         {{"a", dump::readValues(a, dump::ByteOrder::Little, codec)},
@@ -91,7 +91,7 @@ TEST(Values, TableOfTwoFilesMarksTheDifferingRows)
 TEST(Values, ColumnsLineUpOnTerminalCells)
 {
     const std::vector<std::uint8_t> kana = {0x82, 0xA0};
-    const dump::TextCodec& codec = dump::defaultTextEncoding().codec;
+    const text::TextCodec& codec = text::defaultTextEncoding().codec;
     const std::string table = cli::valuesTable(
         "x", {{"a", dump::readValues(kana, dump::ByteOrder::Little, codec)}, {"b", dump::readValues({}, dump::ByteOrder::Little, codec)}});
     // Column a is as wide as its widest value, "— (truncated after 2 bytes)"

@@ -14,15 +14,6 @@ using compare::Stops;
 
 namespace {
 
-TEST(DiffStops, LandingKeepsTwoRowsAboveOnARowStart)
-{
-    EXPECT_EQ(Stops::landing(0), 0);
-    EXPECT_EQ(Stops::landing(0x2F), 0);
-    EXPECT_EQ(Stops::landing(0x3F), 0x10);
-    EXPECT_EQ(Stops::landing(300), 256); // row $120, two rows above
-    EXPECT_EQ(Stops::landing(0x1000), 0xFE0);
-}
-
 /// Runs at 300, 100..102 (on the first page), 1000 and 1010 (one stop: 8
 /// equal bytes apart), 1030 (19 apart: a stop of its own), 5000..5299.
 struct StopFiles {
@@ -73,8 +64,9 @@ TEST(DiffStops, NextSkipsWhatIsInViewAndJoinsCloseRunsPreviousComesBack)
         for (const Case& c : cases) {
             SCOPED_TRACE("top " + std::to_string(c.top) + " block " + std::to_string(block));
             DiffScan scan = files.scan(block);
-            EXPECT_EQ(at(Stops::next(scan, c.top, 256)), c.next);
-            EXPECT_EQ(at(Stops::previous(scan, c.top)), c.previous);
+            // Pages placed as the window places them: two rows above the stop.
+            EXPECT_EQ(at(Stops::next(scan, c.top, 256, 2)), c.next);
+            EXPECT_EQ(at(Stops::previous(scan, c.top, 2)), c.previous);
         }
     }
 }

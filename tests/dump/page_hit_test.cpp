@@ -3,8 +3,8 @@
 // the text column at 590, rows at 38 + 20t) unless a case says otherwise.
 #include "TempDir.h"
 #include "dump/PageHit.h"
-#include "dump/ShiftJisCodec.h"
-#include "dump/TextEncoding.h"
+#include "text/ShiftJisCodec.h"
+#include "text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ struct Case {
     dump::PanelGrid grid = dump::PanelGrid(10, 20);
 };
 
-dump::PageBytes page(const std::string& data, const dump::TextCodec& codec = dump::shiftJis())
+dump::PageBytes page(const std::string& data, const text::TextCodec& codec = text::shiftJis())
 {
     return {codec, reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<std::int64_t>(data.size()), kOffset};
 }
@@ -93,13 +93,13 @@ TEST(PageHit, TextColumnsThatDoNotStandOnTheirCells)
     // two bytes and one cell each.
     const std::string utf8 = "A\xE3\x81\x82" "B";
     const std::string utf16 = bytes({0x41, 0x00, 0x42, 0x00});
-    const dump::TextCodec& u8 = dump::findTextEncoding("UTF-8")->codec;
-    const dump::TextCodec& u16 = dump::findTextEncoding("UTF-16LE")->codec;
+    const text::TextCodec& u8 = text::findTextEncoding("UTF-8")->codec;
+    const text::TextCodec& u16 = text::findTextEncoding("UTF-16LE")->codec;
     const dump::PanelGrid grid(10, 20);
     const struct {
         const char* what;
         const std::string& data;
-        const dump::TextCodec& codec;
+        const text::TextCodec& codec;
         int x;
         std::optional<ByteSpan> expected;
     } cases[] = {
@@ -132,6 +132,6 @@ TEST(PageHit, NearestBytesForADragThatLeavesThem)
     for (const Case& c : cases)
         EXPECT_EQ(describe(dump::nearestBytes(grid, page(kShiftJisPage), c.x, c.y)), describe(c.expected)) << c.what;
     EXPECT_EQ(dump::nearestBytes(grid, page(""), 105, 45), std::nullopt) << "no bytes, nothing near";
-    const dump::PageBytes failed{dump::shiftJis(), nullptr, -1, 0};
+    const dump::PageBytes failed{text::shiftJis(), nullptr, -1, 0};
     EXPECT_EQ(dump::bytesAt(grid, failed, 105, 45), std::nullopt) << "a failed read shows nothing";
 }

@@ -4,7 +4,7 @@
 #include "dump/Display.h"
 #include "dump/PageRenderer.h"
 #include "dump/PanelGrid.h"
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "platform/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ struct PanelFixture {
     {
         EXPECT_TRUE(panel.handle.open(dir.write("page.bin", content)));
     }
-    bool draw(std::int64_t offset) { return dump::DumpBody(panel, 0, port, 360, offset); }
+    bool draw(std::int64_t offset) { return dump::drawPageBody(panel, 0, port, 360, offset); }
 };
 
 } // namespace
@@ -46,12 +46,12 @@ TEST(ByteClass, PredicatesAndColoursCoverEveryByte)
 {
     int lead = 0, trail = 0, print = 0;
     for (int b = 0; b < 256; ++b) {
-        lead += dump::IsLeadByte(b);
-        trail += dump::IsTrailByte(b);
-        print += dump::IsPrintByte(b);
-        EXPECT_FALSE(dump::IsLeadByte(b) && dump::IsPrintByte(b)) << b;
-        if (dump::IsLeadByte(b)) {
-            EXPECT_TRUE(dump::IsTrailByte(b)) << b;
+        lead += text::IsLeadByte(b);
+        trail += text::IsTrailByte(b);
+        print += text::IsPrintByte(b);
+        EXPECT_FALSE(text::IsLeadByte(b) && text::IsPrintByte(b)) << b;
+        if (text::IsLeadByte(b)) {
+            EXPECT_TRUE(text::IsTrailByte(b)) << b;
         }
     }
     EXPECT_EQ(lead, 31 + 29);   // $81-$9F, $E0-$FC
@@ -231,7 +231,7 @@ TEST(PageRenderer, EightDigitAddressInAFileBeyondThreeGiB)
     dump::Panel panel;
     ASSERT_TRUE(panel.handle.open(dir.sparse("big", at + 4, at, "ABCD")));
     FakeFrontend port;
-    ASSERT_TRUE(dump::DumpBody(panel, 0, port, 360, at));
+    ASSERT_TRUE(dump::drawPageBody(panel, 0, port, 360, at));
     EXPECT_EQ(panel.readLen, 4);
     const RecordingCanvas& c = port.canvas[0];
     ASSERT_NE(c.textAt(0, kGrid.rowY(0)), nullptr);
@@ -277,7 +277,7 @@ TEST(PageRenderer, FailedSeekReportsOnceAndKeepsTheLastPage)
     EXPECT_EQ(f.panel.readLen, 5);
 
     dump::Panel lower;
-    EXPECT_FALSE(dump::DumpBody(lower, 1, f.port, 360, 0));
+    EXPECT_FALSE(dump::drawPageBody(lower, 1, f.port, 360, 0));
     EXPECT_EQ(f.port.errors.back(), "File-2 Open error.");
 }
 
@@ -314,7 +314,7 @@ TEST(PageRenderer, AMarkInAUtf8TextColumnStandsWhereItsCharactersDo)
     // "A", あ (three bytes on two cells), "B": B's byte is cell 4, but its
     // character stands in text column 3.
     PanelFixture f("A\xE3\x81\x82" "B");
-    f.panel.codec = &dump::findTextEncoding("UTF-8")->codec;
+    f.panel.codec = &text::findTextEncoding("UTF-8")->codec;
     const struct {
         dump::ByteSpan mark;
         int column;
@@ -341,7 +341,7 @@ TEST(Display, AMarkKeepsItsGroundUnderTheComparisonColours)
     ASSERT_TRUE(st.panel[1].handle.open(dir.write("b", "abXdef")));
     st.panel[0].fileLen = st.panel[1].fileLen = 6;
     st.panel[1].mark = dump::ByteSpan{1, 3};
-    ASSERT_TRUE(dump::Display(st, port).DispDump3(0));
+    ASSERT_TRUE(dump::Display(st, port).drawComparison(0));
     const int y = kGrid.rowY(0);
     const auto* differing = port.canvas[1].textAt(kGrid.cellX(2), y);
     EXPECT_EQ(differing->font, Colour::Red);
@@ -362,7 +362,7 @@ TEST(Display, TheLowerMarkIsInTheLowerFilesOffsetsWhenShifted)
     st.panel[0].fileLen = 6;
     st.panel[1].fileLen = 8;
     st.panel[1].mark = dump::ByteSpan{2, 3}; // the lower file's "a", shown in its first cell
-    ASSERT_TRUE(dump::Display(st, port).DispDump3(0, 2));
+    ASSERT_TRUE(dump::Display(st, port).drawComparison(0, 2));
     const int y = kGrid.rowY(0);
     EXPECT_EQ(port.canvas[1].textAt(kGrid.cellX(0), y)->brush, Colour::Found);
     EXPECT_EQ(port.canvas[1].textAt(kGrid.cellX(2), y)->brush, Colour::White);
@@ -378,7 +378,7 @@ TEST(PageRenderer, ANarrowTextColumnIsPaddedToTheFullRow)
     for (int k = 0; k < 10; ++k)
         content += std::string("A\0", 2);
     PanelFixture f(content);
-    f.panel.codec = &dump::findTextEncoding("UTF-16LE")->codec;
+    f.panel.codec = &text::findTextEncoding("UTF-16LE")->codec;
     ASSERT_TRUE(f.draw(0));
     EXPECT_EQ(f.port.canvas[0].textAt(kGrid.textX(), kGrid.rowY(0))->text, std::string(8, 'A') + std::string(11, ' '));
     EXPECT_EQ(f.panel.copyText.substr(0, f.panel.copyText.find("\r\n")),

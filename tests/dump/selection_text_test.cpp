@@ -1,8 +1,8 @@
 // What a copy of selected bytes puts on the clipboard, in each format.
 #include "TempDir.h"
 #include "dump/SelectionText.h"
-#include "dump/ShiftJisCodec.h"
-#include "dump/TextEncoding.h"
+#include "text/ShiftJisCodec.h"
+#include "text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ using testing_support::bytes;
 
 namespace {
 
-const dump::TextCodec& codec(const char* name) { return dump::findTextEncoding(name)->codec; }
+const text::TextCodec& codec(const char* name) { return text::findTextEncoding(name)->codec; }
 
 } // namespace
 
@@ -30,12 +30,12 @@ TEST(SelectionText, HexAndCArray)
         {"", "", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dump::selectionText(CopyFormat::Hex, c.bytes, dump::shiftJis()), c.hex);
-        EXPECT_EQ(dump::selectionText(CopyFormat::CArray, c.bytes, dump::shiftJis()), c.cArray);
+        EXPECT_EQ(dump::selectionText(CopyFormat::Hex, c.bytes, text::shiftJis()), c.hex);
+        EXPECT_EQ(dump::selectionText(CopyFormat::CArray, c.bytes, text::shiftJis()), c.cArray);
     }
     // Many bytes stay on one line: the hex can go back into find as it is.
     const std::string many(40, '\x11');
-    const std::string hex = dump::selectionText(CopyFormat::Hex, many, dump::shiftJis());
+    const std::string hex = dump::selectionText(CopyFormat::Hex, many, text::shiftJis());
     EXPECT_EQ(hex.size(), 40u * 3 - 1);
     EXPECT_EQ(hex.find('\n'), std::string::npos);
 }
@@ -75,9 +75,9 @@ TEST(SelectionText, CharactersAcrossRowEdgesAreReadOnce)
         sjis += std::string(15, 'a') + bytes({0x82, 0xA0});
         expected += std::string(15, 'a') + "あ";
     }
-    EXPECT_EQ(dump::selectionText(CopyFormat::Text, sjis, dump::shiftJis()), expected);
+    EXPECT_EQ(dump::selectionText(CopyFormat::Text, sjis, text::shiftJis()), expected);
     // "A" then あ right after a 16-byte edge: the "A" is no end of a character.
-    EXPECT_EQ(dump::selectionText(CopyFormat::Text, std::string(16, 'x') + "A" + bytes({0x82, 0xA0}), dump::shiftJis()),
+    EXPECT_EQ(dump::selectionText(CopyFormat::Text, std::string(16, 'x') + "A" + bytes({0x82, 0xA0}), text::shiftJis()),
               std::string(16, 'x') + "Aあ");
 
     std::string utf8;

@@ -1,4 +1,4 @@
-#include "dump/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "dump/ValueReadings.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,9 @@
 #include <vector>
 
 using namespace dump;
+using text::defaultTextEncoding;
+using text::findTextEncoding;
+using text::TextCodec;
 
 namespace {
 
@@ -38,7 +41,7 @@ std::string valueOf(const std::vector<Reading>& readings, ReadingId id)
 std::string read(const std::string& hex, ByteOrder order, ReadingId id, const char* encoding = "CP932")
 {
     const std::vector<std::uint8_t> bytes = bytesOf(hex);
-    return valueOf(readValues(bytes, order, findTextEncoding(encoding)->codec), id);
+    return valueOf(readValues(bytes, order, text::findTextEncoding(encoding)->codec), id);
 }
 
 /// The file's bytes from the offset, the byte order, the reading and what it
@@ -223,7 +226,7 @@ TEST(ValueReadings, CharacterAtTheOffsetInTheTextEncoding)
 TEST(ValueReadings, ReadingsThatRunPastTheEndShowADash)
 {
     using enum ReadingId;
-    const std::vector<Reading> none = readValues({}, LE, defaultTextEncoding().codec);
+    const std::vector<Reading> none = readValues({}, LE, text::defaultTextEncoding().codec);
     ASSERT_EQ(none.size(), kReadingCount);
     for (const Reading& r : none) {
         SCOPED_TRACE(std::string(readingInfo(r.id).key));
@@ -232,7 +235,7 @@ TEST(ValueReadings, ReadingsThatRunPastTheEndShowADash)
     // Three bytes: the 8- and 16-bit readings, the character and LEB128 are
     // there; every reading of four or eight bytes is not.
     const std::vector<std::uint8_t> three = bytesOf("41 01 00");
-    const std::vector<Reading> r = readValues(three, BE, defaultTextEncoding().codec);
+    const std::vector<Reading> r = readValues(three, BE, text::defaultTextEncoding().codec);
     for (const ReadingId id : {U8, S8, U16, S16, Hex, Binary, Character, Uleb128, Sleb128})
         EXPECT_NE(valueOf(r, id), kDash) << readingInfo(id).key;
     for (const ReadingId id : {U32, S32, U64, S64, Binary32, Binary64, UnixTime32, UnixTime64, FileTime, DosDateTime})
@@ -245,11 +248,11 @@ TEST(ValueReadings, OnlyTheFirstTenBytesAreRead)
 {
     // An eleventh byte would end this LEB128; the readings never look there.
     const std::vector<std::uint8_t> eleven = bytesOf("80 80 80 80 80 80 80 80 80 80 00");
-    EXPECT_EQ(valueOf(readValues(eleven, LE, defaultTextEncoding().codec), ReadingId::Uleb128),
+    EXPECT_EQ(valueOf(readValues(eleven, LE, text::defaultTextEncoding().codec), ReadingId::Uleb128),
               "too long (more than 10 bytes)");
     const std::vector<std::uint8_t> ten(eleven.begin(), eleven.begin() + kReadingBytes);
-    const auto a = readValues(eleven, LE, defaultTextEncoding().codec);
-    const auto b = readValues(ten, LE, defaultTextEncoding().codec);
+    const auto a = readValues(eleven, LE, text::defaultTextEncoding().codec);
+    const auto b = readValues(ten, LE, text::defaultTextEncoding().codec);
     for (std::size_t i = 0; i < kReadingCount; ++i)
         EXPECT_EQ(a[i].value, b[i].value) << readingInfo(a[i].id).key;
 }
@@ -257,7 +260,7 @@ TEST(ValueReadings, OnlyTheFirstTenBytesAreRead)
 TEST(ValueReadings, EveryReadingOnceInItsOrderWithAUniqueKey)
 {
     const std::vector<std::uint8_t> bytes = bytesOf("01 02 03 04 05 06 07 08 09 0A");
-    const std::vector<Reading> r = readValues(bytes, LE, defaultTextEncoding().codec);
+    const std::vector<Reading> r = readValues(bytes, LE, text::defaultTextEncoding().codec);
     ASSERT_EQ(r.size(), kReadingCount);
     for (std::size_t i = 0; i < kReadingCount; ++i) {
         EXPECT_EQ(static_cast<std::size_t>(r[i].id), i);
@@ -272,7 +275,7 @@ TEST(ValueReadings, EveryReadingOnceInItsOrderWithAUniqueKey)
 TEST(ValueReadings, ComparingTwoFilesMarksTheRowsThatDiffer)
 {
     using enum ReadingId;
-    const TextCodec& codec = defaultTextEncoding().codec;
+    const text::TextCodec& codec = text::defaultTextEncoding().codec;
     // Only the second byte differs: every reading that covers it differs, the
     // 8-bit ones, the first byte's hex and binary and the character do not.
     const std::vector<std::uint8_t> upper = bytesOf("41 00 21 00 00 00 00 00 00 00");

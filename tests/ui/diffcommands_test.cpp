@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -139,6 +140,46 @@ private slots:
         QVERIFY(form->errors.isEmpty());
     }
 
+    void resynchronisingRunsAsAJobThatCancelLeavesAsItWas()
+    {
+        // The first difference lies 2 MiB past the page: one byte inserted
+        // into the second file before a tail both share.
+        TempDir dir;
+        const std::string fill(1 << 21, 'c');
+        const std::string tail = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!@";
+        auto form = makeForm({dir.write("a", fill + tail), dir.write("b", fill + "X" + tail)});
+        auto& commands = form->diffCommands();
+        commands.progressDelayMs = 0;
+        commands.searchBlock = 1; // a byte a read: slow enough to see the dialog
+        QTimer canceller;
+        bool sawDialog = false;
+        QObject::connect(&canceller, &QTimer::timeout, [&] {
+            if (auto* d = form->findChild<QProgressDialog*>(QStringLiteral("ResyncProgress")); d && d->isVisible()) {
+                sawDialog = true;
+                if (auto* button = d->findChild<QPushButton*>())
+                    button->click(); // as the user does
+            }
+        });
+        canceller.start(10);
+        form->viewer().state().slot[0].offset = 5;
+        runCommand(*form, "Resync1");
+        canceller.stop();
+        QVERIFY(sawDialog);
+        QCOMPARE(offset(*form), std::int64_t{5});
+        QCOMPARE(form->viewer().state().shift, std::int64_t{0});
+        QCOMPARE(form->beeps, 0);
+        QVERIFY(form->errors.isEmpty());
+        QTRY_VERIFY(!form->findChild<QProgressDialog*>(QStringLiteral("ResyncProgress")));
+
+        // Left alone it lines the files up: the lower one is a byte ahead
+        // from the insertion on, shown two rows below the page's top.
+        commands.searchBlock = compare::DiffScan::kDefaultBlock;
+        runCommand(*form, "Resync1");
+        QCOMPARE(form->viewer().state().shift, std::int64_t{1});
+        QCOMPARE(offset(*form), std::int64_t{(1 << 21) - 0x20});
+        QVERIFY(form->errors.isEmpty());
+    }
+
     void closingDuringASearchCancelsItAndClosesAtOnce()
     {
         TempDir dir;
@@ -239,13 +280,13 @@ private slots:
         const auto same = dir.write("c", a);
         form->onDialog = [&](QDialog&) { return true; };
         form->viewer().state().panel[1].handle.close();
-        form->viewer().F_Open(1, same);
+        form->viewer().openInto(1, same);
         QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
         QCOMPARE(commands.countText(), QStringLiteral("相違なし (同一)"));
 
         // Different lengths: the tail counts.
         form->viewer().state().panel[1].handle.close();
-        form->viewer().F_Open(1, dir.write("d", a.substr(0, 99990)));
+        form->viewer().openInto(1, dir.write("d", a.substr(0, 99990)));
         QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
         QCOMPARE(commands.countText(), QStringLiteral("相違 10 バイト / 最初 $18696"));
     }
@@ -285,12 +326,18 @@ private slots:
         runCommand(*form, "ShiftPlus1");
         QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
         QCOMPARE(commands.countText(), QStringLiteral("相違なし (同一)"));
-        QCOMPARE(commands.cornerText(), QStringLiteral("ずれ +$3 (+3)   相違なし (同一)"));
+        QCOMPARE(commands.summaryText(), QStringLiteral("ずれ +$3 (+3) (上のファイルに対して)   相違なし (同一)"));
+        // Shown in the lower status line, out of the menu bar's way.
+        auto* part = form->findChild<QLabel*>(QStringLiteral("DiffCount"));
+        QVERIFY(part && part->isVisibleTo(form.get()));
+        QCOMPARE(part->parentWidget()->objectName(), QStringLiteral("StatusBar2"));
+        QCOMPARE(part->text(), commands.summaryText());
+        QVERIFY(!form->menuBar()->cornerWidget(Qt::TopRightCorner));
 
         runCommand(*form, "ShiftReset");
         QCOMPARE(form->viewer().state().shift, std::int64_t{0});
         QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
-        QCOMPARE(commands.cornerText(), commands.countText());
+        QCOMPARE(commands.summaryText(), commands.countText());
         QVERIFY(commands.countText().startsWith(QStringLiteral("相違 ")));
     }
 };

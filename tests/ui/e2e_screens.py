@@ -168,6 +168,8 @@ def check_wide_address(program, tmp, shots, converter):
             wait_for('the go-to dialog to close', lambda: not s.visible('^Go to$'))
             s.xdotool('windowfocus', '--sync', w.id)
             copy_page(s, 'a', 0xFFFFFFF0)
+            # The cursor's frame on the first cell would reach into the blank unit.
+            s.key('ctrl+Right')
             s.screenshot('e2e-wide-address', converter, w.id)
             width, _, rows = w.image()
             panel_top = control_bar_top(rows) + 36

@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(::truncate(path.c_str(), 0x20000), 0);
         Answer answer{QStringLiteral("de ad be ef"), true};
         form->onDialog = std::ref(answer);
-        form->viewer().MoveTo(0x2000);
+        form->viewer().moveTo(0x2000);
         const int beeps = form->beeps;
         runCommand(*form, "Find1");
         QTRY_VERIFY_WITH_TIMEOUT(!form->busy(), 20000);

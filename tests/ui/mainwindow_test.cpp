@@ -1,4 +1,4 @@
-// The main window: its controls as built, FormCreate's layout and command
+// The main window: its controls as built, startWith's layout and command
 // line, and every way in: tool bar, menus, wheel, drops, dialogs, the timer.
 #include "TempDir.h"
 #include "TestForm.h"
@@ -43,7 +43,7 @@ std::string counting(int n)
     return s;
 }
 
-/// A window after FormCreate with the given command line.
+/// A window after startWith with the given command line.
 template <class T>
 T* child(QObject* form, const char* name)
 {
@@ -59,14 +59,14 @@ QAction* action(QObject* form, const char* name) { return child<QAction>(form, n
 std::unique_ptr<TestForm> makeFormAt(const TempDir& dir, qint64 offset)
 {
     auto form = makeForm({dir.write("big.bin", counting(0x4000))});
-    form->viewer().MoveTo(offset);
+    form->viewer().moveTo(offset);
     return form;
 }
 
 /// What a copy of slot 0 would put on the clipboard starts with this row.
 QString firstRowAddress(TestForm& form)
 {
-    const std::string text = form.viewer().ExportText(0);
+    const std::string text = form.viewer().clipboardText(0);
     const auto lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
     return lines.size() > 4 ? lines[4].left(9) : QString();
 }
@@ -123,6 +123,7 @@ private slots:
     void quitClosesHandlesAndWindow_data();
     void quitClosesHandlesAndWindow();
     void explanationBoxFromTheHelpMenu();
+    void explanationBoxMadeWhenFirstShown();
 };
 
 void MainWindowTest::captionAndFixedControls()
@@ -320,9 +321,9 @@ void MainWindowTest::startWithTwoPathsDrawsTheComparison()
     QVERIFY(child<QTimer>(form.get(), "Timer1")->isActive());
     QCOMPARE(form->viewer().state().fileFlags, 3);
     QCOMPARE(child<QStatusBar>(form.get(), "StatusBar1")->currentMessage(),
-             u(" ") + QString::fromStdString(p1).toUpper() + u(" (300 / $12C バイト)"));
+             u(" ") + QString::fromStdString(p1) + u(" (300 / $12C バイト)"));
     QCOMPARE(child<QStatusBar>(form.get(), "StatusBar2")->currentMessage(),
-             u(" ") + QString::fromStdString(p2).toUpper() + u(" (300 / $12C バイト)"));
+             u(" ") + QString::fromStdString(p2) + u(" (300 / $12C バイト)"));
     QVERIFY(action(form.get(), "N1A1")->isEnabled());
     QVERIFY(action(form.get(), "N2B1")->isEnabled());
     QVERIFY(!child<QToolButton>(form.get(), "ToolButton2")->isEnabled());
@@ -451,7 +452,7 @@ void MainWindowTest::helpMenuRunsNoCommand()
     TempDir dir;
     const auto p = dir.write("a.bin", counting(100));
     auto form = makeForm({p});
-    form->viewer().MoveTo(5);
+    form->viewer().moveTo(5);
     auto* help = form->findChild<QMenu*>("M1");
     QVERIFY(help);
     emit help->aboutToShow();
@@ -517,7 +518,7 @@ void MainWindowTest::dropsAlternateAndKeepNativeBytes()
     QCOMPARE(st.slot[0].fileName, first);
     QCOMPARE(st.fileFlags, 1);
     QCOMPARE(st.panel[0].fileLen, 20);
-    QVERIFY(child<QStatusBar>(form.get(), "StatusBar1")->currentMessage().contains(u("テスト.BIN (20 / $14 バイト)")));
+    QVERIFY(child<QStatusBar>(form.get(), "StatusBar1")->currentMessage().contains(u("テスト.bin (20 / $14 バイト)")));
     QVERIFY(child<QToolButton>(form.get(), "ToolButton2")->isEnabled());
     QVERIFY(form->errors.isEmpty());
 
@@ -649,7 +650,7 @@ void MainWindowTest::copyPutsTheExportOnTheClipboard()
              u(" 0000000: 82 A0 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F  あ.............."));
     QCOMPARE(lines.size(), 4 + 18 + 1); // 18 lines of the image, then the end after the last CR LF
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
-    QCOMPARE(text, ui::fromExport(form->viewer().ExportText(0)));
+    QCOMPARE(text, ui::fromExport(form->viewer().clipboardText(0)));
 }
 
 // A panel shows what was drawn on it whenever it is painted.
@@ -676,9 +677,9 @@ void MainWindowTest::panelGroundIsRepaintedToItsEdges()
     auto* panel = child<ui::DumpPanel>(form.get(), "PaintBox1");
     const QColor teal(0, 128, 128), white(255, 255, 255);
     const int row6 = 28 + 10 + 6 * 20 + 10; // the middle of row 6
-    form->viewer().P100Click();              // 100 bytes: row 6 holds 4 cells and white to 860
+    form->viewer().forwardOnePage();              // 100 bytes: row 6 holds 4 cells and white to 860
     QCOMPARE(panel->image().pixelColor(850, row6), white);
-    form->viewer().M100Click();              // a full page again
+    form->viewer().backOnePage();              // a full page again
     for (int x : {800, 830, 860})
         for (int y : {0, 31, 33, row6, 359}) {
             QCOMPARE(panel->image().pixelColor(x, y), teal);
@@ -705,8 +706,8 @@ void MainWindowTest::zoomResizesKeepsThePageAndIsRemembered()
         auto form = makeForm({path});
         QCOMPARE(form->zoomSize(), 20);
         QVERIFY2(!QFile::exists(home.file()), "reading the settings writes nothing");
-        form->viewer().MoveTo(0x230);
-        const std::string page = form->viewer().ExportText(0);
+        form->viewer().moveTo(0x230);
+        const std::string page = form->viewer().clipboardText(0);
         auto* panel = child<ui::DumpPanel>(form.get(), "PaintBox1");
 
         action(form.get(), "ZoomIn1")->trigger();
@@ -715,7 +716,7 @@ void MainWindowTest::zoomResizesKeepsThePageAndIsRemembered()
         QCOMPARE(panel->width(), 861 * 11 / 10);
         QVERIFY(panel->height() > 360);
         QCOMPARE(form->geometryPlan().outerWidth, 877 + panel->width() - 861);
-        QCOMPARE(form->viewer().ExportText(0), page);
+        QCOMPARE(form->viewer().clipboardText(0), page);
         QCOMPARE(firstRowAddress(*form), u(" 0000230:"));
         // The last row of the page is drawn, inside the panel: its address is blue.
         const int lastRow = 28 + 11 + 15 * 22;
@@ -730,7 +731,7 @@ void MainWindowTest::zoomResizesKeepsThePageAndIsRemembered()
         action(form.get(), "ZoomOut1")->trigger();
         QCOMPARE(form->zoomSize(), 18);
         QVERIFY(panel->width() < 861);
-        QCOMPARE(form->viewer().ExportText(0), page);
+        QCOMPARE(form->viewer().clipboardText(0), page);
         QVERIFY(QFile::exists(home.file()));
     }
     {
@@ -759,7 +760,7 @@ void MainWindowTest::windowFitsASmallScreen()
     TempDir dir;
     auto form = std::make_unique<TestForm>();
     form->screenArea = viewer::ScreenRect{0, 0, 1366, 768};
-    form->FormCreate({dir.write("a.bin", counting(0x300))});
+    form->startWith({dir.write("a.bin", counting(0x300))});
     QCOMPARE(form->zoomSize(), 16);
     QVERIFY(form->geometryPlan().outerHeight <= 768);
     action(form.get(), "ZoomIn1")->trigger();
@@ -804,6 +805,27 @@ void MainWindowTest::explanationBoxFromTheHelpMenu()
     form->setExplanationBox(&box);
     action(form.get(), "S1")->trigger();
     QCOMPARE(form->dialogsSeen, QStringList{"Form2"});
+}
+
+// Nothing of the box is built with the window: it is made the first time
+// the Help menu shows it, as a child of the window, and kept for later.
+void MainWindowTest::explanationBoxMadeWhenFirstShown()
+{
+    auto form = makeForm();
+    int made = 0;
+    form->setExplanationBoxMaker([&made](QWidget* parent) {
+        ++made;
+        auto* box = new QDialog(parent);
+        box->setObjectName(QStringLiteral("Form2"));
+        return box;
+    });
+    QCOMPARE(made, 0);
+    QVERIFY(!form->findChild<QDialog*>(QStringLiteral("Form2")));
+    action(form.get(), "S1")->trigger();
+    action(form.get(), "S1")->trigger();
+    QCOMPARE(made, 1);
+    QCOMPARE(form->dialogsSeen, (QStringList{"Form2", "Form2"}));
+    QVERIFY(form->findChild<QDialog*>(QStringLiteral("Form2")));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -122,17 +122,17 @@ void OddInputsTest::pseudoFilesShowTheirRealLength()
                                .arg(version.size())
                                .arg(QString::number(version.size(), 16).toUpper());
     QVERIFY2(statusBar(*form, 0)->currentMessage().endsWith(length), qPrintable(statusBar(*form, 0)->currentMessage()));
-    QCOMPARE(statusBar(*form, 0)->currentMessage().mid(1, 13), QStringLiteral("/PROC/VERSION"));
+    QCOMPARE(statusBar(*form, 0)->currentMessage().mid(1, 13), QStringLiteral("/proc/version"));
     QCOMPARE(form->viewer().state().panel[0].fileLen, static_cast<std::int64_t>(version.size()));
     QCOMPARE(form->viewer().state().panel[1].fileLen, static_cast<std::int64_t>(version.size()));
     // The same page from the pseudo-file and from its copy.
-    QCOMPARE(form->viewer().ExportText(0).substr(13), form->viewer().ExportText(1).substr(copy.size()));
+    QCOMPARE(form->viewer().clipboardText(0).substr(13), form->viewer().clipboardText(1).substr(copy.size()));
 
     // Two pseudo-files that differ: Shift+F6 from the second page finds their
     // differences. (/proc/filesystems and /proc/version differ from 0 on.)
     auto two = makeForm({"/proc/filesystems", "/proc/version"});
     QVERIFY(two->errors.isEmpty());
-    two->viewer().MoveTo(0x100);
+    two->viewer().moveTo(0x100);
     action(*two, "PrevDiff1")->trigger();
     QTRY_VERIFY(two->viewer().state().slot[0].offset < 0x100);
     QVERIFY(two->errors.isEmpty());
@@ -171,10 +171,10 @@ void OddInputsTest::namesShowAndCopyWhole_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("copied");
     QTest::newRow("UTF-8 outside code page 932")
-        << QByteArray("Größe ä.bin") << QStringLiteral("GRößE ä.BIN") << QStringLiteral("Größe ä.bin");
-    QTest::newRow("Shift_JIS bytes") << QByteArray("\x83\x66\x81\x5B\x83\x5E.bin") << QStringLiteral("データ.BIN")
+        << QByteArray("Größe ä.bin") << QStringLiteral("Größe ä.bin") << QStringLiteral("Größe ä.bin");
+    QTest::newRow("Shift_JIS bytes") << QByteArray("\x83\x66\x81\x5B\x83\x5E.bin") << QStringLiteral("データ.bin")
                                      << QStringLiteral("データ.bin");
-    QTest::newRow("neither") << QByteArray("a\xFD" "b.bin") << QStringLiteral("A\uFFFDB.BIN")
+    QTest::newRow("neither") << QByteArray("a\xFD" "b.bin") << QStringLiteral("a\uFFFDb.bin")
                              << QStringLiteral("a\uFFFDb.bin");
 }
 
@@ -188,7 +188,7 @@ void OddInputsTest::namesShowAndCopyWhole()
     auto form = makeForm({path});
     QVERIFY(form->errors.isEmpty());
     const QString folder = u(dir.path());
-    QCOMPARE(statusBar(*form, 0)->currentMessage(), QLatin1Char(' ') + folder.toUpper() + QLatin1Char('/') + shown
+    QCOMPARE(statusBar(*form, 0)->currentMessage(), QLatin1Char(' ') + folder + QLatin1Char('/') + shown
                                                         + QStringLiteral(" (3 / $3 バイト)"));
     QCOMPARE(copiedName(*form, 0), folder + QLatin1Char('/') + copied);
     QCOMPARE(form->viewer().state().slot[0].fileName, path); // the stored path keeps its bytes
@@ -207,8 +207,8 @@ void OddInputsTest::aLongPathKeepsTheLengthVisible()
     auto form = makeForm({path});
     QStatusBar* bar = statusBar(*form, 0);
     const QString shown = bar->currentMessage();
-    const QString whole = QLatin1Char(' ') + u(path).toUpper() + QStringLiteral(" (10 / $A バイト)");
-    QVERIFY2(shown.endsWith(QStringLiteral("/END.BIN (10 / $A バイト)")), qPrintable(shown));
+    const QString whole = QLatin1Char(' ') + u(path) + QStringLiteral(" (10 / $A バイト)");
+    QVERIFY2(shown.endsWith(QStringLiteral("/end.bin (10 / $A バイト)")), qPrintable(shown));
     QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
     QVERIFY2(bar->fontMetrics().horizontalAdvance(shown) <= bar->width() - 18, qPrintable(shown));
     QCOMPARE(bar->toolTip(), whole);
@@ -217,7 +217,7 @@ void OddInputsTest::aLongPathKeepsTheLengthVisible()
     // A short path is shown as it is.
     const auto near = dir.write("near.bin", "x");
     auto plain = makeForm({near});
-    QCOMPARE(statusBar(*plain, 0)->currentMessage(), QLatin1Char(' ') + u(near).toUpper() + QStringLiteral(" (1 / $1 バイト)"));
+    QCOMPARE(statusBar(*plain, 0)->currentMessage(), QLatin1Char(' ') + u(near) + QStringLiteral(" (1 / $1 バイト)"));
 }
 
 void OddInputsTest::endGoesToTheLastPage()
@@ -373,7 +373,7 @@ void OddInputsTest::oneChangeIsToldOnce()
     const std::string a = dir.write("a.bin", std::string(4096, 'a'));
     const std::string b = dir.write("b.bin", std::string(4096, 'b'));
     WindowWithABusyBox form;
-    form.FormCreate({a, b});
+    form.startWith({a, b});
     QTRY_VERIFY(!form.diffCommands().counting());
     const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
     const auto noticed = [&](const char* command) {
@@ -385,7 +385,7 @@ void OddInputsTest::oneChangeIsToldOnce()
     QCOMPARE(::truncate(b.c_str(), 1000), 0);
     form.whileOpen = [&] { // the next step, seen while the box is open
         QVERIFY(setWritten(b, now + 300'000'000));
-        QVERIFY(form.viewer().TakeNewLengths());
+        QVERIFY(form.viewer().takeNewLengths());
     };
     QCOMPARE(noticed("NextDiff1"), 1);
     QVERIFY(setWritten(b, now + 100'000'000)); // the last step, after the box

@@ -2,6 +2,7 @@
 #include "ui/FontTable.h"
 #include "ui/QtCanvas.h"
 
+#include <QPainter>
 #include <QtTest>
 
 using dump::Colour;
@@ -72,6 +73,8 @@ private slots:
     void textFillsItsCellsWithTheBrush();
     void fillRectCoversExactlyItsRectangle();
     void reportsWhatItDrew();
+    void drawsEachCharacterAsQtDrawsItAtItsCell_data();
+    void drawsEachCharacterAsQtDrawsItAtItsCell();
 };
 
 void QtCanvasTest::layoutCells_data()
@@ -227,6 +230,53 @@ void QtCanvasTest::reportsWhatItDrew()
     canvas.textOut(3, 4, "AB");
     canvas.fillRect(0, 32, 80, 40);
     QCOMPARE(seen, (QList<QRect>{QRect(3, 4, 20, 20), QRect(0, 32, 80, 8)}));
+}
+
+void QtCanvasTest::drawsEachCharacterAsQtDrawsItAtItsCell_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QByteArray>("text");
+
+    // ASCII, half-width katakana, kana and kanji, the replacement mark (which
+    // the IPA faces lack, so another font draws it), the unknown mark.
+    const QByteArray mixed("A~\\ \xB1\xDF" "\x82\xA0\x88\x9F\x85\x40" "z\xF0\x40.");
+    for (const char* face : {"ＭＳ 明朝", "ＭＳ Ｐゴシック", "Times New Roman"})
+        QTest::newRow(face) << QString::fromUtf8(face) << mixed;
+    QTest::newRow("row of a page") << QStringLiteral("ＭＳ 明朝")
+                                   << QByteArray("0001F0 \x83\x5C\x83\x74\x83\x67\x81\x40\x95\x5C\x8E\xA6 ..");
+}
+
+// What the canvas draws is what Qt draws for each character on its own at
+// its cell, whichever way the canvas gets it there.
+void QtCanvasTest::drawsEachCharacterAsQtDrawsItAtItsCell()
+{
+    QFETCH(QString, face);
+    QFETCH(QByteArray, text);
+    const QFont font = ui::windowsFont(face, 20);
+
+    QImage drawn(400, 40, QImage::Format_RGB32);
+    drawn.fill(QColor(0, 128, 128));
+    QtCanvas canvas(drawn, font);
+    canvas.setBrushColour(Colour::White);
+    canvas.setFontColour(Colour::Black);
+    canvas.textOut(3, 9, text.toStdString());
+
+    QImage expected(400, 40, QImage::Format_RGB32);
+    expected.fill(QColor(0, 128, 128));
+    const QFontMetrics fm(font);
+    const int w = fm.horizontalAdvance(QStringLiteral("0123456789")) / 10;
+    const auto cells = ui::layoutCells(text.toStdString());
+    QPainter p(&expected);
+    p.fillRect(QRect(3, 9, w * (cells.back().column + cells.back().span), 20), kWhite);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    for (const auto& cell : cells)
+        if (!cell.text.isEmpty() && cell.text != QLatin1String(" "))
+            p.drawText(3 + cell.column * w, 9 + fm.ascent(), cell.text);
+    p.end();
+
+    QCOMPARE(canvas.cellWidth(), w);
+    QVERIFY(drawn == expected);
 }
 
 QTEST_MAIN(QtCanvasTest)

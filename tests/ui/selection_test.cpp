@@ -44,7 +44,7 @@ QPoint cell(TestForm& form, int c, int t, int slot = 0)
     const dump::PanelGrid g = gridOf(form, slot);
     return {g.cellX(c) + g.unit(), g.rowY(t) + g.pitch() / 2};
 }
-QPoint text(TestForm& form, int k, int t, int slot = 0)
+QPoint textCell(TestForm& form, int k, int t, int slot = 0)
 {
     const dump::PanelGrid g = gridOf(form, slot);
     return {g.textX() + k * g.unit() + g.unit() / 2, g.rowY(t) + g.pitch() / 2};
@@ -154,7 +154,7 @@ private slots:
     {
         TempDir dir;
         auto form = makeShownForm({dir.write("a", std::string("ab") + "\x93\xFA\x96\x7B" + "cd")}); // 日本
-        QTest::mouseClick(panel(*form, 0), Qt::LeftButton, Qt::NoModifier, text(*form, 5, 0)); // 本's right half
+        QTest::mouseClick(panel(*form, 0), Qt::LeftButton, Qt::NoModifier, textCell(*form, 5, 0)); // 本's right half
         QCOMPARE(selected(*form), (dump::ByteSpan{4, 6}));
         action(*form, "CopyText1")->trigger();
         QCOMPARE(clipboard(), QString::fromUtf8("本"));
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(cellOnFound(*form, 3, 1, 1));
 
         form->viewer().state().panel[1].handle.close();
-        form->viewer().F_Open(1, dir.write("c", counting(0x1000)));
+        form->viewer().openInto(1, dir.write("c", counting(0x1000)));
         QCOMPARE(form->viewer().selection(), std::nullopt);
         QVERIFY(!cellOnFound(*form, 3, 1, 1));
         QVERIFY(!action(*form, "CopyHex1")->isEnabled());
@@ -214,7 +214,7 @@ private slots:
         const int mib = 1 << 20;
         auto form = makeShownForm({dir.write("a", std::string(mib + 0x100, 'z'))});
         QTest::mouseClick(panel(*form, 0), Qt::LeftButton, Qt::NoModifier, cell(*form, 0, 0));
-        form->viewer().MoveTo(mib);
+        form->viewer().moveTo(mib);
         QTest::mouseClick(panel(*form, 0), Qt::LeftButton, Qt::ShiftModifier, cell(*form, 0, 0));
         QCOMPARE(selected(*form), (dump::ByteSpan{0, mib + 1}));
 

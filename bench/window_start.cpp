@@ -1,0 +1,357 @@
+// The window's start-up beside a bare Qt 6 window (a QMainWindow with one
+// QLabel, bench/bare/BareWindow.cpp) in the same run, all on a private Xvfb
+// server: the time from spawning the program to the first full paint of
+// both dump panels (for the bare window, of its label), and the resident
+// memory 2 s after the start. The programs say when they got where through
+// start-up marks (DUOSCOPE_STARTUP_MARKS) written into a pipe, on the
+// monotonic clock this program reads too, so the figures do not depend on
+// when this program gets to run. The bare window is measured twice: at its
+// own small size, and at the size of Duoscope's window, whose picture costs
+// memory of its own. Targets: first paint <= 1.3x, memory <= 1.2x the bare
+// window's.
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <poll.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+/// A copy of fd numbered 10 or above, so that a dup2 to 9 in the child
+/// always makes a new descriptor (without close-on-exec).
+int aboveNine(int fd)
+{
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    ::close(fd);
+    return copy;
+}
+
+long long nowNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+/// A private X server for the run, started with -displayfd so that its
+/// number is known once it answers.
+class Xvfb {
+public:
+    Xvfb()
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        fds[1] = aboveNine(fds[1]);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 9);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", "9", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const bool spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        char buf[32] = {};
+        pollfd p{fds[0], POLLIN, 0};
+        if (spawned && ::poll(&p, 1, 20000) == 1 && ::read(fds[0], buf, sizeof buf - 1) > 0)
+            display_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
+        ::close(fds[0]);
+        if (!spawned)
+            pid_ = 0;
+    }
+    ~Xvfb()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    /// ":N", or empty when the server did not start.
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+struct Setup {
+    bench_support::ScratchDir dir;
+    std::string display;
+    std::string randomA, randomB, sparseA, sparseB;
+};
+Setup* setup = nullptr;
+
+/// A window program started with its marks coming through a pipe.
+class Started {
+public:
+    explicit Started(const std::vector<std::string>& args)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        marks_ = fds[0];
+        fds[1] = aboveNine(fds[1]);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string var = *e;
+            const std::string name = var.substr(0, var.find('='));
+            if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" && name != "XDG_CONFIG_HOME"
+                && name != "DUOSCOPE_STARTUP_MARKS")
+                env.push_back(var);
+        }
+        env.push_back("DISPLAY=" + setup->display);
+        env.push_back("XDG_CONFIG_HOME=" + setup->dir.file("config")); // no settings of the user's
+        env.push_back("DUOSCOPE_STARTUP_MARKS=/dev/fd/9");
+        std::vector<char*> envp, argv;
+        for (auto& v : env)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 9);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        // Its messages go to a file, for when it does not paint.
+        posix_spawn_file_actions_addopen(&actions, 2, setup->dir.file("messages").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        start_ = nowNs();
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+    }
+    ~Started()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (marks_ >= 0)
+            ::close(marks_);
+    }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+
+    /// Milliseconds from the spawn to each mark, up to and with "painted";
+    /// empty when the program ended or took longer than a minute.
+    std::map<std::string, double> untilPainted()
+    {
+        std::map<std::string, double> at;
+        std::string pending;
+        const long long deadline = start_ + 60'000'000'000LL;
+        while (pid_ > 0 && !at.count("painted")) {
+            pollfd p{marks_, POLLIN, 0};
+            const long long left = (deadline - nowNs()) / 1'000'000;
+            if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) != 1) {
+                why_ = "no paint within a minute";
+                return {};
+            }
+            char buf[512];
+            const ssize_t n = ::read(marks_, buf, sizeof buf);
+            if (n <= 0) {
+                why_ = "ended before painting: " + messages();
+                return {};
+            }
+            pending.append(buf, static_cast<std::size_t>(n));
+            for (std::size_t eol; (eol = pending.find('\n')) != std::string::npos; pending.erase(0, eol + 1)) {
+                const std::string line = pending.substr(0, eol);
+                const std::size_t space = line.find(' ');
+                if (space != std::string::npos)
+                    at[line.substr(0, space)] = static_cast<double>(std::stoll(line.substr(space + 1)) - start_) / 1e6;
+            }
+        }
+        return at;
+    }
+
+    /// Resident memory now, in KiB; 0 when unknown.
+    long residentKiB() const
+    {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0)
+                return std::stol(line.substr(6));
+        return 0;
+    }
+
+    long long start() const { return start_; }
+    /// Why untilPainted gave nothing.
+    const std::string& why() const { return why_; }
+
+    /// The last line the program wrote on standard error.
+    static std::string messages()
+    {
+        std::ifstream in(setup->dir.file("messages"));
+        std::string line, last;
+        while (std::getline(in, line))
+            if (!line.empty())
+                last = line;
+        return last;
+    }
+
+private:
+    pid_t pid_ = 0;
+    int marks_ = -1;
+    long long start_ = 0;
+    std::string why_;
+};
+
+/// The program built here, or another one to compare (an installed one, an
+/// older build) named by DUOSCOPE_BENCH_PROGRAM.
+std::string program()
+{
+    const char* other = std::getenv("DUOSCOPE_BENCH_PROGRAM");
+    return other ? other : DUOSCOPE_BIN;
+}
+
+std::vector<std::string> duoscope(bool sparse)
+{
+    return {program(), sparse ? setup->sparseA : setup->randomA, sparse ? setup->sparseB : setup->randomB};
+}
+std::vector<std::string> bare(bool sameSize)
+{
+    if (sameSize)
+        return {BARE_WINDOW_BIN, "--size", "877x874"};
+    return {BARE_WINDOW_BIN};
+}
+
+void firstPaint(benchmark::State& state, const std::vector<std::string>& args)
+{
+    if (setup->display.empty()) {
+        state.SkipWithError("Xvfb did not start (package xvfb)");
+        return;
+    }
+    std::map<std::string, double> sums;
+    for (auto _ : state) {
+        Started program(args);
+        const auto at = program.untilPainted();
+        if (at.empty()) {
+            state.SkipWithError((args[0] + ": " + program.why()).c_str());
+            return;
+        }
+        state.SetIterationTime(at.at("painted") / 1e3);
+        for (const auto& [what, ms] : at)
+            sums[what] += ms;
+    }
+    // Where the time went: the mean time of each mark, in ms from the spawn.
+    for (const auto& [what, ms] : sums)
+        state.counters[what + "_ms"] = ms / static_cast<double>(state.iterations());
+}
+
+std::map<std::string, std::vector<double>> residentMiB;
+
+void resident(benchmark::State& state, const std::string& name, const std::vector<std::string>& args)
+{
+    if (setup->display.empty()) {
+        state.SkipWithError("Xvfb did not start (package xvfb)");
+        return;
+    }
+    for (auto _ : state) {
+        Started program(args);
+        if (program.untilPainted().empty()) {
+            state.SkipWithError((args[0] + ": " + program.why()).c_str());
+            return;
+        }
+        const long long wait = program.start() + 2'000'000'000LL - nowNs();
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+        const double mib = static_cast<double>(program.residentKiB()) / 1024;
+        state.counters["rss_MiB"] = mib;
+        residentMiB[name].push_back(mib);
+    }
+}
+
+void BM_FirstPaintDuoscope(benchmark::State& s) { firstPaint(s, duoscope(false)); }
+void BM_FirstPaintDuoscopeSparse(benchmark::State& s) { firstPaint(s, duoscope(true)); }
+void BM_FirstPaintBare(benchmark::State& s) { firstPaint(s, bare(false)); }
+void BM_FirstPaintBareSameSize(benchmark::State& s) { firstPaint(s, bare(true)); }
+void BM_ResidentDuoscope(benchmark::State& s) { resident(s, "duoscope", duoscope(false)); }
+void BM_ResidentBare(benchmark::State& s) { resident(s, "bare", bare(false)); }
+void BM_ResidentBareSameSize(benchmark::State& s) { resident(s, "bare same size", bare(true)); }
+
+constexpr int kStarts = 5;
+BENCHMARK(BM_FirstPaintDuoscope)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kStarts);
+BENCHMARK(BM_FirstPaintDuoscopeSparse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kStarts);
+BENCHMARK(BM_FirstPaintBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kStarts);
+BENCHMARK(BM_FirstPaintBareSameSize)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kStarts);
+BENCHMARK(BM_ResidentDuoscope)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ResidentBare)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ResidentBareSameSize)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Setup s;
+    Xvfb x;
+    s.display = x.display();
+    s.randomA = s.dir.file("random-a");
+    s.randomB = s.dir.file("random-b");
+    for (const auto& [path, seed] : {std::pair{s.randomA, 1u}, std::pair{s.randomB, 2u}}) {
+        const std::vector<char> bytes = bench_support::randomBytes(1 << 20, seed);
+        bench_support::writeFile(path, 1 << 20, [&](std::int64_t, char* out, std::int64_t n) { std::copy_n(bytes.data(), n, out); });
+    }
+    s.sparseA = s.dir.file("sparse-a");
+    s.sparseB = s.dir.file("sparse-b");
+    for (const std::string& path : {s.sparseA, s.sparseB}) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::ftruncate(fd, std::int64_t{4} << 30) != 0)
+            throw std::runtime_error("cannot make " + path);
+        ::close(fd);
+    }
+    setup = &s;
+    // Fonts, libraries and files in the caches before anything is timed.
+    if (!s.display.empty())
+        for (const auto& args : {duoscope(false), duoscope(true), bare(false)}) {
+            Started warm(args);
+            warm.untilPainted();
+        }
+
+    bench_support::MedianReporter reporter;
+    bench_support::runSideBySide(argc, argv, reporter);
+
+    const double ours = reporter.time("BM_FirstPaintDuoscope");
+    const double sparse = reporter.time("BM_FirstPaintDuoscopeSparse");
+    const double bareSmall = reporter.time("BM_FirstPaintBare");
+    const double bareSame = reporter.time("BM_FirstPaintBareSameSize");
+    std::printf("\nwindow start-up beside a bare Qt window (medians; targets: first paint <= 1.3x, memory <= 1.2x):\n");
+    if (ours > 0 && bareSmall > 0 && bareSame > 0)
+        std::printf("  first paint   duoscope %6.1f ms (4 GiB sparse pair %6.1f ms)   bare %6.1f ms = %4.2fx   "
+                    "bare at duoscope's size %6.1f ms = %4.2fx\n",
+                    ours / 1e6, sparse / 1e6, bareSmall / 1e6, ours / bareSmall, bareSame / 1e6, ours / bareSame);
+    const double rss = median(residentMiB["duoscope"]);
+    const double rssBare = median(residentMiB["bare"]);
+    const double rssSame = median(residentMiB["bare same size"]);
+    if (rss > 0 && rssBare > 0 && rssSame > 0)
+        std::printf("  memory at 2 s duoscope %6.1f MiB   bare %6.1f MiB = %4.2fx   bare at duoscope's size %6.1f MiB = %4.2fx\n",
+                    rss, rssBare, rss / rssBare, rssSame, rss / rssSame);
+    setup = nullptr;
+    return 0;
+}

@@ -1,0 +1,109 @@
+#include "platform/OffsetInput.h"
+
+// --- Project ---------------------------------------------------------------
+#include "platform/HexText.h"
+
+// --- System ----------------------------------------------------------------
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+std::string_view trimmed(std::string_view s)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+/// A hex number with an optional "$" or "0x" prefix. Values too large for an
+/// offset are flagged rather than wrapped: they are past any file's end.
+struct Number {
+    bool valid = false;
+    bool huge = false; ///< more than a signed 64-bit offset can hold
+    std::int64_t value = 0;
+};
+
+Number readHex(std::string_view s)
+{
+    if (!s.empty() && s.front() == '$')
+        s.remove_prefix(1);
+    else if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
+        s.remove_prefix(2);
+    Number n;
+    if (s.empty())
+        return n;
+    for (char c : s) {
+        const int d = hexDigitValue(c);
+        if (d < 0)
+            return Number{};
+        if (!n.huge && n.value > (kMax - d) / 16)
+            n.huge = true;
+        if (!n.huge)
+            n.value = n.value * 16 + d;
+    }
+    n.valid = true;
+    return n;
+}
+
+std::string address(std::int64_t v)
+{
+    std::string text = "$";
+    text += hexText(static_cast<std::uint64_t>(v), 7);
+    return text;
+}
+
+OffsetInput failure(std::string text)
+{
+    return OffsetInput{std::nullopt, std::move(text)};
+}
+
+OffsetInput pastEnd(std::int64_t length)
+{
+    if (length == 0)
+        return failure("The file is empty: there is no offset to go to.");
+    return failure("That offset is at or past the end of the file; the last offset is " + address(length - 1) + ".");
+}
+
+} // namespace
+
+OffsetInput OffsetInput::parse(std::string_view text, std::int64_t current, std::int64_t length)
+{
+    const std::string_view s = trimmed(text);
+    const char sign = !s.empty() && (s.front() == '+' || s.front() == '-') ? s.front() : 0;
+    const Number n = readHex(sign ? s.substr(1) : s);
+    if (!n.valid) {
+        // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "x" + string.
+        std::string message = "\"";
+        message.append(s);
+        message.append("\" is not a hexadecimal offset. Enter an address such as 1A00, $1A00 or 0x1A00, "
+                       "or a move such as +100 or -100.");
+        return failure(std::move(message));
+    }
+
+    std::int64_t target = 0;
+    if (sign == '-') {
+        if (n.huge || n.value > current)
+            return failure("That move goes before the start of the file (offset 0).");
+        target = current - n.value; // current >= value >= 0: no overflow
+    } else if (sign == '+') {
+        if (n.huge || n.value > kMax - current)
+            return pastEnd(length);
+        target = current + n.value;
+    } else {
+        if (n.huge)
+            return pastEnd(length);
+        target = n.value;
+    }
+    if (target >= length)
+        return pastEnd(length);
+    return OffsetInput{target, {}};
+}
+
+} // namespace platform

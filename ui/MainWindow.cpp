@@ -1,0 +1,953 @@
+#include "ui/MainWindow.h"
+
+#include "ui/BackgroundJob.h"
+#include "ui/DiffCommands.h"
+#include "ui/FindCommands.h"
+#include "ui/DumpPanel.h"
+#include "ui/ErrorBox.h"
+#include "ui/FontTable.h"
+#include "ui/OuterSize.h"
+#include "ui/PngIcon.h"
+#include "ui/QtConvert.h"
+#include "ui/Settings.h"
+#include "ui/TaskRunner.h"
+#include "ui/TextEncodingMenu.h"
+#include "ui/Translations.h"
+#include "ui/ValuesDock.h"
+#include "platform/DateText.h"
+#include "platform/Cp932.h"
+
+#include <algorithm>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QMoveEvent>
+#include <QCompleter>
+#include <QDate>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDockWidget>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+
+static void initResources() { Q_INIT_RESOURCE(duoscope); }
+
+namespace ui {
+
+namespace {
+
+const QColor kTeal(0, 128, 128);
+const QColor kSilver(192, 192, 192);
+
+/// The default font of a new drawing surface: 9 points of "ＭＳ Ｐゴシック" at
+/// 120 dots per inch, 15 pixels. The panels' font is 20 pixels whatever the
+/// screen, and only at this size does the window give them their 16 rows,
+/// so the measurement does not follow the screen's resolution either.
+QFont defaultCanvasFont()
+{
+    constexpr int kPoints = 9;
+    constexpr int kDotsPerInch = 120;
+    return windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), kPoints * kDotsPerInch / 72);
+}
+
+/// Qt's file dialog writes its history and the folders looked at into
+/// QtProject.conf whenever one is destroyed, and nothing turns that off. Qt's
+/// own user settings are pointed inside /dev/null, a folder that can never
+/// be made, so they are never written; each slot's dialog keeps its state in
+/// memory for the window's life instead. A settings file of our own must
+/// name its path.
+void keepQtStateInMemory()
+{
+    const QString nowhere = QStringLiteral("/dev/null/duoscope-keeps-no-qt-state");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+}
+
+/// The panels' font at a size in pixels; 20 is the classic size.
+QFont panelFontAt(int size) { return windowsFont(QStringLiteral("ＭＳ 明朝"), size); }
+
+/// The unit and pitch a panel's canvas measures in its font at size.
+viewer::PanelMetrics panelMetricsAt(int size)
+{
+    const QSize cell = cellSizeOf(panelFontAt(size));
+    return {cell.width(), cell.height()};
+}
+
+const QString kZoomKey = QStringLiteral("View/DumpFontSize");
+const QString kValuesPanelKey = QStringLiteral("View/ValuesPanel");
+const QString kByteOrderKey = QStringLiteral("View/ValuesBigEndian");
+
+/// The open dialog's size when first shown: its four columns uncut.
+constexpr QSize kOpenDialogSize(860, 520);
+
+// Fixed texts that the viewer and the dump display write in Japanese: the
+// window shows them in its own language.
+[[maybe_unused]] const char* const kWrittenBelow[] = {
+    QT_TRANSLATE_NOOP("ui::MainWindow", "  ファイル長が相違しています。"),
+    QT_TRANSLATE_NOOP("ui::MainWindow", "全てのファイル(*.*)|*.*|テキストファイル(*.txt)|*.txt"),
+    QT_TRANSLATE_NOOP("ui::MainWindow", " バイト)"), // the end of a status line
+};
+
+QString inWindowLanguage(const QString& text)
+{
+    return QCoreApplication::translate("ui::MainWindow", text.toUtf8().constData());
+}
+
+/// A status line with its unit word in the window's language.
+QString statusInWindowLanguage(QString line)
+{
+    const QString unit = QStringLiteral(" バイト)");
+    if (line.endsWith(unit))
+        line.replace(line.size() - unit.size(), unit.size(), inWindowLanguage(unit));
+    return line;
+}
+
+void setBackground(QWidget* w, const QColor& c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    initResources();
+    keepQtStateInMemory();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Duoscope.exe  Ver 1.2  2004.2"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    QIcon icon;
+    icon.addPixmap(pngPixmap(QStringLiteral(":/icons/duoscope16.png")));
+    icon.addPixmap(pngPixmap(QStringLiteral(":/icons/duoscope32.png")));
+    setWindowIcon(icon);
+    setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 15));
+    resize(810, 872);
+    tasks_ = new TaskRunner(*this);
+    createControls();
+    createMenus();
+}
+
+MainWindow::~MainWindow() = default;
+
+// --- Building the window -------------------------------------------------
+
+// The tool bar, left to right; the buttons stand 23 pixels apart, the
+// separator takes 8. startWith sets the hints.
+const MainWindow::ToolButtonSpec MainWindow::kToolButtons[10] = {
+    {3, "quit", QT_TR_NOOP("Quit"), &MainWindow::quitHandler},
+    {1, "file1", QT_TR_NOOP("Select File-1"), [](MainWindow& w) { w.viewer_.chooseFile(0); }},
+    {2, "file2", QT_TR_NOOP("Select File-2"), [](MainWindow& w) { w.viewer_.chooseFile(1); }},
+    {4, nullptr, nullptr, nullptr},
+    {5, "plus100", QT_TR_NOOP("+$100 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.forwardOnePage(); }},
+    {6, "minus100", QT_TR_NOOP("-$100 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.backOnePage(); }},
+    {7, "plus800", QT_TR_NOOP("+$800 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.forwardEightPages(); }},
+    {8, "minus800", QT_TR_NOOP("-$800 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.backEightPages(); }},
+    {9, "minus1", QT_TR_NOOP("-1 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.backOneByte(); }},
+    {10, "plus1", QT_TR_NOOP("+1 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.forwardOneByte(); }},
+};
+
+void MainWindow::createControls()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("ClientArea"));
+    setBackground(central, kTeal);
+    setCentralWidget(central);
+
+    controlBar_ = new QWidget(central);
+    controlBar_->setObjectName(QStringLiteral("ControlBar1"));
+    controlBar_->setGeometry(0, 0, 777, 33);
+    setBackground(controlBar_, kSilver);
+    createToolBar(controlBar_);
+
+    banner_ = new QLineEdit(controlBar_);
+    banner_->setObjectName(QStringLiteral("Edit1"));
+    banner_->setGeometry(302, 2, 469, 29);
+    banner_->setFont(windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 23, true, true));
+    // Never the keys' target: nothing reads the field, and while it had the
+    // focus it kept the arrows, Home, End and Ctrl+C from the pages.
+    banner_->setFocusPolicy(Qt::NoFocus);
+    setBanner(dump::Colour::Blue, "     DUOSCOPE.EXE  VER 1.2  2004.2");
+    // Whatever is typed shows in capitals; nothing reads it.
+    connect(banner_, &QLineEdit::textEdited, banner_, [this](const QString& text) {
+        const int cursor = banner_->cursorPosition();
+        banner_->setText(text.toUpper());
+        banner_->setCursorPosition(cursor);
+    });
+
+    const QFont panelFont = panelFontAt(viewer::Zoom::kDefault);
+    const QFont statusFont = windowsFont(QStringLiteral("MS UI Gothic"), 15);
+    const int panelTop[2] = {36, 440};
+    const int statusTop[2] = {409, 812};
+    const int statusWidth[2] = {774, 795};
+    for (int s = 0; s < 2; ++s) {
+        panel_[s] = new DumpPanel(panelFont, kTeal, central);
+        panel_[s]->setObjectName(QStringLiteral("PaintBox%1").arg(s + 1));
+        panel_[s]->place(4, panelTop[s], 770, 370);
+
+        statusBar_[s] = new QStatusBar(central);
+        statusBar_[s]->setObjectName(QStringLiteral("StatusBar%1").arg(s + 1));
+        statusBar_[s]->setSizeGripEnabled(false);
+        statusBar_[s]->setFont(statusFont);
+        setBackground(statusBar_[s], kSilver);
+        statusBar_[s]->setGeometry(0, statusTop[s], statusWidth[s], 28);
+
+        panel_[s]->pressed = [this, s](QPoint at, bool extend) {
+            command([this, s, at, extend] { viewer_.pressAt(s, at.x(), at.y(), extend); });
+        };
+        panel_[s]->dragged = [this, s](QPoint at) { command([this, s, at] { viewer_.dragTo(s, at.x(), at.y()); }); };
+        panel_[s]->dragScrolled = [this, s](QPoint at, int rows) {
+            // Ticks of the timer are not typed commands: none are kept for later.
+            if (!busy())
+                guarded([this, s, at, rows] { viewer_.dragScroll(s, rows, at.x(), at.y()); });
+        };
+    }
+
+    startupTimer_ = new QTimer(this);
+    startupTimer_->setObjectName(QStringLiteral("Timer1"));
+    startupTimer_->setInterval(500);
+    startupTimer_->setSingleShot(true);
+    connect(startupTimer_, &QTimer::timeout, this, [this] { guarded([this] { startupRedraw(); }); });
+}
+
+void MainWindow::createToolBar(QWidget* controlBar)
+{
+    toolBar_ = new QWidget(controlBar);
+    toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar_->setGeometry(11, 2, 278, 29);
+
+    int left = 0;
+    for (const auto& entry : kToolButtons) {
+        const QString name = QStringLiteral("ToolButton%1").arg(entry.number);
+        if (!entry.handler) {
+            auto* separator = new QFrame(toolBar_);
+            separator->setObjectName(name);
+            separator->setFrameShape(QFrame::VLine);
+            separator->setFrameShadow(QFrame::Sunken);
+            separator->setGeometry(left, 3, 8, 22);
+            left += 8;
+            continue;
+        }
+        auto* button = new QToolButton(toolBar_);
+        button->setObjectName(name);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIcon(pngIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(entry.picture))));
+        button->setIconSize(QSize(16, 16));
+        button->setGeometry(left, 3, 23, 22);
+        const auto handler = entry.handler;
+        connect(button, &QToolButton::clicked, this, [this, handler] { run(handler); });
+        toolButton_[static_cast<std::size_t>(entry.number)] = button;
+        left += 23;
+    }
+}
+
+QAction* MainWindow::addCommand(QMenu* menu, const char* name, const QString& caption, Handler handler)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
+    return action;
+}
+
+QAction* MainWindow::addOption(QMenu* menu, const char* name, const QString& caption, const QString& key,
+                               void (*apply)(MainWindow&, bool))
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(true);
+    const bool on = openSettings()->value(key, false).toBool();
+    action->setChecked(on);
+    apply(*this, on);
+    connect(action, &QAction::toggled, this, [this, key, apply](bool chosen) {
+        guarded([&] {
+            apply(*this, chosen);
+            openSettings()->setValue(key, chosen); // written only once chosen
+        });
+    });
+    return action;
+}
+
+void MainWindow::run(Handler handler)
+{
+    // Quit does not wait for anything.
+    if (handler == &MainWindow::quitHandler)
+        guarded([this] { quit(); });
+    else
+        command([this, handler] { handler(*this); });
+}
+
+void MainWindow::createKeys()
+{
+    struct Key {
+        const char* name;
+        QKeySequence keys;
+        std::function<void(viewer::Viewer&)> move;
+    };
+    const Key keys[] = {
+        {"KeyPageDown", QKeySequence(Qt::Key_PageDown), [](viewer::Viewer& v) { v.forwardOnePage(); }},
+        {"KeyPageUp", QKeySequence(Qt::Key_PageUp), [](viewer::Viewer& v) { v.backOnePage(); }},
+        {"KeyCtrlPageDown", QKeySequence(Qt::CTRL | Qt::Key_PageDown), [](viewer::Viewer& v) { v.forwardEightPages(); }},
+        {"KeyCtrlPageUp", QKeySequence(Qt::CTRL | Qt::Key_PageUp), [](viewer::Viewer& v) { v.backEightPages(); }},
+        {"KeyRight", QKeySequence(Qt::Key_Right), [](viewer::Viewer& v) { v.forwardOneByte(); }},
+        {"KeyLeft", QKeySequence(Qt::Key_Left), [](viewer::Viewer& v) { v.backOneByte(); }},
+        {"KeyDown", QKeySequence(Qt::Key_Down), [](viewer::Viewer& v) { v.stepForward(0x10); }},
+        {"KeyUp", QKeySequence(Qt::Key_Up), [](viewer::Viewer& v) { v.stepBack(0x10); }},
+        {"KeyHome", QKeySequence(Qt::Key_Home), [](viewer::Viewer& v) { v.moveTo(0); }},
+        {"KeyEnd", QKeySequence(Qt::Key_End), [](viewer::Viewer& v) { v.moveToEnd(); }},
+        {"KeyCtrlEnd", QKeySequence(Qt::CTRL | Qt::Key_End), [](viewer::Viewer& v) { v.moveToEnd(); }},
+    };
+    for (const Key& key : keys) {
+        auto* action = new QAction(this);
+        action->setObjectName(QLatin1String(key.name));
+        action->setShortcut(key.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, move = key.move] { command([this, move] { move(viewer_); }); });
+    }
+}
+
+void MainWindow::createValuesPanel(QMenu* view)
+{
+    valuesDock_ = new ValuesDock(this);
+    valuesDock_->hide();
+    addDockWidget(Qt::RightDockWidgetArea, valuesDock_);
+    {
+        const auto settings = openSettings();
+        if (settings->value(kByteOrderKey, false).toBool())
+            valuesDock_->setByteOrder(dump::ByteOrder::Big);
+    }
+    valuesDock_->orderChanged = [this] {
+        openSettings()->setValue(kByteOrderKey, valuesDock_->byteOrder() == dump::ByteOrder::Big);
+        cursorMoved();
+    };
+    valuesDock_->closedByUser = [this] { showValuesPanel(false); };
+
+    view->addSeparator();
+    valuesItem_ = view->addAction(tr("値パネル(&L)"));
+    valuesItem_->setObjectName(QStringLiteral("ValuesPanel1"));
+    valuesItem_->setCheckable(true);
+    valuesItem_->setShortcut(QKeySequence(Qt::Key_F8));
+    valuesItem_->setShortcutContext(Qt::WindowShortcut);
+    connect(valuesItem_, &QAction::triggered, this, [this](bool on) { guarded([this, on] { showValuesPanel(on); }); });
+
+    // The cursor moves with Ctrl: the arrows alone move the page.
+    struct Key {
+        const char* name;
+        QKeySequence keys;
+        std::int64_t delta;
+    };
+    const Key keys[] = {
+        {"CursorRight", QKeySequence(Qt::CTRL | Qt::Key_Right), 1},
+        {"CursorLeft", QKeySequence(Qt::CTRL | Qt::Key_Left), -1},
+        {"CursorDown", QKeySequence(Qt::CTRL | Qt::Key_Down), 0x10},
+        {"CursorUp", QKeySequence(Qt::CTRL | Qt::Key_Up), -0x10},
+    };
+    for (const Key& key : keys) {
+        auto* action = new QAction(this);
+        action->setObjectName(QLatin1String(key.name));
+        action->setShortcut(key.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, delta = key.delta] { command([this, delta] { viewer_.moveCursor(delta); }); });
+    }
+}
+
+void MainWindow::showValuesPanel(bool shown, bool chosen)
+{
+    valuesItem_->setChecked(shown);
+    if (shown) {
+        // As wide as the screen leaves beside the panels, within bounds; a
+        // screen too narrow for it gets the panel as a window of its own,
+        // so the main window never reaches past the screen's edge.
+        constexpr int kNarrowest = 360;
+        constexpr int kWidest = 560;
+        const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+        const int room = availableArea().width - plan_.outerWidth - separator;
+        valuesDock_->setFloating(room < kNarrowest);
+        valuesDock_->setFixedWidth(std::clamp(room, kNarrowest, kWidest));
+    }
+    valuesDock_->setVisible(shown);
+    if (chosen)
+        openSettings()->setValue(kValuesPanelKey, shown);
+    placeControls();
+    if (isVisible())
+        keepOnScreen(this);
+    cursorMoved();
+}
+
+int MainWindow::valuesPanelWidth() const
+{
+    if (!valuesDock_ || valuesDock_->isHidden() || valuesDock_->isFloating())
+        return 0;
+    return valuesDock_->width() + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+}
+
+void MainWindow::createMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    QMenu* file = bar->addMenu(tr("ﾌｧｲﾙ(&F)"));
+    file->setObjectName(QStringLiteral("File1"));
+    addCommand(file, "Select1A1", tr("Select1(&A)"), [](MainWindow& w) { w.viewer_.chooseFile(0); });
+    addCommand(file, "Select2B1", tr("Select2(&B)"), [](MainWindow& w) { w.viewer_.chooseFile(1); });
+    file->addSeparator()->setObjectName(QStringLiteral("QuitQ1"));
+    addCommand(file, "QuitQ2", tr("Quit(&Q)"), &MainWindow::quitHandler);
+
+    QMenu* page = bar->addMenu(tr("ページ(&P)"));
+    page->setObjectName(QStringLiteral("P1"));
+    addCommand(page, "N100U1", QStringLiteral("+$100(&U)"), [](MainWindow& w) { w.viewer_.forwardOnePage(); });
+    addCommand(page, "N100V1", QStringLiteral("-$100(&V)"), [](MainWindow& w) { w.viewer_.backOnePage(); });
+    addCommand(page, "N800W1", QStringLiteral("+$800(&W)"), [](MainWindow& w) { w.viewer_.forwardEightPages(); });
+    addCommand(page, "N800X1", QStringLiteral("-$800(&X)"), [](MainWindow& w) { w.viewer_.backEightPages(); });
+    addCommand(page, "N1Y1", QStringLiteral("+1(&Y)"), [](MainWindow& w) { w.viewer_.forwardOneByte(); });
+    addCommand(page, "N1Z1", QStringLiteral("-1(&Z)"), [](MainWindow& w) { w.viewer_.backOneByte(); });
+    diffCommands_ = new DiffCommands(*this, page);
+    findCommands_ = new FindCommands(*this, page);
+    createKeys();
+
+    QMenu* copy = bar->addMenu(tr("ｺﾋﾟｰ(&C)"));
+    copy->setObjectName(QStringLiteral("Copy1"));
+    copyPageItem_[0] = addCommand(copy, "N1A1", tr("Copy1(&A)"), [](MainWindow& w) { w.viewer_.copyPage(0); });
+    copyPageItem_[1] = addCommand(copy, "N2B1", tr("Copy2(&B)"), [](MainWindow& w) { w.viewer_.copyPage(1); });
+    // The bytes selected with the mouse (or found), from the file itself.
+    copy->addSeparator();
+    copySelectionItem_[0] = addCommand(copy, "CopyHex1", tr("選択範囲を16進でコピー(&H)"), [](MainWindow& w) { w.viewer_.copySelection(dump::CopyFormat::Hex); });
+    copySelectionItem_[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    copySelectionItem_[1] = addCommand(copy, "CopyText1", tr("選択範囲をテキストでコピー(&T)"), [](MainWindow& w) { w.viewer_.copySelection(dump::CopyFormat::Text); });
+    copySelectionItem_[2] = addCommand(copy, "CopyArray1", tr("選択範囲をC言語の配列でコピー(&R)"), [](MainWindow& w) { w.viewer_.copySelection(dump::CopyFormat::CArray); });
+    selectionChanged();
+
+    // The dump's size: the window follows its panels.
+    QMenu* view = bar->addMenu(tr("表示(&V)"));
+    view->setObjectName(QStringLiteral("View1"));
+    QAction* zoomIn = addCommand(view, "ZoomIn1", tr("拡大(&I)"), [](MainWindow& w) { w.zoomIn(); });
+    zoomIn->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    QAction* zoomOut = addCommand(view, "ZoomOut1", tr("縮小(&O)"), [](MainWindow& w) { w.zoomOut(); });
+    zoomOut->setShortcuts(QKeySequence::ZoomOut);
+    QAction* zoomReset = addCommand(view, "ZoomReset1", tr("標準の大きさ(&N)"), [](MainWindow& w) { w.zoomReset(); });
+    zoomReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    createValuesPanel(view);
+
+    view->addSeparator();
+    addOption(view, "UpperFileKeys1", tr("上のファイルだけ動かすキー(&U)"), QStringLiteral("View/UpperFileKeys"),
+              [](MainWindow& w, bool on) { w.diffCommands_->setUpperFileKeys(on); });
+
+    textEncoding_ = new TextEncodingMenu(*this, bar->addMenu(tr("文字ｺｰﾄﾞ(&E)")), statusBar_);
+
+    // Opening the Help menu runs no command of its own.
+    QMenu* help = bar->addMenu(tr("ﾍﾙﾌﾟ(&H)"));
+    help->setObjectName(QStringLiteral("M1"));
+    addCommand(help, "S1", tr("説明(&S)"), [](MainWindow& w) { w.showExplanation(); });
+    // F1, where users look for help, opens the same box; the classic item
+    // itself keeps no key.
+    auto* f1 = new QAction(this);
+    f1->setObjectName(QStringLiteral("KeyF1"));
+    f1->setShortcut(QKeySequence(Qt::Key_F1));
+    f1->setShortcutContext(Qt::WindowShortcut);
+    addAction(f1);
+    connect(f1, &QAction::triggered, this, [this] { run([](MainWindow& w) { w.showExplanation(); }); });
+}
+
+// --- startWith ------------------------------------------------------------
+
+void MainWindow::startWith(const std::vector<std::string>& paths)
+{
+    guarded([&] {
+        viewer::DumpState& st = viewer_.state();
+        st.fileFlags = 0;
+        st.panel[0].pageSize = dump::kPageSize;
+        st.panel[1].pageSize = dump::kPageSize;
+
+        // The panels' own font reaches them only when they draw; the window
+        // is laid out by the default font a new drawing surface starts with.
+        const QFont font = defaultCanvasFont();
+        const int h0 = textHeightOf(font);
+        const int w0 = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
+        classic_ = viewer::windowGeometry(h0, w0, statusBar_[0]->height(), statusBar_[1]->height());
+        st.charWidth = classic_.charWidth;
+        // The size chosen last time, made smaller where the window would not
+        // fit the screen at it (that is not remembered).
+        const int wanted = viewer::Zoom::valid(openSettings()->value(kZoomKey, viewer::Zoom::kDefault).toInt());
+        applyZoom(viewer::Zoom::fitting(wanted, availableArea(), [this](int size) { return layoutAt(size); }));
+        if (openSettings()->value(kValuesPanelKey, false).toBool())
+            showValuesPanel(true, false);
+
+        for (const auto& entry : kToolButtons)
+            if (entry.hint)
+                toolButton_[static_cast<std::size_t>(entry.number)]->setToolTip(tr(entry.hint));
+        copyPageItem_[0]->setEnabled(false);
+        copyPageItem_[1]->setEnabled(false);
+
+        // A path that fails is reported and the next one still opens.
+        if (viewer_.openCommandLine(paths))
+            startupTimer_->start();
+        toolButton_[2]->setEnabled(false);
+        setAcceptDrops(true);
+        st.dropToggle = 0;
+    });
+}
+
+viewer::WindowGeometry MainWindow::layoutAt(int size) const
+{
+    return viewer::zoomedGeometry(classic_, panelMetricsAt(viewer::Zoom::kDefault), panelMetricsAt(size));
+}
+
+void MainWindow::applyZoom(int size)
+{
+    zoom_ = size;
+    for (DumpPanel* panel : panel_)
+        panel->setPanelFont(panelFontAt(size));
+    plan_ = layoutAt(size);
+    viewer::DumpState& st = viewer_.state();
+    st.lineHeight = plan_.lineHeight;
+    st.panelHeight = plan_.panelHeight;
+    st.panelWidth = plan_.panelWidth;
+    placeControls();
+}
+
+viewer::ScreenRect MainWindow::availableArea() const
+{
+    // Without a screen there is nothing to fit: the classic window is taken.
+    return availableAreaOf(this).value_or(viewer::ScreenRect{0, 0, classic_.outerWidth, classic_.outerHeight});
+}
+
+void MainWindow::placeControls()
+{
+    const viewer::WindowGeometry& g = plan_;
+    controlBar_->resize(g.panelWidth, controlBar_->height());
+    panel_[0]->place(4, g.paintBox1Top, g.panelWidth, g.panelHeight);
+    statusBar_[0]->setGeometry(0, g.statusBar1Top, g.panelWidth, statusBar_[0]->height());
+    panel_[1]->place(4, g.paintBox2Top, g.panelWidth, g.panelHeight);
+    statusBar_[1]->setGeometry(0, g.statusBar2Top, g.panelWidth, statusBar_[1]->height());
+    // On a small or scaled screen the panels can be narrower than the
+    // menus: the window then stays as wide as the menu bar needs, so that
+    // no menu hides behind its overflow button.
+    outerSize_ = QSize(std::max(g.outerWidth + valuesPanelWidth(), menuBarNeeds()), g.outerHeight);
+    setOuterSize(this, outerSize_);
+    for (int s = 0; s < 2; ++s)
+        showStatus(s);
+}
+
+int MainWindow::menuBarNeeds() const
+{
+    const QMenuBar* bar = menuBar();
+    const QStyle* style = bar->style();
+    int width = 2 * (style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar)
+                     + style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar));
+    const int spacing = style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar);
+    for (QAction* action : bar->actions()) {
+        if (!action->isVisible())
+            continue;
+        QStyleOptionMenuItem option;
+        option.initFrom(bar);
+        option.text = action->text();
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        const QSize text = bar->fontMetrics().size(Qt::TextShowMnemonic, action->text());
+        width += style->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, bar).width() + spacing;
+    }
+    if (const QWidget* corner = bar->cornerWidget(Qt::TopRightCorner); corner && corner->isVisible())
+        width += corner->sizeHint().width();
+    // The window's frame, on most window managers a few pixels a side.
+    constexpr int kFrame = 16;
+    return width + kFrame;
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (firstShow_ && outerSize_.isValid()) {
+        firstShow_ = false;
+        setOuterSize(this, outerSize_); // the frame is known now
+        centreOnScreen(this);
+        home_ = placedAt_ = frameGeometry().topLeft();
+    }
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // A place the window did not give itself is the user's: zooming keeps
+    // to it.
+    const QPoint at = frameGeometry().topLeft();
+    if (at != placedAt_)
+        home_ = at;
+}
+
+void MainWindow::placeNearHome()
+{
+    const auto area = availableAreaOf(this);
+    if (!area)
+        return;
+    const QSize outer = frameGeometry().size();
+    const viewer::ScreenRect at = viewer::placeInside(*area, home_.x(), home_.y(), outer.width(), outer.height());
+    placedAt_ = QPoint(at.x, at.y);
+    if (placedAt_ != frameGeometry().topLeft())
+        move(placedAt_);
+}
+
+// --- Zoom ------------------------------------------------------------------------
+
+void MainWindow::zoomIn()
+{
+    const int next = viewer::Zoom::larger(zoom_);
+    const viewer::WindowGeometry g = layoutAt(next);
+    if (next == zoom_ || !viewer::fitsInto(availableArea(), g.outerWidth, g.outerHeight)) {
+        beep(); // a window larger than the screen would not show its pages
+        return;
+    }
+    zoomChosen(next, next);
+}
+
+void MainWindow::zoomOut()
+{
+    const int next = viewer::Zoom::smaller(zoom_);
+    if (next == zoom_) {
+        beep();
+        return;
+    }
+    zoomChosen(next, next);
+}
+
+void MainWindow::zoomReset()
+{
+    const int size = viewer::Zoom::fitting(viewer::Zoom::kDefault, availableArea(), [this](int s) { return layoutAt(s); });
+    zoomChosen(size, viewer::Zoom::kDefault);
+}
+
+void MainWindow::zoomChosen(int size, int remembered)
+{
+    applyZoom(size);
+    if (isVisible())
+        placeNearHome();
+    viewer_.redrawShown();
+    openSettings()->setValue(kZoomKey, remembered);
+}
+
+// --- Commands ----------------------------------------------------------------
+
+void MainWindow::quit()
+{
+    viewer_.closeFiles();
+    close();
+}
+
+void MainWindow::startupRedraw()
+{
+    // A single-shot timer: it has stopped for good before the redraw can open
+    // an error box with a loop of its own.
+    viewer_.startupRedraw();
+}
+
+void MainWindow::showExplanation()
+{
+    if (!explanationBox_ && makeExplanationBox_)
+        explanationBox_ = makeExplanationBox_(this);
+    if (!explanationBox_)
+        return;
+    centreOnScreen(explanationBox_);
+    execDialog(*explanationBox_);
+}
+
+// --- Jobs and closing --------------------------------------------------------
+
+void MainWindow::holdCommandsDuring(BackgroundJob* job)
+{
+    holder_ = job;
+    connect(job, &BackgroundJob::ended, this, [this, job] {
+        if (holder_ == job)
+            releaseCommands();
+    });
+}
+
+void MainWindow::releaseCommands()
+{
+    holder_ = nullptr;
+    // A command may start another job that holds the rest again.
+    while (!holder_ && !held_.empty()) {
+        const std::function<void()> next = std::move(held_.front());
+        held_.pop_front();
+        guarded(next);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    held_.clear();
+    if (holder_) {
+        BackgroundJob* job = holder_;
+        holder_ = nullptr;
+        job->cancel();
+    }
+    diffCommands_->stopCount();
+    QMainWindow::closeEvent(event);
+}
+
+// --- Events --------------------------------------------------------------------
+
+void MainWindow::wheelEvent(QWheelEvent* event)
+{
+    const int delta = wheelDelta(event->angleDelta());
+    if (delta == 0) {
+        event->ignore();
+        return;
+    }
+    const viewer::WheelModifiers mods = wheelModifiers(event->modifiers(), event->buttons());
+    command([this, mods, delta] { viewer_.turnWheel(mods, delta); });
+    event->accept();
+}
+
+bool MainWindow::acceptAsCopy(QDropEvent* event)
+{
+    // The window takes a file's name, never the file: a move answered to the
+    // source could make a file manager delete or move the user's file.
+    const Qt::DropAction action = safeDropAction(event->possibleActions());
+    if (action == Qt::IgnoreAction || !event->mimeData()->hasFormat(QStringLiteral("text/uri-list"))) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(action);
+    event->accept();
+    return true;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) { acceptAsCopy(event); }
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) { acceptAsCopy(event); }
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const auto path = firstLocalPath(event->mimeData()->data(QStringLiteral("text/uri-list")));
+    if (!path || !acceptAsCopy(event)) {
+        event->ignore();
+        return;
+    }
+    command([this, path = *path] { viewer_.openDropped(path); });
+}
+
+// --- Frontend --------------------------------------------------------------------
+
+dump::Canvas& MainWindow::panelCanvas(int panel) { return panel_[static_cast<std::size_t>(panel)]->canvas(); }
+
+void MainWindow::showError(const std::string& cp932) { errorBox(errorText(cp932)); }
+
+void MainWindow::enableCopy(int panel) { copyPageItem_[static_cast<std::size_t>(panel)]->setEnabled(true); }
+
+void MainWindow::setBanner(dump::Colour colour, const std::string& cp932)
+{
+    showBanner(colour, inWindowLanguage(fromCp932(cp932)));
+}
+
+void MainWindow::showDate()
+{
+    // A window in another language than Japanese shows the date as its
+    // locale writes a long date.
+    const QLocale locale = windowLocale();
+    if (speaksJapanese(locale)) {
+        viewer::Frontend::showDate();
+        return;
+    }
+    const platform::Date d = today();
+    showBanner(dump::Colour::Black,
+               QStringLiteral("  ") + locale.toString(QDate(d.year, d.month, d.day), QLocale::LongFormat));
+}
+
+void MainWindow::showBanner(dump::Colour colour, const QString& text)
+{
+    QPalette pal = banner_->palette();
+    pal.setColor(QPalette::Text, colourOf(colour));
+    pal.setColor(QPalette::Base, Qt::white);
+    banner_->setPalette(pal);
+    banner_->setText(text.toUpper());
+}
+
+void MainWindow::setStatus(int slot, const std::string& utf8)
+{
+    statusText_[static_cast<std::size_t>(slot)] =
+        statusInWindowLanguage(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    showStatus(slot);
+}
+
+void MainWindow::showStatus(int slot)
+{
+    QStatusBar* bar = statusBar_[static_cast<std::size_t>(slot)];
+    const QString& whole = statusText_[static_cast<std::size_t>(slot)];
+    // The bar draws its message from 6 px in and stops 12 px short of its
+    // end; a little more room keeps the last character clear of the edge.
+    constexpr int kMargins = 24;
+    int room = bar->width() - kMargins;
+    for (QLabel* label : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (!label->isHidden())
+            room -= label->sizeHint().width();
+    bar->showMessage(elidedStatus(whole, bar->fontMetrics(), std::max(room, 0)));
+    bar->setToolTip(whole);
+}
+
+void MainWindow::showInStatusArea(const QString& name, const QString& text)
+{
+    QLabel* part = nullptr;
+    for (QLabel* label : statusArea_)
+        if (label->objectName() == name)
+            part = label;
+    if (!part) {
+        part = new QLabel(statusBar_[1]);
+        part->setObjectName(name);
+        part->setContentsMargins(4, 0, 4, 0);
+        statusBar_[1]->addPermanentWidget(part);
+        statusArea_.push_back(part);
+    }
+    part->setText(text);
+    part->setVisible(!text.isEmpty());
+    showStatus(1); // the path line gets what room is left
+}
+
+void MainWindow::enableSlot2Button() { toolButton_[2]->setEnabled(true); }
+
+void MainWindow::beep() { QApplication::beep(); }
+
+QFileDialog& MainWindow::openDialog(int slot)
+{
+    QFileDialog*& dialog = openDialog_[static_cast<std::size_t>(slot)];
+    if (!dialog) {
+        // One dialog per slot for the window's life, so each remembers its folder.
+        dialog = new QFileDialog(this);
+        dialog->setObjectName(QStringLiteral("OpenDialog%1").arg(slot + 1));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setOption(QFileDialog::HideNameFilterDetails);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        // Wide enough for the name, size, type and date columns.
+        dialog->resize(kOpenDialogSize);
+    }
+    return *dialog;
+}
+
+std::optional<std::string> MainWindow::runOpenDialog(int slot, const std::string& title, const std::string& filter)
+{
+    QFileDialog& dialog = openDialog(slot);
+    dialog.setWindowTitle(fromCp932(title));
+    dialog.setNameFilters(qtNameFilters(inWindowLanguage(fromCp932(filter))));
+    const bool chosen = execDialog(dialog);
+    // A completion list left open by a typed name would swallow the next
+    // key press in this window; it goes with the dialog.
+    for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+        if (completer->popup() && completer->popup()->isVisible())
+            completer->popup()->hide();
+    if (!chosen || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QByteArray path = QFile::encodeName(dialog.selectedFiles().constFirst());
+    return path.toStdString();
+}
+
+void MainWindow::setClipboard(const std::string& exported, const text::TextCodec& codec)
+{
+    const QString text = fromExport(exported, codec);
+    QGuiApplication::clipboard()->setText(text); // with its CR LF line ends
+}
+
+void MainWindow::selectionChanged()
+{
+    // With nothing selected there is nothing to copy.
+    const bool any = viewer_.selection().has_value();
+    for (QAction* item : copySelectionItem_)
+        item->setEnabled(any);
+}
+
+bool MainWindow::confirmLargeCopy(std::int64_t bytes)
+{
+    return askToGoOn(tr("選択範囲のコピー"), tr("選択範囲は %1 バイトあります。クリップボードにコピーしますか？")
+                                                 .arg(QLocale::c().toString(static_cast<qlonglong>(bytes))));
+}
+
+void MainWindow::refuseLargeCopy(std::int64_t bytes, std::int64_t limit)
+{
+    errorBox(tr("選択範囲は %1 バイトあります。コピーできるのは %2 バイト (%3 MiB) までです。")
+                 .arg(QLocale::c().toString(static_cast<qlonglong>(bytes)))
+                 .arg(QLocale::c().toString(static_cast<qlonglong>(limit)))
+                 .arg(limit >> 20));
+}
+
+void MainWindow::setClipboardText(const std::string& utf8)
+{
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+// --- Modal boxes ---------------------------------------------------------------
+
+void MainWindow::errorBox(const QString& text) { makeErrorBox(this, text)->exec(); }
+
+bool MainWindow::askToGoOn(const QString& title, const QString& question)
+{
+    return QMessageBox::question(this, title, question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+        == QMessageBox::Ok;
+}
+
+bool MainWindow::execDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+
+QString MainWindow::errorTextOf(const std::exception& e) { return errorText(e.what()); }
+
+void MainWindow::cursorMoved()
+{
+    if (valuesDock_ && !valuesDock_->isHidden())
+        valuesDock_->showValues(viewer::cursorValues(viewer_.state(), valuesDock_->byteOrder()));
+}
+
+void MainWindow::slotOpened(int)
+{
+    diffCommands_->slotsChanged();
+}
+
+void MainWindow::fileChanged(int slot)
+{
+    // The count read the old lengths; it starts again before the box waits.
+    diffCommands_->slotsChanged();
+    // Truncating a file sets its length, then its time of writing once or
+    // twice more while the call runs: one change, which whichever command or
+    // job looks first reports, and others may see again, also while its box
+    // is open. Only a change of length, or a writing after that, is new.
+    constexpr std::int64_t kOneChange = std::int64_t{5'000'000'000}; // ns
+    const dump::Panel& panel = viewer_.state().panel[static_cast<std::size_t>(slot)];
+    ChangeNotice& notice = changeNotice_[static_cast<std::size_t>(slot)];
+    if (notice.showing || (panel.fileLen == notice.length && panel.fileTime <= notice.noticedAt + kOneChange))
+        return;
+    notice = ChangeNotice{panel.fileLen, QDateTime::currentMSecsSinceEpoch() * 1'000'000, true};
+    const std::string path = platform::pathDisplayText(viewer_.state().slot[static_cast<std::size_t>(slot)].fileName);
+    errorBox(tr("ファイル \"%1\" はディスク上で変更されました。現在の長さ %2 バイトで表示を続けます。")
+                 .arg(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())))
+                 .arg(QLocale::c().toString(static_cast<qlonglong>(viewer_.state().panel[static_cast<std::size_t>(slot)].fileLen))));
+    notice.showing = false;
+}
+
+void MainWindow::shiftChanged()
+{
+    diffCommands_->slotsChanged();
+}
+
+} // namespace ui

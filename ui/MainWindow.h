@@ -1,0 +1,267 @@
+#pragma once
+
+#include "viewer/Frontend.h"
+#include "viewer/Geometry.h"
+#include "viewer/Viewer.h"
+#include "viewer/Zoom.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QCloseEvent;
+class QDialog;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+
+namespace ui {
+
+class BackgroundJob;
+class DiffCommands;
+class FindCommands;
+class DumpPanel;
+class TaskRunner;
+class TextEncodingMenu;
+class ValuesDock;
+
+/// The main window: a control bar with the tool bar and the banner field,
+/// the two dump panels with their status lines, and the menu.
+/// It is the viewer's window: every command goes to the Viewer, and the
+/// Viewer reaches the widgets through the Frontend this class implements.
+class MainWindow : public QMainWindow, public viewer::Frontend {
+    Q_OBJECT
+public:
+    /// Builds the controls with their fixed settings; startWith finishes.
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// Lays the window out from its default font, sets the hints, disables
+    /// the copy commands, opens the command-line paths (native bytes), arms
+    /// the start-up redraw when there were any, and accepts dropped files.
+    void startWith(const std::vector<std::string>& paths);
+
+    /// The explanation box that "説明(&S)" shows.
+    void setExplanationBox(QDialog* box) { explanationBox_ = box; }
+    /// Or the way to make it, the first time it is shown (as a child of the
+    /// window): nothing of it is built before the window is on the screen.
+    void setExplanationBoxMaker(std::function<QDialog*(QWidget* parent)> make) { makeExplanationBox_ = std::move(make); }
+
+    viewer::Viewer& viewer() { return viewer_; }
+    const viewer::WindowGeometry& geometryPlan() const { return plan_; }
+    /// The dump font's size in pixels: 20 unless zoomed or fitted smaller.
+    int zoomSize() const { return zoom_; }
+
+    /// Runs a handler the way every event of the window is run: an exception
+    /// it throws is shown in the error box, and the window carries on.
+    template <class F>
+    void guarded(F&& handler)
+    {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            errorBox(errorTextOf(e));
+        } catch (...) {
+            errorBox(QStringLiteral("Unexpected error."));
+        }
+    }
+
+    /// Runs a command of the user's (a key, a click, the wheel, a drop) in
+    /// the guard: at once, or, while a job holds the commands, after it has
+    /// ended, so that what was typed meanwhile happens in order.
+    template <class F>
+    void command(F&& handler)
+    {
+        if (holder_) {
+            held_.emplace_back(std::forward<F>(handler));
+            return;
+        }
+        guarded(handler);
+    }
+    /// Holds the commands from now until job has ended.
+    void holdCommandsDuring(BackgroundJob* job);
+    /// True while a job holds the commands.
+    bool busy() const { return holder_ != nullptr; }
+
+    // viewer::Frontend
+    dump::Canvas& panelCanvas(int panel) override;
+    void showError(const std::string& cp932) override;
+    void enableCopy(int panel) override;
+    void setBanner(dump::Colour colour, const std::string& cp932) override;
+    void showDate() override;
+    void setStatus(int slot, const std::string& utf8) override;
+    void enableSlot2Button() override;
+    void beep() override;
+    std::optional<std::string> runOpenDialog(int slot, const std::string& title, const std::string& filter) override;
+    void setClipboard(const std::string& text, const text::TextCodec& codec) override;
+    void slotOpened(int slot) override;
+    void fileChanged(int slot) override;
+    void shiftChanged() override;
+    void selectionChanged() override;
+    bool confirmLargeCopy(std::int64_t bytes) override;
+    void refuseLargeCopy(std::int64_t bytes, std::int64_t limit) override;
+    void setClipboardText(const std::string& utf8) override;
+    void cursorMoved() override;
+
+    /// Shows text in the window's status area (the right end of the lower
+    /// status line) in a part of its own called name, after the parts shown
+    /// before it; an empty text hides the part. Summaries of the comparison
+    /// (the count, the shift) go here, so the menu bar keeps its room.
+    void showInStatusArea(const QString& name, const QString& text);
+
+    /// Next / previous difference, go-to, keys and the running count.
+    DiffCommands& diffCommands() { return *diffCommands_; }
+    /// Find, find next and find previous.
+    FindCommands& findCommands() { return *findCommands_; }
+    /// Runs the window's long operations.
+    TaskRunner& tasks() { return *tasks_; }
+    /// The text column's encoding menu.
+    TextEncodingMenu& textEncoding() { return *textEncoding_; }
+    /// The values panel, a dock that reads the bytes at the cursor.
+    ValuesDock& valuesDock() { return *valuesDock_; }
+    /// Shows or hides the values panel; chosen, it is remembered.
+    void showValuesPanel(bool shown, bool chosen = true);
+
+protected:
+    /// Shows a modal error box; returns when the user has closed it.
+    virtual void errorBox(const QString& text);
+    /// Runs a dialog modally; true when the user accepted it.
+    virtual bool execDialog(QDialog& dialog);
+    /// Asks a question with OK and Cancel; true for OK.
+    virtual bool askToGoOn(const QString& title, const QString& question);
+    /// The part of the screen a window may use, in the window's pixels.
+    virtual viewer::ScreenRect availableArea() const;
+
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    /// Closing never waits: a job that holds the commands is cancelled.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    /// Shows text in the banner field in colour, in capitals.
+    void showBanner(dump::Colour colour, const QString& text);
+    /// A menu item or tool button's handler.
+    using Handler = void (*)(MainWindow&);
+    /// A tool button: its number (ToolButtonN), picture, hint and handler;
+    /// the separator has none of the last three.
+    struct ToolButtonSpec {
+        int number;
+        const char* picture;
+        const char* hint;
+        Handler handler;
+    };
+    static const ToolButtonSpec kToolButtons[10];
+
+    static QString errorTextOf(const std::exception& e);
+    /// Accepts a drag or drop of file names as a copy (or a link), never a
+    /// move; false, ignoring it, when the source offers neither or no names.
+    static bool acceptAsCopy(QDropEvent* event);
+
+    void createControls();
+    void createToolBar(QWidget* controlBar);
+    void createMenus();
+    /// The movement keys: page and row steps, single bytes, Home.
+    void createKeys();
+    /// The values panel, its View menu item and the keys that move the cursor.
+    void createValuesPanel(QMenu* view);
+    /// Pixels the values panel adds to the window's width beside the panels.
+    int valuesPanelWidth() const;
+    void releaseCommands();
+    /// Quit: runs at once, never held behind a job.
+    static void quitHandler(MainWindow& window) { window.quit(); }
+    QAction* addCommand(QMenu* menu, const char* name, const QString& caption, Handler handler);
+    /// A View menu option, off by default: a checkable item whose state
+    /// comes from the settings key and is written there when the user
+    /// chooses it; apply follows the state at once.
+    QAction* addOption(QMenu* menu, const char* name, const QString& caption, const QString& key,
+                       void (*apply)(MainWindow&, bool));
+    /// Runs a menu or tool bar handler as a command (Quit at once).
+    void run(Handler handler);
+    void placeControls();
+    /// The width the menu bar needs to show every menu in one row.
+    int menuBarNeeds() const;
+    /// The window laid out with the dump font at size pixels.
+    viewer::WindowGeometry layoutAt(int size) const;
+    /// Draws the panels in the dump font at size and lays the window out
+    /// around them; the page stays.
+    void applyZoom(int size);
+    QFileDialog& openDialog(int slot);
+    /// Shows the slot's status line fitted to its bar, whole in its tool tip.
+    void showStatus(int slot);
+
+    // Handlers, each run inside the guard.
+    void quit();
+    void showExplanation();
+    void startupRedraw();
+    void zoomIn();
+    void zoomOut();
+    void zoomReset();
+    /// Applies size chosen by the user and remembers it for the next run.
+    void zoomChosen(int size, int remembered);
+    /// Puts the window where the user left it, moved only as far as its
+    /// present size needs to lie on the screen.
+    void placeNearHome();
+
+    viewer::Viewer viewer_{*this};
+    viewer::WindowGeometry classic_; // at the default dump font size
+    viewer::WindowGeometry plan_;    // at the current one
+    int zoom_ = viewer::Zoom::kDefault;
+    QSize outerSize_;
+    bool firstShow_ = true;
+    QPoint home_;     ///< where the user put the window (frame's top-left)
+    QPoint placedAt_; ///< where the window last put itself
+
+    QWidget* controlBar_ = nullptr;
+    QWidget* toolBar_ = nullptr;
+    std::array<QToolButton*, 11> toolButton_{}; // indexed by the button's number; 4 is the separator
+    QLineEdit* banner_ = nullptr;
+    std::array<DumpPanel*, 2> panel_{};
+    std::array<QStatusBar*, 2> statusBar_{};
+    std::array<QString, 2> statusText_{}; // whole, as the viewer wrote it
+    std::vector<QLabel*> statusArea_;     // the parts of the status area, in order
+    std::array<QFileDialog*, 2> openDialog_{};
+    QTimer* startupTimer_ = nullptr;
+    std::array<QAction*, 2> copyPageItem_{}; // per slot
+    std::array<QAction*, 3> copySelectionItem_{}; // as hex, text, C array
+    QDialog* explanationBox_ = nullptr;
+    TaskRunner* tasks_ = nullptr;
+    std::function<QDialog*(QWidget*)> makeExplanationBox_;
+    DiffCommands* diffCommands_ = nullptr;
+    FindCommands* findCommands_ = nullptr;
+    TextEncodingMenu* textEncoding_ = nullptr;
+    ValuesDock* valuesDock_ = nullptr;
+    QAction* valuesItem_ = nullptr;
+    BackgroundJob* holder_ = nullptr;        ///< the job the commands wait for
+    std::deque<std::function<void()>> held_; ///< commands given meanwhile, in order
+    /// The last change of each slot's file that a box told of, so that one
+    /// change is told once however many commands and jobs notice it.
+    struct ChangeNotice {
+        std::int64_t length = -1;
+        std::int64_t noticedAt = 0; ///< nanoseconds since the epoch
+        bool showing = false;       ///< its box is open
+    };
+    std::array<ChangeNotice, 2> changeNotice_{};
+
+    friend class DiffCommands; // runs its dialogs the way the window does
+    friend class FindCommands;
+};
+
+} // namespace ui
