@@ -7,8 +7,10 @@
 // monotonic clock this program reads too, so the figures do not depend on
 // when this program gets to run. The bare window is measured twice: at its
 // own small size, and at the size of Duoscope's window, whose picture costs
-// memory of its own. Targets: first paint <= 1.3x, memory <= 1.2x the bare
-// window's.
+// memory of its own. Beside the time, the CPU time the program has had when
+// it has painted: on a machine that other work keeps busy, the time to the
+// first paint grows with the wait for a processor, the CPU time does not.
+// Targets: first paint <= 1.3x, memory <= 1.2x the bare window's.
 
 #include "BenchSupport.h"
 
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <poll.h>
@@ -183,6 +186,23 @@ public:
         return at;
     }
 
+    /// CPU time all its threads have had so far, in ms (the scheduler's
+    /// count in /proc, in ns): unlike the time to the first paint, it does not
+    /// grow when other programs keep the processors busy.
+    double cpuMs() const
+    {
+        double ns = 0;
+        const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+        std::error_code ec;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+            std::ifstream stat(task.path() / "schedstat");
+            double onCpu = 0;
+            if (stat >> onCpu)
+                ns += onCpu;
+        }
+        return ns / 1e6;
+    }
+
     /// Resident memory now, in KiB; 0 when unknown.
     long residentKiB() const
     {
@@ -234,7 +254,18 @@ std::vector<std::string> bare(bool sameSize)
     return {BARE_WINDOW_BIN};
 }
 
-void firstPaint(benchmark::State& state, const std::vector<std::string>& args)
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+/// The CPU time to the first paint of every start, per program.
+std::map<std::string, std::vector<double>> cpuMs;
+
+void firstPaint(benchmark::State& state, const std::string& name, const std::vector<std::string>& args)
 {
     if (setup->display.empty()) {
         state.SkipWithError("Xvfb did not start (package xvfb)");
@@ -251,6 +282,9 @@ void firstPaint(benchmark::State& state, const std::vector<std::string>& args)
         state.SetIterationTime(at.at("painted") / 1e3);
         for (const auto& [what, ms] : at)
             sums[what] += ms;
+        const double cpu = program.cpuMs();
+        sums["cpu"] += cpu;
+        cpuMs[name].push_back(cpu);
     }
     // Where the time went: the mean time of each mark, in ms from the spawn.
     for (const auto& [what, ms] : sums)
@@ -280,10 +314,10 @@ void resident(benchmark::State& state, const std::string& name, const std::vecto
     }
 }
 
-void BM_FirstPaintDuoscope(benchmark::State& s) { firstPaint(s, duoscope(false)); }
-void BM_FirstPaintDuoscopeSparse(benchmark::State& s) { firstPaint(s, duoscope(true)); }
-void BM_FirstPaintBare(benchmark::State& s) { firstPaint(s, bare(false)); }
-void BM_FirstPaintBareSameSize(benchmark::State& s) { firstPaint(s, bare(true)); }
+void BM_FirstPaintDuoscope(benchmark::State& s) { firstPaint(s, "duoscope", duoscope(false)); }
+void BM_FirstPaintDuoscopeSparse(benchmark::State& s) { firstPaint(s, "duoscope sparse", duoscope(true)); }
+void BM_FirstPaintBare(benchmark::State& s) { firstPaint(s, "bare", bare(false)); }
+void BM_FirstPaintBareSameSize(benchmark::State& s) { firstPaint(s, "bare same size", bare(true)); }
 void BM_ResidentDuoscope(benchmark::State& s) { resident(s, "duoscope", duoscope(false)); }
 void BM_ResidentBare(benchmark::State& s) { resident(s, "bare", bare(false)); }
 void BM_ResidentBareSameSize(benchmark::State& s) { resident(s, "bare same size", bare(true)); }
@@ -296,14 +330,6 @@ BENCHMARK(BM_FirstPaintBareSameSize)->UseManualTime()->Unit(benchmark::kMillisec
 BENCHMARK(BM_ResidentDuoscope)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ResidentBare)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ResidentBareSameSize)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -346,6 +372,11 @@ int main(int argc, char** argv)
         std::printf("  first paint   duoscope %6.1f ms (4 GiB sparse pair %6.1f ms)   bare %6.1f ms = %4.2fx   "
                     "bare at duoscope's size %6.1f ms = %4.2fx\n",
                     ours / 1e6, sparse / 1e6, bareSmall / 1e6, ours / bareSmall, bareSame / 1e6, ours / bareSame);
+    const double cpu = median(cpuMs["duoscope"]), cpuBare = median(cpuMs["bare"]), cpuSame = median(cpuMs["bare same size"]);
+    if (cpu > 0 && cpuBare > 0 && cpuSame > 0)
+        std::printf("  CPU to paint  duoscope %6.1f ms (4 GiB sparse pair %6.1f ms)   bare %6.1f ms = %4.2fx   "
+                    "bare at duoscope's size %6.1f ms = %4.2fx\n",
+                    cpu, median(cpuMs["duoscope sparse"]), cpuBare, cpu / cpuBare, cpuSame, cpu / cpuSame);
     const double rss = median(residentMiB["duoscope"]);
     const double rssBare = median(residentMiB["bare"]);
     const double rssSame = median(residentMiB["bare same size"]);
