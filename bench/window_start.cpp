@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <thread>
@@ -52,8 +53,29 @@ long long nowNs()
 /// number is known once it answers.
 class Xvfb {
 public:
-    Xvfb()
+    Xvfb() { start(); }
+    ~Xvfb() { stop(); }
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    /// ":N", or empty when the server did not start.
+    const std::string& display() const { return display_; }
+
+    /// Starts it again if it has gone (another X server on the machine may
+    /// have taken its number): true when it runs.
+    bool keepRunning()
     {
+        if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0)
+            return true;
+        pid_ = 0;
+        start();
+        return !display_.empty();
+    }
+
+private:
+    void start()
+    {
+        display_.clear();
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
             return;
@@ -67,37 +89,31 @@ public:
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        const bool spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = 0;
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         char buf[32] = {};
         pollfd p{fds[0], POLLIN, 0};
-        if (spawned && ::poll(&p, 1, 20000) == 1 && ::read(fds[0], buf, sizeof buf - 1) > 0)
+        if (pid_ > 0 && ::poll(&p, 1, 20000) == 1 && ::read(fds[0], buf, sizeof buf - 1) > 0)
             display_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
         ::close(fds[0]);
-        if (!spawned)
-            pid_ = 0;
     }
-    ~Xvfb()
+    void stop()
     {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             ::waitpid(pid_, nullptr, 0);
         }
     }
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
 
-    /// ":N", or empty when the server did not start.
-    const std::string& display() const { return display_; }
-
-private:
     pid_t pid_ = 0;
     std::string display_;
 };
 
 struct Setup {
     bench_support::ScratchDir dir;
+    Xvfb* server = nullptr;
     std::string display;
     std::string randomA, randomB, sparseA, sparseB;
 };
@@ -265,24 +281,48 @@ double median(std::vector<double> v)
 /// The CPU time to the first paint of every start, per program.
 std::map<std::string, std::vector<double>> cpuMs;
 
+/// Whether the X server runs (started again if it went away).
+bool serverRuns(benchmark::State& state)
+{
+    if (!setup->server->keepRunning()) {
+        state.SkipWithError("Xvfb did not start (package xvfb)");
+        return false;
+    }
+    setup->display = setup->server->display();
+    return true;
+}
+
+/// Starts args until it paints, up to three times: on a shared machine
+/// another program may end ours, or take the X server's number. Null (with
+/// the benchmark marked failed) when it never painted.
+std::unique_ptr<Started> startPainted(benchmark::State& state, const std::vector<std::string>& args,
+                                      std::map<std::string, double>& at)
+{
+    std::unique_ptr<Started> program;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!serverRuns(state))
+            return nullptr;
+        program = std::make_unique<Started>(args);
+        at = program->untilPainted();
+        if (!at.empty())
+            return program;
+    }
+    state.SkipWithError((args[0] + ": " + program->why()).c_str());
+    return nullptr;
+}
+
 void firstPaint(benchmark::State& state, const std::string& name, const std::vector<std::string>& args)
 {
-    if (setup->display.empty()) {
-        state.SkipWithError("Xvfb did not start (package xvfb)");
-        return;
-    }
     std::map<std::string, double> sums;
     for (auto _ : state) {
-        Started program(args);
-        const auto at = program.untilPainted();
-        if (at.empty()) {
-            state.SkipWithError((args[0] + ": " + program.why()).c_str());
+        std::map<std::string, double> at;
+        const auto program = startPainted(state, args, at);
+        if (!program)
             return;
-        }
         state.SetIterationTime(at.at("painted") / 1e3);
         for (const auto& [what, ms] : at)
             sums[what] += ms;
-        const double cpu = program.cpuMs();
+        const double cpu = program->cpuMs();
         sums["cpu"] += cpu;
         cpuMs[name].push_back(cpu);
     }
@@ -295,20 +335,15 @@ std::map<std::string, std::vector<double>> residentMiB;
 
 void resident(benchmark::State& state, const std::string& name, const std::vector<std::string>& args)
 {
-    if (setup->display.empty()) {
-        state.SkipWithError("Xvfb did not start (package xvfb)");
-        return;
-    }
     for (auto _ : state) {
-        Started program(args);
-        if (program.untilPainted().empty()) {
-            state.SkipWithError((args[0] + ": " + program.why()).c_str());
+        std::map<std::string, double> at;
+        const auto program = startPainted(state, args, at);
+        if (!program)
             return;
-        }
-        const long long wait = program.start() + 2'000'000'000LL - nowNs();
+        const long long wait = program->start() + 2'000'000'000LL - nowNs();
         if (wait > 0)
             std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
-        const double mib = static_cast<double>(program.residentKiB()) / 1024;
+        const double mib = static_cast<double>(program->residentKiB()) / 1024;
         state.counters["rss_MiB"] = mib;
         residentMiB[name].push_back(mib);
     }
@@ -337,6 +372,7 @@ int main(int argc, char** argv)
 {
     Setup s;
     Xvfb x;
+    s.server = &x;
     s.display = x.display();
     s.randomA = s.dir.file("random-a");
     s.randomB = s.dir.file("random-b");
@@ -363,26 +399,27 @@ int main(int argc, char** argv)
     bench_support::MedianReporter reporter;
     bench_support::runSideBySide(argc, argv, reporter);
 
-    const double ours = reporter.time("BM_FirstPaintDuoscope");
-    const double sparse = reporter.time("BM_FirstPaintDuoscopeSparse");
-    const double bareSmall = reporter.time("BM_FirstPaintBare");
-    const double bareSame = reporter.time("BM_FirstPaintBareSameSize");
+    // One line per figure: Duoscope's, then each yardstick's with the ratio
+    // (a figure whose benchmark was left out by a filter is left out too).
+    const auto row = [](const char* what, const char* unit, double ours, double sparse, double bare, double same) {
+        if (ours <= 0)
+            return;
+        std::printf("  %-13s duoscope %7.1f %s", what, ours, unit);
+        if (sparse > 0)
+            std::printf(" (4 GiB sparse pair %7.1f %s)", sparse, unit);
+        if (bare > 0)
+            std::printf("   bare %7.1f %s = %4.2fx", bare, unit, ours / bare);
+        if (same > 0)
+            std::printf("   bare at duoscope's size %7.1f %s = %4.2fx", same, unit, ours / same);
+        std::printf("\n");
+    };
     std::printf("\nwindow start-up beside a bare Qt window (medians; targets: first paint <= 1.3x, memory <= 1.2x):\n");
-    if (ours > 0 && bareSmall > 0 && bareSame > 0)
-        std::printf("  first paint   duoscope %6.1f ms (4 GiB sparse pair %6.1f ms)   bare %6.1f ms = %4.2fx   "
-                    "bare at duoscope's size %6.1f ms = %4.2fx\n",
-                    ours / 1e6, sparse / 1e6, bareSmall / 1e6, ours / bareSmall, bareSame / 1e6, ours / bareSame);
-    const double cpu = median(cpuMs["duoscope"]), cpuBare = median(cpuMs["bare"]), cpuSame = median(cpuMs["bare same size"]);
-    if (cpu > 0 && cpuBare > 0 && cpuSame > 0)
-        std::printf("  CPU to paint  duoscope %6.1f ms (4 GiB sparse pair %6.1f ms)   bare %6.1f ms = %4.2fx   "
-                    "bare at duoscope's size %6.1f ms = %4.2fx\n",
-                    cpu, median(cpuMs["duoscope sparse"]), cpuBare, cpu / cpuBare, cpuSame, cpu / cpuSame);
-    const double rss = median(residentMiB["duoscope"]);
-    const double rssBare = median(residentMiB["bare"]);
-    const double rssSame = median(residentMiB["bare same size"]);
-    if (rss > 0 && rssBare > 0 && rssSame > 0)
-        std::printf("  memory at 2 s duoscope %6.1f MiB   bare %6.1f MiB = %4.2fx   bare at duoscope's size %6.1f MiB = %4.2fx\n",
-                    rss, rssBare, rss / rssBare, rssSame, rss / rssSame);
+    row("first paint", "ms", reporter.time("BM_FirstPaintDuoscope") / 1e6, reporter.time("BM_FirstPaintDuoscopeSparse") / 1e6,
+        reporter.time("BM_FirstPaintBare") / 1e6, reporter.time("BM_FirstPaintBareSameSize") / 1e6);
+    row("CPU to paint", "ms", median(cpuMs["duoscope"]), median(cpuMs["duoscope sparse"]), median(cpuMs["bare"]),
+        median(cpuMs["bare same size"]));
+    row("memory at 2 s", "MiB", median(residentMiB["duoscope"]), 0, median(residentMiB["bare"]),
+        median(residentMiB["bare same size"]));
     setup = nullptr;
     return 0;
 }
