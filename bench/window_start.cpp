@@ -7,8 +7,10 @@
 // monotonic clock this program reads too, so the figures do not depend on
 // when this program gets to run. The bare window is measured twice: at its
 // own small size, and at the size of Duoscope's window, whose picture costs
-// memory of its own. Targets: first paint <= 1.3x, memory <= 1.2x the bare
-// window's.
+// memory of its own. Beside the time, the CPU time the program has had when
+// it has painted: on a machine that other work keeps busy, the time to the
+// first paint grows with the wait for a processor, the CPU time does not.
+// Targets: first paint <= 1.3x, memory <= 1.2x the bare window's.
 
 #include "BenchSupport.h"
 
@@ -20,8 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <thread>
@@ -49,8 +53,29 @@ long long nowNs()
 /// number is known once it answers.
 class Xvfb {
 public:
-    Xvfb()
+    Xvfb() { start(); }
+    ~Xvfb() { stop(); }
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    /// ":N", or empty when the server did not start.
+    const std::string& display() const { return display_; }
+
+    /// Starts it again if it has gone (another X server on the machine may
+    /// have taken its number): true when it runs.
+    bool keepRunning()
     {
+        if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0)
+            return true;
+        pid_ = 0;
+        start();
+        return !display_.empty();
+    }
+
+private:
+    void start()
+    {
+        display_.clear();
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
             return;
@@ -64,37 +89,31 @@ public:
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        const bool spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = 0;
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         char buf[32] = {};
         pollfd p{fds[0], POLLIN, 0};
-        if (spawned && ::poll(&p, 1, 20000) == 1 && ::read(fds[0], buf, sizeof buf - 1) > 0)
+        if (pid_ > 0 && ::poll(&p, 1, 20000) == 1 && ::read(fds[0], buf, sizeof buf - 1) > 0)
             display_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
         ::close(fds[0]);
-        if (!spawned)
-            pid_ = 0;
     }
-    ~Xvfb()
+    void stop()
     {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             ::waitpid(pid_, nullptr, 0);
         }
     }
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
 
-    /// ":N", or empty when the server did not start.
-    const std::string& display() const { return display_; }
-
-private:
     pid_t pid_ = 0;
     std::string display_;
 };
 
 struct Setup {
     bench_support::ScratchDir dir;
+    Xvfb* server = nullptr;
     std::string display;
     std::string randomA, randomB, sparseA, sparseB;
 };
@@ -183,6 +202,23 @@ public:
         return at;
     }
 
+    /// CPU time all its threads have had so far, in ms (the scheduler's
+    /// count in /proc, in ns): unlike the time to the first paint, it does not
+    /// grow when other programs keep the processors busy.
+    double cpuMs() const
+    {
+        double ns = 0;
+        const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+        std::error_code ec;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+            std::ifstream stat(task.path() / "schedstat");
+            double onCpu = 0;
+            if (stat >> onCpu)
+                ns += onCpu;
+        }
+        return ns / 1e6;
+    }
+
     /// Resident memory now, in KiB; 0 when unknown.
     long residentKiB() const
     {
@@ -234,23 +270,61 @@ std::vector<std::string> bare(bool sameSize)
     return {BARE_WINDOW_BIN};
 }
 
-void firstPaint(benchmark::State& state, const std::vector<std::string>& args)
+double median(std::vector<double> v)
 {
-    if (setup->display.empty()) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+/// The CPU time to the first paint of every start, per program.
+std::map<std::string, std::vector<double>> cpuMs;
+
+/// Whether the X server runs (started again if it went away).
+bool serverRuns(benchmark::State& state)
+{
+    if (!setup->server->keepRunning()) {
         state.SkipWithError("Xvfb did not start (package xvfb)");
-        return;
+        return false;
     }
+    setup->display = setup->server->display();
+    return true;
+}
+
+/// Starts args until it paints, up to three times: on a shared machine
+/// another program may end ours, or take the X server's number. Null (with
+/// the benchmark marked failed) when it never painted.
+std::unique_ptr<Started> startPainted(benchmark::State& state, const std::vector<std::string>& args,
+                                      std::map<std::string, double>& at)
+{
+    std::unique_ptr<Started> program;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!serverRuns(state))
+            return nullptr;
+        program = std::make_unique<Started>(args);
+        at = program->untilPainted();
+        if (!at.empty())
+            return program;
+    }
+    state.SkipWithError((args[0] + ": " + program->why()).c_str());
+    return nullptr;
+}
+
+void firstPaint(benchmark::State& state, const std::string& name, const std::vector<std::string>& args)
+{
     std::map<std::string, double> sums;
     for (auto _ : state) {
-        Started program(args);
-        const auto at = program.untilPainted();
-        if (at.empty()) {
-            state.SkipWithError((args[0] + ": " + program.why()).c_str());
+        std::map<std::string, double> at;
+        const auto program = startPainted(state, args, at);
+        if (!program)
             return;
-        }
         state.SetIterationTime(at.at("painted") / 1e3);
         for (const auto& [what, ms] : at)
             sums[what] += ms;
+        const double cpu = program->cpuMs();
+        sums["cpu"] += cpu;
+        cpuMs[name].push_back(cpu);
     }
     // Where the time went: the mean time of each mark, in ms from the spawn.
     for (const auto& [what, ms] : sums)
@@ -261,29 +335,24 @@ std::map<std::string, std::vector<double>> residentMiB;
 
 void resident(benchmark::State& state, const std::string& name, const std::vector<std::string>& args)
 {
-    if (setup->display.empty()) {
-        state.SkipWithError("Xvfb did not start (package xvfb)");
-        return;
-    }
     for (auto _ : state) {
-        Started program(args);
-        if (program.untilPainted().empty()) {
-            state.SkipWithError((args[0] + ": " + program.why()).c_str());
+        std::map<std::string, double> at;
+        const auto program = startPainted(state, args, at);
+        if (!program)
             return;
-        }
-        const long long wait = program.start() + 2'000'000'000LL - nowNs();
+        const long long wait = program->start() + 2'000'000'000LL - nowNs();
         if (wait > 0)
             std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
-        const double mib = static_cast<double>(program.residentKiB()) / 1024;
+        const double mib = static_cast<double>(program->residentKiB()) / 1024;
         state.counters["rss_MiB"] = mib;
         residentMiB[name].push_back(mib);
     }
 }
 
-void BM_FirstPaintDuoscope(benchmark::State& s) { firstPaint(s, duoscope(false)); }
-void BM_FirstPaintDuoscopeSparse(benchmark::State& s) { firstPaint(s, duoscope(true)); }
-void BM_FirstPaintBare(benchmark::State& s) { firstPaint(s, bare(false)); }
-void BM_FirstPaintBareSameSize(benchmark::State& s) { firstPaint(s, bare(true)); }
+void BM_FirstPaintDuoscope(benchmark::State& s) { firstPaint(s, "duoscope", duoscope(false)); }
+void BM_FirstPaintDuoscopeSparse(benchmark::State& s) { firstPaint(s, "duoscope sparse", duoscope(true)); }
+void BM_FirstPaintBare(benchmark::State& s) { firstPaint(s, "bare", bare(false)); }
+void BM_FirstPaintBareSameSize(benchmark::State& s) { firstPaint(s, "bare same size", bare(true)); }
 void BM_ResidentDuoscope(benchmark::State& s) { resident(s, "duoscope", duoscope(false)); }
 void BM_ResidentBare(benchmark::State& s) { resident(s, "bare", bare(false)); }
 void BM_ResidentBareSameSize(benchmark::State& s) { resident(s, "bare same size", bare(true)); }
@@ -297,20 +366,13 @@ BENCHMARK(BM_ResidentDuoscope)->Unit(benchmark::kSecond)->Iterations(1)->Repetit
 BENCHMARK(BM_ResidentBare)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ResidentBareSameSize)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     Setup s;
     Xvfb x;
+    s.server = &x;
     s.display = x.display();
     s.randomA = s.dir.file("random-a");
     s.randomB = s.dir.file("random-b");
@@ -337,21 +399,27 @@ int main(int argc, char** argv)
     bench_support::MedianReporter reporter;
     bench_support::runSideBySide(argc, argv, reporter);
 
-    const double ours = reporter.time("BM_FirstPaintDuoscope");
-    const double sparse = reporter.time("BM_FirstPaintDuoscopeSparse");
-    const double bareSmall = reporter.time("BM_FirstPaintBare");
-    const double bareSame = reporter.time("BM_FirstPaintBareSameSize");
+    // One line per figure: Duoscope's, then each yardstick's with the ratio
+    // (a figure whose benchmark was left out by a filter is left out too).
+    const auto row = [](const char* what, const char* unit, double ours, double sparse, double bare, double same) {
+        if (ours <= 0)
+            return;
+        std::printf("  %-13s duoscope %7.1f %s", what, ours, unit);
+        if (sparse > 0)
+            std::printf(" (4 GiB sparse pair %7.1f %s)", sparse, unit);
+        if (bare > 0)
+            std::printf("   bare %7.1f %s = %4.2fx", bare, unit, ours / bare);
+        if (same > 0)
+            std::printf("   bare at duoscope's size %7.1f %s = %4.2fx", same, unit, ours / same);
+        std::printf("\n");
+    };
     std::printf("\nwindow start-up beside a bare Qt window (medians; targets: first paint <= 1.3x, memory <= 1.2x):\n");
-    if (ours > 0 && bareSmall > 0 && bareSame > 0)
-        std::printf("  first paint   duoscope %6.1f ms (4 GiB sparse pair %6.1f ms)   bare %6.1f ms = %4.2fx   "
-                    "bare at duoscope's size %6.1f ms = %4.2fx\n",
-                    ours / 1e6, sparse / 1e6, bareSmall / 1e6, ours / bareSmall, bareSame / 1e6, ours / bareSame);
-    const double rss = median(residentMiB["duoscope"]);
-    const double rssBare = median(residentMiB["bare"]);
-    const double rssSame = median(residentMiB["bare same size"]);
-    if (rss > 0 && rssBare > 0 && rssSame > 0)
-        std::printf("  memory at 2 s duoscope %6.1f MiB   bare %6.1f MiB = %4.2fx   bare at duoscope's size %6.1f MiB = %4.2fx\n",
-                    rss, rssBare, rss / rssBare, rssSame, rss / rssSame);
+    row("first paint", "ms", reporter.time("BM_FirstPaintDuoscope") / 1e6, reporter.time("BM_FirstPaintDuoscopeSparse") / 1e6,
+        reporter.time("BM_FirstPaintBare") / 1e6, reporter.time("BM_FirstPaintBareSameSize") / 1e6);
+    row("CPU to paint", "ms", median(cpuMs["duoscope"]), median(cpuMs["duoscope sparse"]), median(cpuMs["bare"]),
+        median(cpuMs["bare same size"]));
+    row("memory at 2 s", "MiB", median(residentMiB["duoscope"]), 0, median(residentMiB["bare"]),
+        median(residentMiB["bare same size"]));
     setup = nullptr;
     return 0;
 }

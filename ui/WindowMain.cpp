@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(qtArgc, qtArgv);
     qInstallMessageHandler(qtHandler);
-    QApplication::setStyle(new ui::WindowStyle);
+    QApplication::setStyle(new ui::WindowStyle(QApplication::style()));
     ui::startupMark("application");
 
     const std::vector<std::string> paths =
