@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "FakeFrontend.h"
 #include "compare/DiffScan.h"
+#include "viewer/PagePlacement.h"
 #include "viewer/Viewer.h"
 
 #include <benchmark/benchmark.h>
@@ -106,7 +107,8 @@ void BM_PrevDiffFromTheEnd(benchmark::State& state)
 
 void BM_ViewerNextDiff(benchmark::State& state)
 {
-    // The whole command: the scan, the move and the comparison redraw.
+    // The whole command as the viewer's task runs it: the scan, the move
+    // and the comparison redraw.
     testing_support::FakeFrontend ui;
     viewer::Viewer v{ui};
     v.state().lineHeight = 20;
@@ -116,7 +118,8 @@ void BM_ViewerNextDiff(benchmark::State& state)
     for (auto _ : state) {
         v.state().slot[0].offset = 0;
         v.nextDifference();
-        if (v.state().slot[0].offset != kSize - 1)
+        // The page shows the last byte two rows below its top.
+        if (v.state().slot[0].offset != viewer::PagePlacement::pageShowing(kSize - 1))
             state.SkipWithError("wrong answer");
         ui.clearDrawing();
     }
@@ -144,7 +147,7 @@ int main(int argc, char** argv)
         std::printf("\nspeed of next difference / plain pread+memcmp loop (medians): %.3f (target >= 0.9)\n",
                     plain / next);
     if (plain > 0 && viewer > 0)
-        std::printf("speed of Viewer::NextDiff / plain pread+memcmp loop (medians): %.3f\n", plain / viewer);
+        std::printf("speed of Viewer::nextDifference / plain pread+memcmp loop (medians): %.3f\n", plain / viewer);
     files = nullptr;
     return 0;
 }

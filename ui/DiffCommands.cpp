@@ -1,14 +1,10 @@
 #include "ui/DiffCommands.h"
 
-#include "platform/Errors.h"
-#include "compare/DiffStops.h"
 #include "platform/Cp932.h"
 #include "platform/HexText.h"
 #include "ui/BackgroundJob.h"
 #include "ui/MainWindow.h"
-#include "ui/QtConvert.h"
-#include "ui/ScanFile.h"
-#include "viewer/PagePlacement.h"
+#include "ui/TaskRunner.h"
 #include "viewer/Viewer.h"
 
 #include <QAction>
@@ -19,39 +15,12 @@
 #include <QMenuBar>
 
 #include <exception>
-#include <fcntl.h>
-#include <memory>
 #include <string>
-#include <unistd.h>
+#include <utility>
 
 namespace ui {
 
 namespace {
-
-/// Both slots' files, reopened for a job, with their lengths.
-struct ScanFiles {
-    ScanFile a, b;
-    std::int64_t lenA, lenB;
-    std::int64_t shift;
-    std::string nameA, nameB; ///< what read errors call them
-
-    explicit ScanFiles(const viewer::DumpState& st)
-        : a(st.panel[0].handle.fd()), b(st.panel[1].handle.fd()), lenA(st.panel[0].fileLen), lenB(st.panel[1].fileLen),
-          shift(st.shift), nameA(platform::fileLabel(st.slot[0].fileName)), nameB(platform::fileLabel(st.slot[1].fileName))
-    {
-    }
-    bool ok() const { return a.fd() >= 0 && b.fd() >= 0; }
-    compare::DiffScan scan(std::size_t block, const std::atomic<bool>& cancel,
-                           const BackgroundJob::Progress& progress) const
-    {
-        compare::DiffScan s(a.fd(), lenA, b.fd(), lenB, block);
-        s.nameFiles(nameA, nameB);
-        s.setShift(shift);
-        s.setCancelFlag(&cancel);
-        s.setProgress(progress);
-        return s;
-    }
-};
 
 /// Not a move of the lower file: line the files up where they agree again.
 constexpr std::int64_t kResync = INT64_MIN;
@@ -116,7 +85,7 @@ DiffCommands::DiffCommands(MainWindow& window, QMenu* pageMenu) : QObject(&windo
         connect(action, &QAction::triggered, this, [this, by] {
             window_.command([this, by] {
                 if (by == kResync)
-                    window_.viewer().resynchronise();
+                    resynchronise();
                 else if (by == 0)
                     window_.viewer().resetShift();
                 else
@@ -139,41 +108,21 @@ DiffCommands::~DiffCommands()
 void DiffCommands::search(bool forward)
 {
     viewer::Viewer& v = window_.viewer();
-    const viewer::DumpState& st = v.state();
-    v.takeNewLengths(); // the search reads the lengths the files have now
-    if (!st.comparing()) {
-        v.FinishDiffSearch({}); // only the beep
-        return;
-    }
-    auto files = std::make_shared<const ScanFiles>(st);
-    if (!files->ok()) {
-        v.FinishDiffSearch({}); // a released slot has nothing to search
-        return;
-    }
-    const std::int64_t from = st.slot[0].offset;
-    const std::int64_t page = st.panel[0].pageSize;
     const std::size_t block = searchBlock;
-    BackgroundJob* job = BackgroundJob::start<compare::RunSearch>(
-        this,
-        [files, from, page, block, forward](const std::atomic<bool>& cancel, const BackgroundJob::Progress& progress) {
-            compare::DiffScan scan = files->scan(block, cancel, progress);
-            return forward ? compare::Stops::next(scan, from, page, viewer::PagePlacement::kRowsAbove)
-                           : compare::Stops::previous(scan, from, viewer::PagePlacement::kRowsAbove);
-        },
-        [this](compare::RunSearch found) { window_.guarded([&] { window_.viewer().FinishDiffSearch(found); }); },
-        [this, forward](std::exception_ptr error) {
-            window_.guarded([&] {
-                // A file that changed length during the search: search again
-                // on its new length rather than report the short read.
-                if (!window_.viewer().takeNewLengths())
-                    std::rethrow_exception(error);
-                search(forward);
-            });
-        });
-    job->showProgressAfter(&window_, QStringLiteral("DiffProgress"),
-                           forward ? tr("次の相違を探しています...") : tr("前の相違を探しています..."),
-                           progressDelayMs);
-    window_.holdCommandsDuring(job);
+    window_.tasks().runHolding<compare::RunSearch>([&v, forward, block] { return v.differenceTask(forward, block); },
+                                                   QStringLiteral("DiffProgress"),
+                                                   forward ? tr("次の相違を探しています...") : tr("前の相違を探しています..."),
+                                                   progressDelayMs);
+}
+
+void DiffCommands::resynchronise()
+{
+    viewer::Viewer& v = window_.viewer();
+    const std::size_t block = searchBlock;
+    window_.tasks().runHolding<viewer::Viewer::ResyncSearch>([&v, block] { return v.resyncTask(block); },
+                                                             QStringLiteral("ResyncProgress"),
+                                                             tr("ファイルが再び一致する位置を探しています..."),
+                                                             progressDelayMs);
 }
 
 void DiffCommands::goTo()
@@ -199,40 +148,34 @@ void DiffCommands::goTo()
 void DiffCommands::slotsChanged()
 {
     stopCount();
-    const viewer::DumpState& st = window_.viewer().state();
-    auto files = std::make_shared<const ScanFiles>(st);
-    if (!st.comparing() || !files->ok()) {
+    auto task = window_.viewer().countTask();
+    if (!task) {
         showCount(QString());
         return;
     }
     showCount(tr("相違を数えています..."));
     countLabel_->setToolTip(QString());
-    countJob_ = BackgroundJob::start<compare::DiffCount>(
-        this,
-        [files](const std::atomic<bool>& cancel, const BackgroundJob::Progress&) {
-            return files->scan(compare::DiffScan::kDefaultBlock, cancel, {}).count();
-        },
-        [this](compare::DiffCount c) {
-            countJob_ = nullptr;
-            showCount(countTextOf(c));
-            emit countShown(countText_);
-        },
-        [this](std::exception_ptr error) {
-            countJob_ = nullptr;
-            // A file that changed length: taking the new one counts anew.
-            bool changed = false;
-            window_.guarded([&] { changed = window_.viewer().takeNewLengths(); });
-            if (changed)
-                return;
-            showCount(tr("相違を数えられません"));
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                countLabel_->setToolTip(QString::fromLocal8Bit(e.what()));
-            } catch (...) {
-            }
-            emit countShown(countText_);
-        });
+    task->finish = [this](const compare::DiffCount& c) {
+        countJob_ = nullptr;
+        showCount(countTextOf(c));
+        emit countShown(countText_);
+    };
+    countJob_ = window_.tasks().runQuietly(std::move(*task), [this](std::exception_ptr error) {
+        countJob_ = nullptr;
+        // A file that changed length: taking the new one counts anew.
+        bool changed = false;
+        window_.guarded([&] { changed = window_.viewer().takeNewLengths(); });
+        if (changed)
+            return;
+        showCount(tr("相違を数えられません"));
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            countLabel_->setToolTip(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+        }
+        emit countShown(countText_);
+    });
 }
 
 void DiffCommands::stopCount()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "compare/DiffScan.h"
+#include "ui/BackgroundJob.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstddef>
@@ -12,7 +14,6 @@ class QMenu;
 
 namespace ui {
 
-class BackgroundJob;
 class MainWindow;
 
 /// The window's commands for finding differences: next and previous
@@ -60,12 +61,14 @@ signals:
 
 private:
     void search(bool forward);
+    /// F7: lines the files up where they agree again, as a job.
+    void resynchronise();
     void showCount(const QString& text);
 
     MainWindow& window_;
     QLabel* countLabel_ = nullptr;
     QString countText_;
-    BackgroundJob* countJob_ = nullptr;
+    QPointer<BackgroundJob> countJob_; ///< the runner owns it and may end it first
 };
 
 } // namespace ui

@@ -1,12 +1,10 @@
 #include "ui/FindCommands.h"
 
-#include "platform/Errors.h"
 #include "compare/Pattern.h"
 #include "text/TextEncoding.h"
-#include "ui/BackgroundJob.h"
 #include "ui/ClickAtOnce.h"
 #include "ui/MainWindow.h"
-#include "ui/ScanFile.h"
+#include "ui/TaskRunner.h"
 #include "viewer/Viewer.h"
 
 #include <QAction>
@@ -22,8 +20,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <exception>
-#include <memory>
 
 namespace ui {
 
@@ -168,38 +164,16 @@ void FindCommands::step(bool forward)
 
 void FindCommands::search(bool forward, std::int64_t from)
 {
-    const viewer::DumpState& st = window_.viewer().state();
+    viewer::Viewer& v = window_.viewer();
     const int slot = last_.slot;
-    auto file = std::make_shared<const ScanFile>(st.panel[slot].handle.fd());
-    if (file->fd() < 0) {
-        window_.beep();
-        return;
-    }
-    const std::int64_t length = st.panel[slot].fileLen;
-    const std::string name = platform::fileLabel(st.slot[slot].fileName);
     const std::string bytes = bytes_;
     const bool ignoreCase = last_.ignoreCase;
     const std::size_t block = searchBlock;
-    BackgroundJob* job = BackgroundJob::start<compare::FindResult>(
-        this,
-        [=](const std::atomic<bool>& cancel, const BackgroundJob::Progress& progress) {
-            compare::Finder finder(file->fd(), length, bytes, ignoreCase, block);
-            finder.nameFile(name);
-            finder.setCancelFlag(&cancel);
-            finder.setProgress(progress);
-            return forward ? finder.next(from) : finder.prev(from);
+    window_.tasks().runHolding<compare::FindResult>(
+        [&v, slot, bytes, ignoreCase, forward, from, block] {
+            return v.findTask(slot, bytes, ignoreCase, forward, from, block);
         },
-        [this, slot, length = static_cast<std::int64_t>(bytes.size())](compare::FindResult found) {
-            window_.guarded([&] {
-                if (found.cancelled())
-                    return;
-                if (!found.found() || !window_.viewer().showMatch(slot, found.offset, length))
-                    window_.beep();
-            });
-        },
-        [this](std::exception_ptr error) { window_.guarded([&] { std::rethrow_exception(error); }); });
-    job->showProgressAfter(&window_, QStringLiteral("FindProgress"), tr("検索しています..."), progressDelayMs);
-    window_.holdCommandsDuring(job);
+        QStringLiteral("FindProgress"), tr("検索しています..."), progressDelayMs);
 }
 
 } // namespace ui

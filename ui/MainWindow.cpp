@@ -9,6 +9,7 @@
 #include "ui/OuterSize.h"
 #include "ui/QtConvert.h"
 #include "ui/Settings.h"
+#include "ui/TaskRunner.h"
 #include "ui/TextEncodingMenu.h"
 #include "ui/Translations.h"
 #include "ui/ValuesDock.h"
@@ -139,6 +140,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setWindowIcon(icon);
     setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 15));
     resize(810, 872);
+    tasks_ = new TaskRunner(*this);
     createControls();
     createMenus();
 }

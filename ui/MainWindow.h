@@ -32,6 +32,7 @@ class BackgroundJob;
 class DiffCommands;
 class FindCommands;
 class DumpPanel;
+class TaskRunner;
 class TextEncodingMenu;
 class ValuesDock;
 
@@ -114,6 +115,8 @@ public:
     DiffCommands& diffCommands() { return *diffCommands_; }
     /// Find, find next and find previous.
     FindCommands& findCommands() { return *findCommands_; }
+    /// Runs the window's long operations.
+    TaskRunner& tasks() { return *tasks_; }
     /// The text column's encoding menu.
     TextEncodingMenu& textEncoding() { return *textEncoding_; }
     /// The values panel, a dock that reads the bytes at the cursor.
@@ -209,6 +212,7 @@ private:
     std::array<QAction*, 2> copyPageItem_{}; // per slot
     std::array<QAction*, 3> copySelectionItem_{}; // as hex, text, C array
     QDialog* explanationBox_ = nullptr;
+    TaskRunner* tasks_ = nullptr;
     DiffCommands* diffCommands_ = nullptr;
     FindCommands* findCommands_ = nullptr;
     TextEncodingMenu* textEncoding_ = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/FileProbe.h"
 #include "platform/HexText.h"
 #include "platform/ReadAt.h"
+#include "platform/ReopenedFile.h"
 #include "dump/PageFormatter.h"
 #include "dump/PageRenderer.h"
 #include "viewer/PagePlacement.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace viewer {
 
@@ -377,67 +379,200 @@ void Viewer::moveToEnd()
     moveTo(lastPage(s));
 }
 
-std::optional<compare::DiffScan> Viewer::diffScan(std::size_t blockSize) const
+namespace {
+
+/// Both slots' files on descriptors of a task's own, with what a scan of
+/// them needs as it was when the task was built.
+struct ScanPair {
+    platform::ReopenedFile a, b;
+    std::int64_t lenA, lenB;
+    std::int64_t shift;
+    std::string nameA, nameB; ///< what read errors call them
+
+    explicit ScanPair(const DumpState& st)
+        : a(st.panel[0].handle.fd()), b(st.panel[1].handle.fd()), lenA(st.panel[0].fileLen), lenB(st.panel[1].fileLen),
+          shift(st.shift), nameA(platform::fileLabel(st.slot[0].fileName)),
+          nameB(platform::fileLabel(st.slot[1].fileName))
+    {
+    }
+    bool ok() const { return a.fd() >= 0 && b.fd() >= 0; }
+    compare::DiffScan scan(std::size_t block, const std::atomic<bool>& cancel, const Progress& progress) const
+    {
+        compare::DiffScan s(a.fd(), lenA, b.fd(), lenB, block);
+        s.nameFiles(nameA, nameB);
+        s.setShift(shift);
+        s.setCancelFlag(&cancel);
+        s.setProgress(progress);
+        return s;
+    }
+};
+
+/// The files of a comparison, reopened for a task; none outside comparison
+/// mode or when one cannot be reopened.
+std::shared_ptr<const ScanPair> reopenPair(const DumpState& st)
 {
-    if (!state_.comparing())
-        return std::nullopt;
-    const dump::Panel& a = state_.panel[0];
-    const dump::Panel& b = state_.panel[1];
-    compare::DiffScan scan(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, blockSize);
-    scan.nameFiles(platform::fileLabel(state_.slot[0].fileName), platform::fileLabel(state_.slot[1].fileName));
-    scan.setShift(state_.shift);
-    return scan;
+    if (!st.comparing())
+        return nullptr;
+    auto pair = std::make_shared<const ScanPair>(st);
+    return pair->ok() ? pair : nullptr;
 }
 
-void Viewer::FinishDiffSearch(const compare::RunSearch& found)
+} // namespace
+
+template <class Answer>
+void Viewer::runHere(const std::function<std::optional<Task<Answer>>()>& build)
 {
-    if (found.cancelled())
-        return;
-    // The shared offset stays below slot 0's length, so a run that starts
-    // at or past it cannot be shown.
-    if (!state_.comparing() || !found.found() || found.start >= state_.panel[0].fileLen) {
+    auto task = build();
+    if (!task) {
         frontend_.beep();
         return;
     }
-    // Two rows above the stop's first row show where it comes from.
-    state_.slot[0].offset = std::max(PagePlacement::pageShowing(found.start), state_.sharedFloor());
-    // The cursor goes to the difference itself, in the file it stands in.
-    const int s = state_.cursor.placed() ? state_.cursor.slot : 0;
-    placeCursor(s, s == 0 ? found.start : platform::checkedAdd(found.start, state_.shift));
-    redraw(0);
+    try {
+        task->runHere();
+    } catch (...) {
+        if (!retryAfter(std::current_exception()))
+            return;
+        if (auto again = build())
+            again->runHere();
+        else
+            frontend_.beep();
+    }
+}
+
+bool Viewer::retryAfter(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const platform::IoError&) {
+        // A file that changed length during the run: run again on its new
+        // length; any other read error is the caller's to report.
+        if (!takeNewLengths())
+            throw;
+    }
+    return true;
+}
+
+std::optional<Task<compare::RunSearch>> Viewer::differenceTask(bool forward, std::size_t block)
+{
+    takeNewLengths(); // the search reads the lengths the files have now
+    auto files = reopenPair(state_);
+    if (!files)
+        return std::nullopt;
+    const std::int64_t top = state_.slot[0].offset;
+    const std::int64_t page = state_.panel[0].pageSize;
+    Task<compare::RunSearch> task;
+    task.run = [files, top, page, forward, block](const std::atomic<bool>& cancel, const Progress& progress) {
+        compare::DiffScan scan = files->scan(block, cancel, progress);
+        return forward ? compare::Stops::next(scan, top, page, PagePlacement::kRowsAbove)
+                       : compare::Stops::previous(scan, top, PagePlacement::kRowsAbove);
+    };
+    task.finish = [this](const compare::RunSearch& found) {
+        if (found.cancelled())
+            return;
+        // The shared offset stays below slot 0's length, so a run that
+        // starts at or past it cannot be shown.
+        if (!state_.comparing() || !found.found() || found.start >= state_.panel[0].fileLen) {
+            frontend_.beep();
+            return;
+        }
+        state_.slot[0].offset = std::max(PagePlacement::pageShowing(found.start), state_.sharedFloor());
+        // The cursor goes to the difference itself, in the file it stands in.
+        const int s = state_.cursor.placed() ? state_.cursor.slot : 0;
+        placeCursor(s, s == 0 ? found.start : platform::checkedAdd(found.start, state_.shift));
+        redraw(0);
+    };
+    return task;
+}
+
+std::optional<Task<compare::DiffCount>> Viewer::countTask() const
+{
+    auto files = reopenPair(state_);
+    if (!files)
+        return std::nullopt;
+    Task<compare::DiffCount> task;
+    task.run = [files](const std::atomic<bool>& cancel, const Progress&) {
+        return files->scan(compare::DiffScan::kDefaultBlock, cancel, {}).count();
+    };
+    return task;
+}
+
+std::optional<Task<compare::FindResult>> Viewer::findTask(int slot, const std::string& bytes, bool ignoreCase,
+                                                          bool forward, std::int64_t from, std::size_t block)
+{
+    auto file = std::make_shared<const platform::ReopenedFile>(state_.panel[slot].handle.fd());
+    if (file->fd() < 0)
+        return std::nullopt;
+    const std::int64_t length = state_.panel[slot].fileLen;
+    const std::string name = platform::fileLabel(state_.slot[slot].fileName);
+    Task<compare::FindResult> task;
+    task.run = [=](const std::atomic<bool>& cancel, const Progress& progress) {
+        compare::Finder finder(file->fd(), length, bytes, ignoreCase, block);
+        finder.nameFile(name);
+        finder.setCancelFlag(&cancel);
+        finder.setProgress(progress);
+        return forward ? finder.next(from) : finder.prev(from);
+    };
+    task.finish = [this, slot, length = static_cast<std::int64_t>(bytes.size())](const compare::FindResult& found) {
+        if (found.cancelled())
+            return;
+        if (!found.found() || !showMatch(slot, found.offset, length))
+            frontend_.beep();
+    };
+    return task;
+}
+
+std::optional<Task<Viewer::ResyncSearch>> Viewer::resyncTask(std::size_t block)
+{
+    takeNewLengths();
+    auto files = reopenPair(state_);
+    if (!files)
+        return std::nullopt;
+    const std::int64_t top = state_.slot[0].offset;
+    Task<ResyncSearch> task;
+    task.run = [files, top, block](const std::atomic<bool>& cancel, const Progress& progress) {
+        // The first difference from the top of the page may lie far away:
+        // that scan reports progress and stops when cancelled.
+        std::int64_t first = -1;
+        compare::DiffScan scan = files->scan(block, cancel, progress);
+        const compare::ScanStatus status = scan.forEachRun(top, [&](const compare::DiffRun& run, const compare::RunHead&) {
+            first = run.start;
+            return false;
+        });
+        if (status == compare::ScanStatus::Cancelled)
+            return ResyncSearch{compare::ScanStatus::Cancelled, std::nullopt};
+        if (first < 0 || first >= files->lenA)
+            return ResyncSearch{};
+        auto found = compare::resyncFiles(files->a.fd(), files->lenA, files->b.fd(), files->lenB, first, files->shift);
+        return ResyncSearch{found ? compare::ScanStatus::Found : compare::ScanStatus::NoRun, found};
+    };
+    task.finish = [this](const ResyncSearch& answer) {
+        if (answer.status == compare::ScanStatus::Cancelled)
+            return;
+        if (!state_.comparing() || !answer.found) {
+            frontend_.beep();
+            return;
+        }
+        state_.shift = answer.found->shift;
+        state_.slot[0].offset = std::max(PagePlacement::pageShowing(answer.found->at), state_.sharedFloor());
+        redraw(0);
+        frontend_.shiftChanged();
+    };
+    return task;
 }
 
 void Viewer::nextDifference()
 {
-    searchDiff(true);
+    runHere<compare::RunSearch>([this] { return differenceTask(true); });
 }
 
 void Viewer::previousDifference()
 {
-    searchDiff(false);
+    runHere<compare::RunSearch>([this] { return differenceTask(false); });
 }
 
-void Viewer::searchDiff(bool forward)
+void Viewer::resynchronise()
 {
-    takeNewLengths();
-    auto search = [&] {
-        auto scan = diffScan();
-        if (!scan)
-            return compare::RunSearch{};
-        return forward ? compare::Stops::next(*scan, state_.slot[0].offset, state_.panel[0].pageSize, PagePlacement::kRowsAbove)
-                       : compare::Stops::previous(*scan, state_.slot[0].offset, PagePlacement::kRowsAbove);
-    };
-    compare::RunSearch found;
-    try {
-        found = search();
-    } catch (const platform::IoError&) {
-        // A file that changed length during the scan: search again on its
-        // new length; any other read error is the caller's to report.
-        if (!takeNewLengths())
-            throw;
-        found = search();
-    }
-    FinishDiffSearch(found);
+    runHere<ResyncSearch>([this] { return resyncTask(); });
 }
 
 void Viewer::shiftBy(std::int64_t n)
@@ -450,32 +585,6 @@ void Viewer::shiftBy(std::int64_t n)
         return;
     }
     setShift(shift);
-}
-
-void Viewer::resynchronise()
-{
-    takeNewLengths();
-    auto scan = diffScan();
-    std::int64_t first = -1;
-    if (scan)
-        scan->forEachRun(state_.slot[0].offset, [&](const compare::DiffRun& run, const compare::RunHead&) {
-            first = run.start;
-            return false;
-        });
-    std::optional<compare::Resync> found;
-    if (first >= 0 && first < state_.panel[0].fileLen) {
-        const dump::Panel& a = state_.panel[0];
-        const dump::Panel& b = state_.panel[1];
-        found = compare::resyncFiles(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, first, state_.shift);
-    }
-    if (!found) {
-        frontend_.beep();
-        return;
-    }
-    state_.shift = found->shift;
-    state_.slot[0].offset = std::max(PagePlacement::pageShowing(found->at), state_.sharedFloor());
-    redraw(0);
-    frontend_.shiftChanged();
 }
 
 void Viewer::resetShift()

@@ -4,10 +4,16 @@
 #include "dump/PageHit.h"
 #include "dump/SelectionText.h"
 #include "compare/DiffScan.h"
+#include "compare/Finder.h"
+#include "compare/Resync.h"
 #include "viewer/DumpState.h"
 #include "viewer/Frontend.h"
+#include "viewer/Task.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,27 +124,55 @@ public:
     /// From the first difference at or after the top of the page: the
     /// nearest shift at which the files agree again (compare::findResync),
     /// applied, and the page where they agree again; beeps and changes
-    /// nothing when there is none.
+    /// nothing when there is none. Runs resyncTask here.
     void resynchronise();
 
     // --- Differences and go-to ------------------------------------------
     /// Comparison mode: moves the shared offset to the page of the next /
     /// previous difference stop (see compare::Stops) and redraws both
-    /// panels; beeps when there is none that slot 0 can show. Outside comparison mode: only the beep.
-    /// Blocks until the search ends; see diffScan() for running it elsewhere.
+    /// panels; beeps when there is none that slot 0 can show. Outside
+    /// comparison mode: only the beep. Runs differenceTask here.
     void nextDifference();
     void previousDifference();
-    /// A scan over both slots' open files for a search off this thread, or
-    /// nothing outside comparison mode. The files must stay open while it
-    /// runs; hand its answer back with FinishDiffSearch on this thread.
-    std::optional<compare::DiffScan> diffScan(std::size_t blockSize = compare::DiffScan::kDefaultBlock) const;
-    /// Applies a search's answer: a stop that slot 0 can show is drawn on
-    /// its page (PagePlacement::pageShowing); no run (or one past slot 0's end), or
-    /// not comparing, beeps; a cancelled search changes nothing.
-    void FinishDiffSearch(const compare::RunSearch& found);
     /// The go-to dialog's text: moves as moveTo does and returns nothing, or
     /// returns the message to show and changes nothing.
     std::optional<std::string> goTo(const std::string& text);
+
+    // --- Long operations -------------------------------------------------
+    // Each builds a task (see Task) that reads the files on descriptors of
+    // its own; none when there is nothing to work on, and a command then
+    // beeps. Builders that search take the files' new lengths first.
+
+    /// What resynchronising found: where the files agree again, or none.
+    struct ResyncSearch {
+        compare::ScanStatus status = compare::ScanStatus::NoRun; ///< Found, NoRun or Cancelled
+        std::optional<compare::Resync> found;
+    };
+    /// Next (forward) or previous difference stop from the page shown, read
+    /// in blocks of `block` bytes. finish moves the shared offset to the
+    /// stop's page (PagePlacement) and redraws both panels, or beeps when
+    /// there is none that slot 0 can show. None outside comparison mode or
+    /// when a file cannot be reopened.
+    std::optional<Task<compare::RunSearch>> differenceTask(bool forward,
+                                                           std::size_t block = compare::DiffScan::kDefaultBlock);
+    /// The count of differing bytes under the shift; finish is the
+    /// caller's. None as for differenceTask.
+    std::optional<Task<compare::DiffCount>> countTask() const;
+    /// The match of bytes in slot's file that starts at `from` or later
+    /// (forward), or the last one before `from`. finish shows it (showMatch)
+    /// or beeps. None when slot's file cannot be reopened.
+    std::optional<Task<compare::FindResult>> findTask(int slot, const std::string& bytes, bool ignoreCase, bool forward,
+                                                      std::int64_t from,
+                                                      std::size_t block = compare::Finder::kDefaultBlock);
+    /// From the first difference at or after the top of the page, the
+    /// nearest shift at which the files agree again. finish applies it and
+    /// shows the page where they agree again, or beeps when there is none.
+    /// None as for differenceTask.
+    std::optional<Task<ResyncSearch>> resyncTask(std::size_t block = compare::DiffScan::kDefaultBlock);
+    /// A task's run failed: when a file has changed length since the task
+    /// was built, takes the new lengths and returns true, and the caller
+    /// builds the task anew and runs it again; any other failure is thrown on.
+    bool retryAfter(std::exception_ptr failure);
 
     // --- Find ------------------------------------------------------------
     /// Makes the found match [at, at + length) of slot's file the selection
@@ -215,8 +249,10 @@ private:
     /// The slot that moves and go-to work on: slot 0 when loaded (also the
     /// shared offset of comparison mode), else slot 1; -1 with none.
     int currentSlot() const;
-    /// nextDifference / previousDifference.
-    void searchDiff(bool forward);
+    /// Runs the task that build makes here, built anew once if a file
+    /// changed length meanwhile; a command with nothing to work on beeps.
+    template <class Answer>
+    void runHere(const std::function<std::optional<Task<Answer>>()>& build);
     void setShift(std::int64_t shift);
     /// Redraws whatever the current mode shows at the stored offsets; a page
     /// that came up short of the length known (the file shrank meanwhile)

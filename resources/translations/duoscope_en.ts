@@ -138,6 +138,10 @@
         <translation>Looking for the previous difference...</translation>
     </message>
     <message>
+        <source>ファイルが再び一致する位置を探しています...</source>
+        <translation>Looking for where the files agree again...</translation>
+    </message>
+    <message>
         <source>Go to</source>
         <translation>Go to</translation>
     </message>

@@ -139,6 +139,46 @@ private slots:
         QVERIFY(form->errors.isEmpty());
     }
 
+    void resynchronisingRunsAsAJobThatCancelLeavesAsItWas()
+    {
+        // The first difference lies 2 MiB past the page: one byte inserted
+        // into the second file before a tail both share.
+        TempDir dir;
+        const std::string fill(1 << 21, 'c');
+        const std::string tail = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!@";
+        auto form = makeForm({dir.write("a", fill + tail), dir.write("b", fill + "X" + tail)});
+        auto& commands = form->diffCommands();
+        commands.progressDelayMs = 0;
+        commands.searchBlock = 1; // a byte a read: slow enough to see the dialog
+        QTimer canceller;
+        bool sawDialog = false;
+        QObject::connect(&canceller, &QTimer::timeout, [&] {
+            if (auto* d = form->findChild<QProgressDialog*>(QStringLiteral("ResyncProgress")); d && d->isVisible()) {
+                sawDialog = true;
+                if (auto* button = d->findChild<QPushButton*>())
+                    button->click(); // as the user does
+            }
+        });
+        canceller.start(10);
+        form->viewer().state().slot[0].offset = 5;
+        runCommand(*form, "Resync1");
+        canceller.stop();
+        QVERIFY(sawDialog);
+        QCOMPARE(offset(*form), std::int64_t{5});
+        QCOMPARE(form->viewer().state().shift, std::int64_t{0});
+        QCOMPARE(form->beeps, 0);
+        QVERIFY(form->errors.isEmpty());
+        QTRY_VERIFY(!form->findChild<QProgressDialog*>(QStringLiteral("ResyncProgress")));
+
+        // Left alone it lines the files up: the lower one is a byte ahead
+        // from the insertion on, shown two rows below the page's top.
+        commands.searchBlock = compare::DiffScan::kDefaultBlock;
+        runCommand(*form, "Resync1");
+        QCOMPARE(form->viewer().state().shift, std::int64_t{1});
+        QCOMPARE(offset(*form), std::int64_t{(1 << 21) - 0x20});
+        QVERIFY(form->errors.isEmpty());
+    }
+
     void closingDuringASearchCancelsItAndClosesAtOnce()
     {
         TempDir dir;

@@ -166,7 +166,7 @@ TEST(DiffCommands, OutsideComparisonModeOnlyBeep)
     c.v.nextDifference();
     c.v.previousDifference();
     EXPECT_EQ(c.ui.beeps, 2);
-    EXPECT_FALSE(c.v.diffScan().has_value());
+    EXPECT_FALSE(c.v.differenceTask(true).has_value());
 
     c.v.openInto(0, c.dir.write("one.bin", std::string(1000, 'a')));
     c.v.stepForward(16);
@@ -176,7 +176,7 @@ TEST(DiffCommands, OutsideComparisonModeOnlyBeep)
     EXPECT_EQ(c.ui.beeps, 4);
     EXPECT_EQ(c.offset(), 16);
     EXPECT_EQ(c.ui.drawCount(0), 0u);
-    EXPECT_FALSE(c.v.diffScan().has_value());
+    EXPECT_FALSE(c.v.differenceTask(true).has_value());
 }
 
 // --- The building blocks the window runs off its thread --------------------
@@ -187,13 +187,11 @@ TEST(DiffSearchSteps, ACancelledSearchLeavesEverythingAsItWas)
     c.load(8192, 8192, {{8000, 8001}});
     c.at(100);
     std::atomic<bool> cancel{false};
-    auto scan = c.v.diffScan(64);
-    ASSERT_TRUE(scan.has_value());
-    scan->setCancelFlag(&cancel);
-    scan->setProgress([&](std::int64_t, std::int64_t) { cancel = true; });
-    const RunSearch r = scan->nextRunStart(c.offset());
+    auto task = c.v.differenceTask(true, 64);
+    ASSERT_TRUE(task.has_value());
+    const RunSearch r = task->run(cancel, [&](std::int64_t, std::int64_t) { cancel = true; });
     ASSERT_TRUE(r.cancelled());
-    c.v.FinishDiffSearch(r);
+    task->finish(r);
     EXPECT_EQ(c.offset(), 100);
     EXPECT_EQ(c.ui.beeps, 0);
     EXPECT_EQ(c.ui.drawCount(0), 0u);
@@ -204,9 +202,9 @@ TEST(DiffSearchSteps, AFoundRunIsAppliedLikeNext)
 {
     Compare c;
     c.load(8192, 8192, {{8000, 8001}});
-    auto scan = c.v.diffScan(64);
-    ASSERT_TRUE(scan.has_value());
-    c.v.FinishDiffSearch(scan->nextRunStart(c.offset()));
+    auto task = c.v.differenceTask(true, 64);
+    ASSERT_TRUE(task.has_value());
+    task->runHere();
     EXPECT_EQ(c.offset(), 0x1F20); // 8000 is $1F40, a row start: two rows above
     EXPECT_EQ(c.shown(0), " 0001F20:");
     EXPECT_EQ(c.shown(1), " 0001F20:");
@@ -216,8 +214,10 @@ TEST(DiffSearchSteps, AnAnswerPastTheFirstFilesEndBeeps)
 {
     Compare c;
     c.load(600, 1000, {});
-    c.v.FinishDiffSearch(RunSearch{ScanStatus::Found, 600});
-    c.v.FinishDiffSearch(RunSearch{});
+    auto task = c.v.differenceTask(true);
+    ASSERT_TRUE(task.has_value());
+    task->finish(RunSearch{ScanStatus::Found, 600});
+    task->finish(RunSearch{});
     EXPECT_EQ(c.ui.beeps, 2);
     EXPECT_EQ(c.offset(), 0);
     EXPECT_EQ(c.ui.drawCount(0), 0u);
@@ -239,19 +239,17 @@ TEST(DiffCommandsLarge, SparseFilesOfSixGiB)
     {
         std::atomic<bool> cancel{false};
         std::int64_t lastDone = 0;
-        auto scan = c.v.diffScan();
-        ASSERT_TRUE(scan.has_value());
-        scan->setCancelFlag(&cancel);
-        scan->setProgress([&](std::int64_t done, std::int64_t) {
+        auto task = c.v.differenceTask(true);
+        ASSERT_TRUE(task.has_value());
+        const RunSearch r = task->run(cancel, [&](std::int64_t done, std::int64_t) {
             lastDone = done;
             if (done >= (std::int64_t{1} << 30))
                 cancel = true;
         });
-        const RunSearch r = scan->nextRunStart(c.offset());
         EXPECT_TRUE(r.cancelled());
         EXPECT_GE(lastDone, std::int64_t{1} << 30);
         EXPECT_LT(lastDone, at);
-        c.v.FinishDiffSearch(r);
+        task->finish(r);
         EXPECT_EQ(c.offset(), 0);
         EXPECT_EQ(c.ui.beeps, 0);
         EXPECT_EQ(c.ui.drawCount(0), 0u);

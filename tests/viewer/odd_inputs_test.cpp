@@ -71,9 +71,9 @@ TEST(OddInputs, PseudoFilesAgainstEachOtherAndAgainstACopy)
             EXPECT_EQ(f.v.state().panel[s].fileLen, len) << c.name;
             EXPECT_NE(f.ui.status[s].find(" (" + std::to_string(len) + " / $"), std::string::npos) << f.ui.status[s];
         }
-        auto scan = f.v.diffScan();
-        ASSERT_TRUE(scan) << c.name;
-        EXPECT_EQ(scan->count().differing, differingBytes(c.firstContent, c.secondContent)) << c.name;
+        auto count = f.v.countTask();
+        ASSERT_TRUE(count) << c.name;
+        EXPECT_EQ(count->runHere().differing, differingBytes(c.firstContent, c.secondContent)) << c.name;
         // Back from the second page: a difference's page on a row start
         // before it, or a beep when the files are the same.
         f.v.moveTo(std::min<std::int64_t>(0x100, f.v.state().panel[0].fileLen - 1));
