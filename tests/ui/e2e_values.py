@@ -24,7 +24,8 @@ from e2e_window import (SKIP, Display, Session, main_window, missing_tools, runn
 CURSOR = bytes((0, 90, 220))        # the cursor's frame
 DIFFERS = bytes((255, 225, 225))    # the ground of a differing row in the panel
 UNIT, PITCH = 10, 20                # the dump font's grid at the default size
-PANEL_LEFT, PANEL_TOP, LOWER_TOP = 4, 36, 440
+PANEL_LEFT, PANEL_TOP, BODY_TOP = 4, 36, 32  # the body's white starts 32 pixels into a panel
+WHITE, SILVER = bytes((255, 255, 255)), bytes((192, 192, 192))
 CONVERTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'xwd2png.py')
 
 
@@ -42,13 +43,24 @@ class Window:
         self.id = main_window(s)
         wait_for('the window to be painted', lambda: s.painted(self.id))
         self.bar = s.control_bar_top(self.id)
+        self.tops = self.panel_tops()
+
+    def panel_tops(self):
+        """Each panel's top: found from where its white body starts, below
+        the upper status line for the lower panel."""
+        _, _, rows = self.rows()
+        x = 3 * (PANEL_LEFT + 2)
+        upper = self.bar + PANEL_TOP
+        status = next(y for y in range(upper + BODY_TOP, len(rows)) if rows[y][x:x + 3] == SILVER)
+        body = next(y for y in range(status, len(rows)) if rows[y][x:x + 3] == WHITE)
+        return upper, body - BODY_TOP
 
     def rows(self):
         return xwd2png.read_xwd(self.s.run('xwd', '-id', self.id, '-silent').stdout)
 
     def cell(self, k, lower=False):
         """The window pixel at the left edge's middle of page byte k's cell."""
-        top = self.bar + (LOWER_TOP if lower else PANEL_TOP)
+        top = self.tops[1 if lower else 0]
         return (PANEL_LEFT + 10 * UNIT + 3 * UNIT * (k % 16), top + 28 + PITCH // 2 + (k // 16) * PITCH + PITCH // 2)
 
     def frame(self, rows, k, lower=False):
