@@ -371,6 +371,8 @@ void MainWindow::showValuesPanel(bool shown, bool chosen)
     placeControls();
     if (isVisible())
         keepOnScreen(this);
+    if (shown)
+        viewer_.drawCursor(); // the bytes it reads are those framed
     cursorMoved();
 }
 

@@ -693,6 +693,7 @@ void Viewer::pressAt(int slot, int x, int y, bool extend)
     }
     setSelection(slot, *hit, *hit);
     placeCursor(slot, hit->start);
+    state_.cursor.drawn = true;
     redrawShown();
 }
 
@@ -769,7 +770,15 @@ void Viewer::copySelection(dump::CopyFormat format)
 
 void Viewer::placeCursor(int slot, std::int64_t at)
 {
-    state_.cursor = Cursor{slot, at, shownOffset(state_, slot)};
+    state_.cursor = Cursor{slot, at, shownOffset(state_, slot), state_.cursor.drawn};
+}
+
+void Viewer::drawCursor()
+{
+    if (state_.cursor.drawn)
+        return;
+    state_.cursor.drawn = true;
+    redrawShown();
 }
 
 void Viewer::markCursor()
@@ -787,6 +796,8 @@ void Viewer::markCursor()
     for (int s = 0; s < 2; ++s) {
         dump::CursorMark& mark = state_.panel[s].cursor;
         mark = {};
+        if (!c.drawn)
+            continue;
         if (c.placed() && s == c.slot)
             mark = {c.at, false};
         else if (other)
@@ -826,6 +837,7 @@ void Viewer::moveCursor(std::int64_t delta)
     }
     offset = next;
     placeCursor(c.slot, to);
+    state_.cursor.drawn = true;
     redraw(moving);
 }
 

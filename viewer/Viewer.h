@@ -235,6 +235,9 @@ public:
     /// changes nothing when that would leave its file, or need a page that
     /// the window cannot show (past the upper file's end when comparing).
     void moveCursor(std::int64_t delta);
+    /// Draws the cursor on the panels from now on (the values panel reads
+    /// it); the panels are drawn again.
+    void drawCursor();
 
     // --- Clipboard -------------------------------------------------------
     void copyPage(int slot);
