@@ -34,8 +34,9 @@ static_assert([] {
 /// image on the way.
 class DrawSink {
 public:
-    DrawSink(Canvas& canvas, const text::TextCodec& codec, const PanelGrid& grid, ByteSpan mark)
-        : canvas_(canvas), codec_(&codec), grid_(grid), image_(codec), mark_(mark)
+    DrawSink(Canvas& canvas, const text::TextCodec& codec, const PanelGrid& grid, ByteSpan mark, std::int64_t offset,
+             const PageStyles& styles)
+        : canvas_(canvas), codec_(&codec), grid_(grid), image_(codec), mark_(mark), offset_(offset), styles_(styles)
     {
     }
 
@@ -51,12 +52,12 @@ public:
         const int digits = static_cast<int>(end - label) - 2; // a space before, a colon after
         canvas_.textOut(grid_.addressX(digits), y, std::string(static_cast<const char*>(label), end));
         for (int k = 0; k < row.cells; ++k) {
-            const bool marked = mark_.holds(address + k);
-            if (marked)
+            const CellStyle& style = styles_[address - offset_ + k];
+            if (style.selected)
                 canvas_.setBrushColour(Colour::Found);
-            canvas_.setFontColour(CellColour(bytes[k]));
+            canvas_.setFontColour(style.font);
             canvas_.textOut(grid_.cellX(k), y, platform::byteHex(bytes[k]));
-            if (marked)
+            if (style.selected)
                 canvas_.setBrushColour(Colour::White);
         }
         canvas_.setFontColour(Colour::Black);
@@ -118,6 +119,8 @@ private:
     std::int64_t row_ = 0;
     TextImage image_;
     ByteSpan mark_;
+    std::int64_t offset_;      ///< the page's first byte
+    const PageStyles& styles_; ///< its cells' styles
 };
 
 } // namespace
@@ -142,19 +145,30 @@ PanelGrid pageGrid(Canvas& canvas, std::int64_t offset, std::int64_t bytes)
     return measureGrid(canvas, pageAddressDigits(offset, bytes));
 }
 
-bool drawPageBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::int64_t offset)
+bool readPage(Panel& panel, int index, DisplayPort& port, std::int64_t offset)
 {
     if (panel.handle.seek(offset) < 0) {
         port.showError(index == 0 ? "File-1 Open error." : "File-2 Open error.");
         return false;
     }
-    Canvas& canvas = port.panelCanvas(index);
     if (panel.pageSize < 0 || panel.pageSize > static_cast<std::int32_t>(panel.pageBuf.size()))
         throw std::out_of_range("Range check error");
-    // Read first: the page's widest address decides where the cells stand.
-    const std::int64_t got = panel.handle.read(panel.pageBuf.data(), panel.pageSize);
-    panel.readLen = got;
+    panel.readLen = panel.handle.read(panel.pageBuf.data(), panel.pageSize);
     panel.pageOffset = offset;
+    return true;
+}
+
+PageStyles aloneStyles(const Panel& panel)
+{
+    return PageStyles(panel.pageBuf.data(), panel.readLen, panel.pageOffset, panel.mark);
+}
+
+void drawPage(Panel& panel, int index, DisplayPort& port, int panelHeight, const PageStyles& styles)
+{
+    Canvas& canvas = port.panelCanvas(index);
+    const std::int64_t offset = panel.pageOffset;
+    const std::int64_t got = panel.readLen;
+    // The page's widest address decides where the cells stand.
     const PanelGrid grid = pageGrid(canvas, offset, got);
 
     canvas.setTextCodec(*panel.codec);
@@ -163,11 +177,18 @@ bool drawPageBody(Panel& panel, int index, DisplayPort& port, int panelHeight, s
     canvas.fillRect(body.left, body.top, body.right, body.bottom);
     canvas.setFontColour(Colour::Black);
 
-    DrawSink sink(canvas, *panel.codec, grid, panel.mark);
+    DrawSink sink(canvas, *panel.codec, grid, panel.mark, offset, styles);
     walkPage(*panel.codec, panel.pageBuf.data(), got, offset, panel.pageSize, sink);
     panel.copyText = sink.image();
 
     port.enableCopy(index);
+}
+
+bool drawPageBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::int64_t offset)
+{
+    if (!readPage(panel, index, port, offset))
+        return false;
+    drawPage(panel, index, port, panelHeight, aloneStyles(panel));
     return true;
 }
 
