@@ -58,7 +58,7 @@ bool Display::drawComparison(std::int64_t upperOffset, std::int64_t lowerOffset)
 
     if (a.fileLen != b.fileLen) {
         if (state_.lenNoticeCount < 1)
-            port_.setBanner(Colour::Red, lengthNoticeText());
+            port_.showLengthNotice();
         if (state_.lenNoticeCount < std::numeric_limits<std::int32_t>::max())
             ++state_.lenNoticeCount; // only "below 1" matters; never wrap back to it
     }

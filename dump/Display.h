@@ -8,7 +8,8 @@
 
 namespace dump {
 
-/// The banner's notice that the two files differ in length (CP932).
+/// The banner's notice that the two files differ in length, as the
+/// classic window writes it (CP932).
 std::string lengthNoticeText();
 
 /// What the display routines share: both panels and the comparison's record.
