@@ -8,6 +8,7 @@
 #include "compare/Resync.h"
 #include "viewer/DumpState.h"
 #include "viewer/Frontend.h"
+#include "viewer/StatusText.h"
 #include "viewer/Task.h"
 
 #include <cstddef>
@@ -31,12 +32,6 @@ struct WheelModifiers {
 /// Bytes one wheel event moves for the held set: the exact set counts, and a
 /// held mouse button always gives the default 16.
 std::int32_t wheelStep(const WheelModifiers& mods);
-
-/// The status line of a slot (UTF-8, as a name may hold characters that code
-/// page 932 lacks): a space, the path with every character and its ASCII
-/// letters upper-cased, then the length in decimal and hexadecimal,
-/// " (70000 / $11170 バイト)".
-std::string statusText(const std::string& path, std::int64_t length);
 
 /// A shift as the window shows it: sign, hexadecimal, then decimal,
 /// "+$10 (+16)", "-$3 (-3)".
