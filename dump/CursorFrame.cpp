@@ -24,13 +24,10 @@ PixelRect textUnderline(const PanelGrid& grid, std::int64_t row, const text::Tex
     return {left, bottom - line, left + c.span * grid.unit(), bottom};
 }
 
-void drawCursorFrame(Canvas& canvas, const PanelGrid& grid, const Panel& panel)
+void drawCellFrame(Canvas& canvas, const PanelGrid& grid, std::int64_t row, int c, int line)
 {
-    const std::int64_t k = panel.cursor.at - panel.pageOffset;
-    if (panel.cursor.at < 0 || k < 0 || k >= panel.readLen)
-        return;
     canvas.setBrushColour(Colour::Cursor);
-    for (const PixelRect& r : cellFrame(grid, k, panel.cursor.counterpart ? kCounterpartLine : kCursorLine))
+    for (const PixelRect& r : cellFrame(grid, row * 16 + c, line))
         canvas.fillRect(r.left, r.top, r.right, r.bottom);
     canvas.setBrushColour(Colour::White);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dump/Canvas.h"
-#include "dump/Panel.h"
 #include "dump/PanelGrid.h"
 #include "text/TextCodec.h"
 
@@ -25,8 +24,7 @@ std::array<PixelRect, 4> cellFrame(const PanelGrid& grid, std::int64_t k, int li
 /// the cells it stands on, at the bottom of the row's band.
 PixelRect textUnderline(const PanelGrid& grid, std::int64_t row, const text::TextChar& c, int line);
 
-/// Frames the hex cell of the panel's cursor mark when the page it last
-/// drew (at pageOffset, readLen bytes) holds it; draws nothing otherwise.
-void drawCursorFrame(Canvas& canvas, const PanelGrid& grid, const Panel& panel);
+/// Frames hex cell c of page row `row` with lines `line` pixels wide.
+void drawCellFrame(Canvas& canvas, const PanelGrid& grid, std::int64_t row, int c, int line);
 
 } // namespace dump

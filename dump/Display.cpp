@@ -1,10 +1,8 @@
 #include "dump/Display.h"
 
-#include "dump/CursorFrame.h"
 #include "dump/PageRenderer.h"
 #include "dump/PanelHeader.h"
 #include "platform/Cp932.h"
-#include "platform/HexText.h"
 
 #include <algorithm>
 #include <limits>
@@ -16,20 +14,6 @@ std::string lengthNoticeText()
     static const std::string text = platform::sj("  ファイル長が相違しています。");
     return text;
 }
-
-namespace {
-
-/// A hex cell drawn again, on the Found ground when it is selected.
-void cellOnGround(Canvas& canvas, bool marked, int x, int y, std::uint8_t b)
-{
-    if (marked)
-        canvas.setBrushColour(Colour::Found);
-    canvas.textOut(x, y, platform::byteHex(b));
-    if (marked)
-        canvas.setBrushColour(Colour::White);
-}
-
-} // namespace
 
 void Display::header(int panel, std::int64_t offset)
 {
@@ -43,49 +27,38 @@ void Display::header(int panel, std::int64_t offset)
 bool Display::drawPanel(int panel, std::int64_t offset)
 {
     header(panel, offset);
-    const Panel& p = state_.panel[panel];
-    if (!drawPageBody(state_.panel[panel], panel, port_, state_.panelHeight, offset))
-        return false;
-    Canvas& canvas = port_.panelCanvas(panel);
-    drawCursorFrame(canvas, pageGrid(canvas, offset, p.readLen), p);
-    return true;
+    return drawPageBody(state_.panel[panel], panel, port_, state_.panelHeight, offset);
 }
 
-bool Display::drawComparison(std::int64_t offset, std::int64_t offset2)
+bool Display::drawComparison(std::int64_t upperOffset, std::int64_t lowerOffset)
 {
-    Canvas& upper = port_.panelCanvas(0);
-    Canvas& lower = port_.panelCanvas(1);
-    header(0, offset);
-    header(1, offset2);
-
-    for (int p = 0; p < 2; ++p) {
-        if (!drawPageBody(state_.panel[p], p, port_, state_.panelHeight, p == 0 ? offset : offset2)) {
-            port_.showError("File Open error.");
-            return false;
-        }
+    header(0, upperOffset);
+    header(1, lowerOffset);
+    Panel& a = state_.panel[0];
+    Panel& b = state_.panel[1];
+    if (!readPage(a, 0, port_, upperOffset)) {
+        port_.showError("File Open error.");
+        return false;
+    }
+    if (!readPage(b, 1, port_, lowerOffset)) {
+        drawPage(a, 0, port_, state_.panelHeight, aloneStyles(a));
+        port_.showError("File Open error.");
+        return false;
     }
 
-    const Panel& a = state_.panel[0];
-    const Panel& b = state_.panel[1];
+    // Every cell's style is decided first, so each panel is drawn once, on
+    // its own grid (one page may reach a longer address than the other).
     state_.compareLen = std::min(a.readLen, b.readLen);
-    // Each page on its own grid: one may reach a longer address than the other.
-    const PanelGrid gridA = pageGrid(upper, offset, a.readLen);
-    const PanelGrid gridB = pageGrid(lower, offset2, b.readLen);
-    for (std::int64_t i = 0; i < state_.compareLen; ++i) {
-        const auto idx = static_cast<std::size_t>(i);
-        const Colour c = a.pageBuf.at(idx) == b.pageBuf.at(idx) ? Colour::Black : Colour::Red;
-        upper.setFontColour(c);
-        lower.setFontColour(c);
-        cellOnGround(upper, a.mark.holds(offset + i), gridA.byteX(i), gridA.byteY(i), a.pageBuf.at(idx));
-        cellOnGround(lower, b.mark.holds(offset2 + i), gridB.byteX(i), gridB.byteY(i), b.pageBuf.at(idx));
-    }
-    // Last, so that no cell drawn again covers a part of the frames.
-    drawCursorFrame(upper, gridA, a);
-    drawCursorFrame(lower, gridB, b);
+    PageStyles upper = aloneStyles(a);
+    PageStyles lower = aloneStyles(b);
+    upper.compareWith(a.pageBuf.data(), b.pageBuf.data(), state_.compareLen);
+    lower.compareWith(b.pageBuf.data(), a.pageBuf.data(), state_.compareLen);
+    drawPage(a, 0, port_, state_.panelHeight, upper);
+    drawPage(b, 1, port_, state_.panelHeight, lower);
 
     if (a.fileLen != b.fileLen) {
         if (state_.lenNoticeCount < 1)
-            port_.setBanner(Colour::Red, lengthNoticeText());
+            port_.showLengthNotice();
         if (state_.lenNoticeCount < std::numeric_limits<std::int32_t>::max())
             ++state_.lenNoticeCount; // only "below 1" matters; never wrap back to it
     }

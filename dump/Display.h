@@ -8,7 +8,8 @@
 
 namespace dump {
 
-/// The banner's notice that the two files differ in length (CP932).
+/// The banner's notice that the two files differ in length, as the
+/// classic window writes it (CP932).
 std::string lengthNoticeText();
 
 /// What the display routines share: both panels and the comparison's record.
@@ -31,13 +32,14 @@ public:
     /// false after the renderer reported a failed seek.
     bool drawPanel(int panel, std::int64_t offset);
 
-    /// Both panels, the upper at offset and the lower at offset2 (the same
-    /// unless the files are shifted), byte k of one page against byte k of
-    /// the other redrawn black where equal and red where they differ, the length notice once after an open
+    /// Both panels, the upper page at upperOffset and the lower at
+    /// lowerOffset (the same unless the files are shifted), each on its own
+    /// grid, with byte k of one page against byte k of the other black where
+    /// equal and red where they differ; the length notice once after an open
     /// when the file lengths differ, and both copy commands enabled. False
     /// after a failure, which it reports with a second box of its own.
     bool drawComparison(std::int64_t offset) { return drawComparison(offset, offset); }
-    bool drawComparison(std::int64_t offset, std::int64_t offset2);
+    bool drawComparison(std::int64_t upperOffset, std::int64_t lowerOffset);
 
 private:
     /// The header of panel for a page at offset, its caption over the cells

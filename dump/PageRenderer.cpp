@@ -35,8 +35,10 @@ static_assert([] {
 /// image on the way.
 class DrawSink {
 public:
-    DrawSink(Canvas& canvas, const text::TextCodec& codec, const PanelGrid& grid, ByteSpan mark, CursorMark cursor)
-        : canvas_(canvas), codec_(&codec), grid_(grid), image_(codec), mark_(mark), cursor_(cursor)
+    DrawSink(Canvas& canvas, const text::TextCodec& codec, const PanelGrid& grid, ByteSpan mark, std::int64_t offset,
+             const PageStyles& styles, CursorMark cursor)
+        : canvas_(canvas), codec_(&codec), grid_(grid), image_(codec), mark_(mark), offset_(offset), styles_(styles),
+          cursor_(cursor)
     {
     }
 
@@ -52,13 +54,15 @@ public:
         const int digits = static_cast<int>(end - label) - 2; // a space before, a colon after
         canvas_.textOut(grid_.addressX(digits), y, std::string(static_cast<const char*>(label), end));
         for (int k = 0; k < row.cells; ++k) {
-            const bool marked = mark_.holds(address + k);
-            if (marked)
+            const CellStyle& style = styles_[address - offset_ + k];
+            if (style.selected)
                 canvas_.setBrushColour(Colour::Found);
-            canvas_.setFontColour(CellColour(bytes[k]));
+            canvas_.setFontColour(style.font);
             canvas_.textOut(grid_.cellX(k), y, platform::byteHex(bytes[k]));
-            if (marked)
+            if (style.selected)
                 canvas_.setBrushColour(Colour::White);
+            if (style.frame > 0)
+                drawCellFrame(canvas_, grid_, row_, k, style.frame);
         }
         canvas_.setFontColour(Colour::Black);
         std::string text(reinterpret_cast<const char*>(row.text), static_cast<std::size_t>(row.textLength));
@@ -139,7 +143,9 @@ private:
     std::int64_t row_ = 0;
     TextImage image_;
     ByteSpan mark_;
-    CursorMark cursor_;
+    std::int64_t offset_;      ///< the page's first byte
+    const PageStyles& styles_; ///< its cells' styles
+    CursorMark cursor_;        ///< underlined in the text column
 };
 
 } // namespace
@@ -164,19 +170,32 @@ PanelGrid pageGrid(Canvas& canvas, std::int64_t offset, std::int64_t bytes)
     return measureGrid(canvas, pageAddressDigits(offset, bytes));
 }
 
-bool drawPageBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::int64_t offset)
+bool readPage(Panel& panel, int index, DisplayPort& port, std::int64_t offset)
 {
     if (panel.handle.seek(offset) < 0) {
         port.showError(index == 0 ? "File-1 Open error." : "File-2 Open error.");
         return false;
     }
-    Canvas& canvas = port.panelCanvas(index);
     if (panel.pageSize < 0 || panel.pageSize > static_cast<std::int32_t>(panel.pageBuf.size()))
         throw std::out_of_range("Range check error");
-    // Read first: the page's widest address decides where the cells stand.
-    const std::int64_t got = panel.handle.read(panel.pageBuf.data(), panel.pageSize);
-    panel.readLen = got;
+    panel.readLen = panel.handle.read(panel.pageBuf.data(), panel.pageSize);
     panel.pageOffset = offset;
+    return true;
+}
+
+PageStyles aloneStyles(const Panel& panel)
+{
+    PageStyles styles(panel.pageBuf.data(), panel.readLen, panel.pageOffset, panel.mark);
+    styles.frameCursor(panel.pageOffset, panel.readLen, panel.cursor);
+    return styles;
+}
+
+void drawPage(Panel& panel, int index, DisplayPort& port, int panelHeight, const PageStyles& styles)
+{
+    Canvas& canvas = port.panelCanvas(index);
+    const std::int64_t offset = panel.pageOffset;
+    const std::int64_t got = panel.readLen;
+    // The page's widest address decides where the cells stand.
     const PanelGrid grid = pageGrid(canvas, offset, got);
 
     canvas.setTextCodec(*panel.codec);
@@ -185,11 +204,18 @@ bool drawPageBody(Panel& panel, int index, DisplayPort& port, int panelHeight, s
     canvas.fillRect(body.left, body.top, body.right, body.bottom);
     canvas.setFontColour(Colour::Black);
 
-    DrawSink sink(canvas, *panel.codec, grid, panel.mark, panel.cursor);
+    DrawSink sink(canvas, *panel.codec, grid, panel.mark, offset, styles, panel.cursor);
     walkPage(*panel.codec, panel.pageBuf.data(), got, offset, panel.pageSize, sink);
     panel.copyText = sink.image();
 
     port.enableCopy(index);
+}
+
+bool drawPageBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::int64_t offset)
+{
+    if (!readPage(panel, index, port, offset))
+        return false;
+    drawPage(panel, index, port, panelHeight, aloneStyles(panel));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dump/PageStyles.h"
 #include "dump/Panel.h"
 #include "dump/PanelGrid.h"
 
@@ -32,5 +33,15 @@ PanelGrid pageGrid(Canvas& canvas, std::int64_t offset, std::int64_t bytes);
 /// copy command. When the seek fails it shows the panel's open error, draws
 /// nothing, changes nothing and returns false. index is 0 for the upper panel.
 bool drawPageBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::int64_t offset);
+
+/// drawPageBody's two steps. readPage reads panel's page at offset into its
+/// buffer (bytes, count, where); when the seek fails it shows the panel's
+/// open error, changes nothing and returns false.
+bool readPage(Panel& panel, int index, DisplayPort& port, std::int64_t offset);
+/// The styles of the page panel last read, drawn alone.
+PageStyles aloneStyles(const Panel& panel);
+/// drawPage draws the page panel last read with its cells in styles, keeps
+/// its text image and enables its copy command.
+void drawPage(Panel& panel, int index, DisplayPort& port, int panelHeight, const PageStyles& styles);
 
 } // namespace dump

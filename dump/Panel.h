@@ -54,12 +54,13 @@ public:
     virtual ~DisplayPort() = default;
     /// The canvas of panel 0 (upper) or 1 (lower).
     virtual Canvas& panelCanvas(int panel) = 0;
-    /// A modal error box; returns when the user closes it.
-    virtual void showError(const std::string& cp932) = 0;
+    /// A modal error box with one of the display's fixed texts
+    /// ("File-1 Open error."); returns when the user closes it.
+    virtual void showError(const std::string& fixedText) = 0;
     /// Enables the copy command of panel 0 or 1.
     virtual void enableCopy(int panel) = 0;
-    /// The banner field's colour and text.
-    virtual void setBanner(Colour colour, const std::string& cp932) = 0;
+    /// The banner's red notice that the two files differ in length.
+    virtual void showLengthNotice() = 0;
 };
 
 } // namespace dump

@@ -5,14 +5,42 @@
 
 namespace platform {
 
-/// What read errors call the file at path: File "path". (The messages of a
-/// file that cannot be opened come from ioErrorText, in FileProbe.h.)
+/// What read errors call the file at path: File "path".
 inline std::string fileLabel(const std::string& path) { return "File \"" + path + "\""; }
 
+/// The message of a file that cannot be opened: Cannot open file "path": reason.
+inline std::string ioErrorText(const std::string& path, const std::string& reason)
+{
+    return "Cannot open file \"" + path + "\": " + reason + ".";
+}
+
 /// A file operation failed; what() carries the path and the system's reason.
+/// One that says a file cannot be opened also keeps the path (native bytes)
+/// and the reason apart, so that a window can write the message in its own
+/// way; other failures are told by their message alone.
 class IoError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+
+    /// path cannot be opened, for reason (the system's, or one of ours).
+    static IoError cannotOpen(const std::string& path, const std::string& reason)
+    {
+        IoError e(ioErrorText(path, reason));
+        e.path_ = path;
+        e.reason_ = reason;
+        e.opening_ = true;
+        return e;
+    }
+
+    /// True for cannotOpen's failures, which know path() and reason().
+    bool opening() const { return opening_; }
+    const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string path_;
+    std::string reason_;
+    bool opening_ = false;
 };
 
 /// An offset or pixel sum left the 64-bit range instead of wrapping.

@@ -99,22 +99,18 @@ std::optional<FileId> fileIdOf(const std::string& path)
     return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-std::string ioErrorText(const std::string& path, const std::string& reason)
-{
-    return "Cannot open file \"" + path + "\": " + reason + ".";
-}
-
-std::string ioErrorText(const std::string& path, int err)
+std::string ioErrorReason(int err)
 {
     if (err == kInUse)
-        return ioErrorText(path, "The file is in use by another process");
+        return "The file is in use by another process";
     if (err == kNotRegular)
-        return ioErrorText(path, "Not a regular file");
+        return "Not a regular file";
     if (err == EFBIG)
-        return ioErrorText(path, "It reports a size of 0 and holds more than 64 MiB, "
-                                 "the most that is read into memory for such a file");
-    return ioErrorText(path, std::string(std::strerror(err)));
+        return "It reports a size of 0 and holds more than 64 MiB, the most that is read into memory for such a file";
+    return std::strerror(err);
 }
+
+std::string ioErrorText(const std::string& path, int err) { return ioErrorText(path, ioErrorReason(err)); }
 
 int openRegularForReading(const std::string& path)
 {
@@ -184,16 +180,16 @@ std::int64_t probeFileSize(const std::string& path)
 {
     struct stat st {};
     if (path.empty() || path.find('\0') != std::string::npos)
-        throw IoError(ioErrorText(path, ENOENT));
+        throw IoError::cannotOpen(path, ioErrorReason(ENOENT));
     if (::stat(path.c_str(), &st) != 0)
-        throw IoError(ioErrorText(path, errno));
+        throw IoError::cannotOpen(path, ioErrorReason(errno));
     if (S_ISDIR(st.st_mode))
-        throw IoError(ioErrorText(path, EISDIR));
+        throw IoError::cannotOpen(path, ioErrorReason(EISDIR));
     if (!S_ISREG(st.st_mode))
-        throw IoError(ioErrorText(path, kNotRegular));
+        throw IoError::cannotOpen(path, ioErrorReason(kNotRegular));
     int fd = openRegularForReading(path);
     if (fd < 0)
-        throw IoError(ioErrorText(path, errno));
+        throw IoError::cannotOpen(path, ioErrorReason(errno));
     // A shared lock test: refused while a writer holds an exclusive lock.
     int err = 0;
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
@@ -208,7 +204,7 @@ std::int64_t probeFileSize(const std::string& path)
     }
     ::close(fd);
     if (err != 0)
-        throw IoError(ioErrorText(path, err));
+        throw IoError::cannotOpen(path, ioErrorReason(err));
     return size;
 }
 

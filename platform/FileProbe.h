@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Errors.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,9 +57,9 @@ struct FileLook {
 };
 FileLook lookAt(int fd);
 
+/// Why a file cannot be opened, for errno value err (or one of ours).
+std::string ioErrorReason(int err);
 /// The message of an IoError for path and errno value err.
 std::string ioErrorText(const std::string& path, int err);
-/// The message of an IoError for path with a reason of our own.
-std::string ioErrorText(const std::string& path, const std::string& reason);
 
 } // namespace platform

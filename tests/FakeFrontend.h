@@ -1,7 +1,9 @@
 #pragma once
 
 #include "RecordingCanvas.h"
+#include "dump/Display.h"
 #include "viewer/Frontend.h"
+#include "viewer/StatusText.h"
 
 #include <cstdint>
 #include <deque>
@@ -19,26 +21,25 @@ public:
     dump::Canvas& panelCanvas(int panel) override { return canvas[panel]; }
     void showError(const std::string& t) override { errors.push_back(t); events.push_back("error:" + t); }
     void enableCopy(int panel) override { copyEnabled[panel] = true; }
-    void setBanner(dump::Colour c, const std::string& t) override
+    void showLengthNotice() override { writeBanner(dump::Colour::Red, dump::lengthNoticeText()); }
+    void showDate() override { writeBanner(dump::Colour::Black, "  " + platform::bannerDateText(today())); }
+    /// The status line as the classic window writes it (UTF-8).
+    void setStatus(int slot, const std::string& path, std::int64_t length) override
     {
-        bannerColour = c;
-        banner = t;
-        ++bannerWrites;
+        status[slot] = viewer::statusText(path, length);
     }
-    void setStatus(int slot, const std::string& t) override { status[slot] = t; }
     void enableSlot2Button() override { slot2Button = true; }
     void beep() override { ++beeps; events.push_back("beep"); }
-    std::optional<std::string> runOpenDialog(int slot, const std::string& title, const std::string& filter) override
+    std::optional<std::string> runOpenDialog(int slot) override
     {
-        dialogTitles.push_back(title);
-        lastFilter = filter;
-        (void)slot;
+        dialogSlots.push_back(slot);
         if (dialogAnswers.empty())
             return std::nullopt;
         auto a = dialogAnswers.front();
         dialogAnswers.pop_front();
         return a;
     }
+    void reportFailure(const std::exception& e) override { showError(e.what()); }
     void setClipboard(const std::string& t, const text::TextCodec&) override { clipboard = t; }
     void setClipboardText(const std::string& t) override { clipboard = t; }
     void selectionChanged() override { ++selectionChanges; }
@@ -77,8 +78,7 @@ public:
     bool slot2Button = false;
     int beeps = 0;
     std::deque<std::optional<std::string>> dialogAnswers;
-    std::vector<std::string> dialogTitles;
-    std::string lastFilter;
+    std::vector<int> dialogSlots; ///< the slot of each open dialog run, in order
     std::string clipboard;
     std::vector<int> changedFiles; ///< slots whose file changed on disk, in order
     int selectionChanges = 0;
@@ -86,6 +86,15 @@ public:
     std::vector<std::pair<std::int64_t, std::int64_t>> refusals; ///< (size, limit) of copies refused
     bool answerLargeCopy = true;
     platform::Date date{2004, 2, 16, 1};
+
+private:
+    /// The banner as the classic window writes it (CP932).
+    void writeBanner(dump::Colour c, const std::string& t)
+    {
+        bannerColour = c;
+        banner = t;
+        ++bannerWrites;
+    }
 };
 
 } // namespace testing_support

@@ -1,6 +1,5 @@
 #include "ui/DiffCommands.h"
 
-#include "platform/Cp932.h"
 #include "platform/HexText.h"
 #include "ui/BackgroundJob.h"
 #include "ui/MainWindow.h"
@@ -172,7 +171,7 @@ void DiffCommands::goTo()
         return;
     const auto error = v.goTo(dialog.textValue().toStdString());
     if (error)
-        window_.showError(platform::sj(*error));
+        window_.errorBox(QString::fromUtf8(error->data(), static_cast<qsizetype>(error->size())));
 }
 
 void DiffCommands::slotsChanged()

@@ -21,7 +21,6 @@ public:
     DumpPanel(const QFont& font, const QColor& ground, QWidget* parent = nullptr);
 
     dump::Canvas& canvas() { return *canvas_; }
-    const QtCanvas& qtCanvas() const { return *canvas_; }
     const QImage& image() const { return image_; }
 
     /// The font the display routines draw in from now on (the zoom).

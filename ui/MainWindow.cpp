@@ -16,6 +16,7 @@
 #include "ui/ValuesDock.h"
 #include "platform/DateText.h"
 #include "platform/Cp932.h"
+#include "platform/HexText.h"
 
 #include <algorithm>
 
@@ -102,28 +103,6 @@ const QString kByteOrderKey = QStringLiteral("View/ValuesBigEndian");
 /// The open dialog's size when first shown: its four columns uncut.
 constexpr QSize kOpenDialogSize(860, 520);
 
-// Fixed texts that the viewer and the dump display write in Japanese: the
-// window shows them in its own language.
-[[maybe_unused]] const char* const kWrittenBelow[] = {
-    QT_TRANSLATE_NOOP("ui::MainWindow", "  ファイル長が相違しています。"),
-    QT_TRANSLATE_NOOP("ui::MainWindow", "全てのファイル(*.*)|*.*|テキストファイル(*.txt)|*.txt"),
-    QT_TRANSLATE_NOOP("ui::MainWindow", " バイト)"), // the end of a status line
-};
-
-QString inWindowLanguage(const QString& text)
-{
-    return QCoreApplication::translate("ui::MainWindow", text.toUtf8().constData());
-}
-
-/// A status line with its unit word in the window's language.
-QString statusInWindowLanguage(QString line)
-{
-    const QString unit = QStringLiteral(" バイト)");
-    if (line.endsWith(unit))
-        line.replace(line.size() - unit.size(), unit.size(), inWindowLanguage(unit));
-    return line;
-}
-
 void setBackground(QWidget* w, const QColor& c)
 {
     QPalette pal = w->palette();
@@ -192,7 +171,7 @@ void MainWindow::createControls()
     // Never the keys' target: nothing reads the field, and while it had the
     // focus it kept the arrows, Home, End and Ctrl+C from the pages.
     banner_->setFocusPolicy(Qt::NoFocus);
-    setBanner(dump::Colour::Blue, "     DUOSCOPE.EXE  VER 1.2  2004.2");
+    showBanner(dump::Colour::Blue, QStringLiteral("     DUOSCOPE.EXE  VER 1.2  2004.2"));
     // Whatever is typed shows in capitals; nothing reads it.
     connect(banner_, &QLineEdit::textEdited, banner_, [this](const QString& text) {
         const int cursor = banner_->cursorPosition();
@@ -399,6 +378,8 @@ void MainWindow::showValuesPanel(bool shown, bool chosen)
     placeControls();
     if (isVisible())
         keepOnScreen(this);
+    if (shown)
+        viewer_.drawCursor(); // the bytes it reads are those framed
     cursorMoved();
 }
 
@@ -492,7 +473,6 @@ void MainWindow::startWith(const std::vector<std::string>& paths)
         const int h0 = textHeightOf(font);
         const int w0 = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
         classic_ = viewer::windowGeometry(h0, w0, statusBar_[0]->height(), statusBar_[1]->height());
-        st.charWidth = classic_.charWidth;
         // The size chosen last time, made smaller where the window would not
         // fit the screen at it (that is not remembered).
         const int wanted = viewer::Zoom::valid(openSettings()->value(kZoomKey, viewer::Zoom::kDefault).toInt());
@@ -756,25 +736,24 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 dump::Canvas& MainWindow::panelCanvas(int panel) { return panel_[static_cast<std::size_t>(panel)]->canvas(); }
 
-void MainWindow::showError(const std::string& cp932) { errorBox(errorText(cp932)); }
+void MainWindow::showError(const std::string& fixedText) { errorBox(QString::fromLatin1(fixedText)); }
+
+void MainWindow::reportFailure(const std::exception& failure) { errorBox(errorTextOf(failure)); }
 
 void MainWindow::enableCopy(int panel) { copyPageItem_[static_cast<std::size_t>(panel)]->setEnabled(true); }
 
-void MainWindow::setBanner(dump::Colour colour, const std::string& cp932)
-{
-    showBanner(colour, inWindowLanguage(fromCp932(cp932)));
-}
+void MainWindow::showLengthNotice() { showBanner(dump::Colour::Red, tr("  ファイル長が相違しています。")); }
 
 void MainWindow::showDate()
 {
     // A window in another language than Japanese shows the date as its
     // locale writes a long date.
     const QLocale locale = windowLocale();
+    const platform::Date d = today();
     if (speaksJapanese(locale)) {
-        viewer::Frontend::showDate();
+        showBanner(dump::Colour::Black, fromCp932("  " + platform::bannerDateText(d)));
         return;
     }
-    const platform::Date d = today();
     showBanner(dump::Colour::Black,
                QStringLiteral("  ") + locale.toString(QDate(d.year, d.month, d.day), QLocale::LongFormat));
 }
@@ -788,10 +767,16 @@ void MainWindow::showBanner(dump::Colour colour, const QString& text)
     banner_->setText(text.toUpper());
 }
 
-void MainWindow::setStatus(int slot, const std::string& utf8)
+void MainWindow::setStatus(int slot, const std::string& path, std::int64_t length)
 {
+    // Every character of the name in its own case: on a case-sensitive file
+    // system another case names another file.
+    const std::string name = platform::pathDisplayText(path);
     statusText_[static_cast<std::size_t>(slot)] =
-        statusInWindowLanguage(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        tr(" %1 (%2 / $%3 バイト)")
+            .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                 QString::fromStdString(platform::decimalText(length)),
+                 QString::fromStdString(platform::hexText(static_cast<std::uint64_t>(length))));
     showStatus(slot);
 }
 
@@ -849,11 +834,11 @@ QFileDialog& MainWindow::openDialog(int slot)
     return *dialog;
 }
 
-std::optional<std::string> MainWindow::runOpenDialog(int slot, const std::string& title, const std::string& filter)
+std::optional<std::string> MainWindow::runOpenDialog(int slot)
 {
     QFileDialog& dialog = openDialog(slot);
-    dialog.setWindowTitle(fromCp932(title));
-    dialog.setNameFilters(qtNameFilters(inWindowLanguage(fromCp932(filter))));
+    dialog.setWindowTitle(QStringLiteral("File-%1 Open").arg(slot + 1));
+    dialog.setNameFilters(qtNameFilters(tr("全てのファイル(*.*)|*.*|テキストファイル(*.txt)|*.txt")));
     const bool chosen = execDialog(dialog);
     // A completion list left open by a typed name would swallow the next
     // key press in this window; it goes with the dialog.
@@ -911,7 +896,7 @@ bool MainWindow::askToGoOn(const QString& title, const QString& question)
 
 bool MainWindow::execDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 
-QString MainWindow::errorTextOf(const std::exception& e) { return errorText(e.what()); }
+QString MainWindow::errorTextOf(const std::exception& e) { return errorText(e); }
 
 void MainWindow::cursorMoved()
 {

@@ -99,14 +99,15 @@ public:
 
     // viewer::Frontend
     dump::Canvas& panelCanvas(int panel) override;
-    void showError(const std::string& cp932) override;
+    void showError(const std::string& fixedText) override;
+    void reportFailure(const std::exception& failure) override;
     void enableCopy(int panel) override;
-    void setBanner(dump::Colour colour, const std::string& cp932) override;
+    void showLengthNotice() override;
     void showDate() override;
-    void setStatus(int slot, const std::string& utf8) override;
+    void setStatus(int slot, const std::string& path, std::int64_t length) override;
     void enableSlot2Button() override;
     void beep() override;
-    std::optional<std::string> runOpenDialog(int slot, const std::string& title, const std::string& filter) override;
+    std::optional<std::string> runOpenDialog(int slot) override;
     void setClipboard(const std::string& text, const text::TextCodec& codec) override;
     void slotOpened(int slot) override;
     void fileChanged(int slot) override;

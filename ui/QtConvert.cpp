@@ -1,6 +1,7 @@
 #include "ui/QtConvert.h"
 
 #include "platform/Cp932.h"
+#include "platform/Errors.h"
 #include "platform/HexText.h"
 
 #include <cctype>
@@ -22,11 +23,12 @@ QString fromExport(std::string_view text, const text::TextCodec& codec)
     return line + QString::fromStdString(codec.toUtf8(text.substr(end)));
 }
 
-QString errorText(std::string_view bytes)
+QString errorText(const std::exception& e)
 {
-    if (platform::isValidUtf8(bytes))
-        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return fromCp932(bytes);
+    const auto utf8 = [](const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
+    if (const auto* io = dynamic_cast<const platform::IoError*>(&e); io && io->opening())
+        return QStringLiteral("Cannot open file \"%1\": %2.").arg(utf8(platform::pathDisplayText(io->path())), utf8(io->reason()));
+    return QString::fromUtf8(e.what());
 }
 
 QColor colourOf(dump::Colour c)

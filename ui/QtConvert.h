@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +28,11 @@ QString fromCp932(std::string_view cp932);
 /// replacement mark and never takes its neighbour with it.
 QString fromExport(std::string_view text, const text::TextCodec& codec = text::shiftJis());
 
-/// The text of an exception or error for a message box: well-formed UTF-8 as
-/// it is (system messages, UTF-8 paths), anything else read as code page 932.
-QString errorText(std::string_view bytes);
+/// The text of an exception for a message box. A file that cannot be opened
+/// is written from its parts, its name as the status line shows it (UTF-8
+/// as it is, otherwise Shift_JIS where it decodes); every other message is
+/// UTF-8 (ours are ASCII, and the viewer names files as they show).
+QString errorText(const std::exception& e);
 
 /// A status line fitted into width pixels: the path, which ends at the last
 /// " (", is shortened in its middle with "…" so that the length after it

@@ -20,6 +20,10 @@ struct Cursor {
     /// The slot's page offset when the cursor was placed or last followed
     /// the page: a page that has moved since carries the cursor as far.
     std::int64_t page = 0;
+    /// Drawn on the panels: only once the user has used it (a click, its
+    /// keys, the values panel), so a window that never does looks as
+    /// the classic one.
+    bool drawn = false;
 
     bool placed() const { return at >= 0; }
 };

@@ -21,7 +21,6 @@ struct DumpState : dump::DisplayState {
     std::int32_t fileFlags = 0;        ///< bit 1: slot 0 opened once; bit 2: slot 1
     std::array<Slot, 2> slot;
     std::uint8_t dropToggle = 0;       ///< flipped by each drop; 1 sends it to slot 0
-    int charWidth = 0;                 ///< pixels, measured at start-up
     /// Comparison mode: the lower panel shows slot 1 at slot 0's offset plus
     /// this (negative: slot 1 lags behind); 0 after every open.
     std::int64_t shift = 0;

@@ -5,26 +5,30 @@
 #include "platform/DateText.h"
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 
 namespace viewer {
 
-/// Everything the viewer does to the window besides drawing the panels.
-/// Texts are code page 932, except those that carry a file name (the status
-/// line, the clipboard's path line), which are UTF-8 so that every character
-/// of the name survives; paths are native bytes.
+/// Everything the viewer does to the window besides drawing the panels. The
+/// viewer says what it means (a file's path and length, a failure, today's
+/// date) and the window writes the text in its language; paths are native
+/// bytes.
 class Frontend : public dump::DisplayPort {
 public:
-    /// The status line under panel slot (UTF-8).
-    virtual void setStatus(int slot, const std::string& utf8) = 0;
+    /// The status line under panel slot: the file at path (native bytes)
+    /// of length bytes (see statusText).
+    virtual void setStatus(int slot, const std::string& path, std::int64_t length) = 0;
     /// Enables the "Select File-2" tool button.
     virtual void enableSlot2Button() = 0;
     /// The system beep.
     virtual void beep() = 0;
     /// Runs the slot's open dialog; the chosen path, or nothing on Cancel.
-    virtual std::optional<std::string> runOpenDialog(int slot, const std::string& title,
-                                                     const std::string& filter) = 0;
+    virtual std::optional<std::string> runOpenDialog(int slot) = 0;
+    /// A failure the viewer reports and goes on after (a command-line path
+    /// that cannot be opened): the error box with its message.
+    virtual void reportFailure(const std::exception& failure) = 0;
     /// Puts an exported page on the system clipboard: a path line in UTF-8,
     /// then lines whose text columns are in codec's bytes.
     virtual void setClipboard(const std::string& text, const text::TextCodec& codec) = 0;
@@ -54,8 +58,8 @@ public:
     virtual void setClipboardText(const std::string& utf8) = 0;
     /// Today's date.
     virtual platform::Date today() { return platform::today(); }
-    /// Today's date in the banner, in black, written the Japanese way.
-    virtual void showDate() { setBanner(dump::Colour::Black, "  " + platform::bannerDateText(today())); }
+    /// Today's date (today()) in the banner, in black.
+    virtual void showDate() = 0;
 };
 
 } // namespace viewer

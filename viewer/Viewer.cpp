@@ -21,18 +21,6 @@
 
 namespace viewer {
 
-namespace {
-
-const char* const kDialogTitle[2] = {"File-1 Open", "File-2 Open"};
-
-const std::string& dialogFilter()
-{
-    static const std::string f = platform::sj("全てのファイル(*.*)|*.*|テキストファイル(*.txt)|*.txt");
-    return f;
-}
-
-} // namespace
-
 std::int32_t wheelStep(const WheelModifiers& m)
 {
     if (m.button)
@@ -41,19 +29,6 @@ std::int32_t wheelStep(const WheelModifiers& m)
     //                                  -     S     C     SC     A      SA      CA      SCA
     static const std::int32_t steps[8] = {0x10, 0x20, 0x80, 0x200, 0x100, 0x400, 0x800, 0x1000};
     return steps[set];
-}
-
-std::string statusText(const std::string& path, std::int64_t length)
-{
-    // Built by appending: GCC 12 at -O3 misreads operator+ chains here (-Wrestrict).
-    std::string out(1, ' ');
-    out += platform::pathDisplayText(path);
-    out += " (";
-    out += platform::decimalText(length);
-    out += " / $";
-    out += platform::hexText(static_cast<std::uint64_t>(length));
-    out += " バイト)";
-    return out;
 }
 
 std::string shiftText(std::int64_t shift)
@@ -80,7 +55,7 @@ std::vector<std::string> commandLinePaths(std::vector<std::string> args)
 
 void Viewer::chooseFile(int slot)
 {
-    auto chosen = frontend_.runOpenDialog(slot, kDialogTitle[slot], dialogFilter());
+    auto chosen = frontend_.runOpenDialog(slot);
     if (!chosen)
         return; // the slot keeps its file open, as if nothing had happened
     openInto(slot, *chosen);
@@ -117,7 +92,7 @@ void Viewer::load(int slot, const std::string& path)
             if (held.length >= 0)
                 panel.fileLen = held.length;
             panel.fileTime = held.written;
-            frontend_.setStatus(slot, statusText(path, panel.fileLen));
+            frontend_.setStatus(slot, path, panel.fileLen);
             state_.fileFlags |= 1 << slot;
             state_.slot[slot].offset = 0;
             state_.shift = 0; // a new pair starts lined up
@@ -146,7 +121,7 @@ void Viewer::refuseFileOfOtherSlot(int slot, const std::string& path) const
     const platform::FileHandle& other = state_.panel[1 - slot].handle;
     const auto id = platform::fileIdOf(path);
     if (other.isOpen() && id && *id == other.id())
-        throw platform::IoError(platform::ioErrorText(path, "The file is already open in the other panel"));
+        throw platform::IoError::cannotOpen(path, "The file is already open in the other panel");
 }
 
 void Viewer::openDropped(const std::string& path)
@@ -163,7 +138,7 @@ bool Viewer::openCommandLine(const std::vector<std::string>& paths)
                 openInto(static_cast<int>(s), paths[s]);
             } catch (const std::exception& e) {
                 // Report and go on: the other path and drops must still work.
-                frontend_.showError(e.what());
+                frontend_.reportFailure(e);
             }
         }
     }
@@ -231,7 +206,7 @@ bool Viewer::takeNewLengths()
         std::int64_t& offset = state_.slot[s].offset;
         if (offset >= now)
             offset = lastPage(s);
-        frontend_.setStatus(s, statusText(state_.slot[s].fileName, now));
+        frontend_.setStatus(s, state_.slot[s].fileName, now);
         changed[s] = true;
     }
     if (!changed[0] && !changed[1])
@@ -381,6 +356,10 @@ void Viewer::moveToEnd()
 
 namespace {
 
+/// What the window's messages call the file at path: its label with the name
+/// as the status line shows it (UTF-8), so no message needs guessing.
+std::string shownLabel(const std::string& path) { return platform::fileLabel(platform::pathDisplayText(path)); }
+
 /// Both slots' files on descriptors of a task's own, with what a scan of
 /// them needs as it was when the task was built.
 struct ScanPair {
@@ -391,8 +370,7 @@ struct ScanPair {
 
     explicit ScanPair(const DumpState& st)
         : a(st.panel[0].handle.fd()), b(st.panel[1].handle.fd()), lenA(st.panel[0].fileLen), lenB(st.panel[1].fileLen),
-          shift(st.shift), nameA(platform::fileLabel(st.slot[0].fileName)),
-          nameB(platform::fileLabel(st.slot[1].fileName))
+          shift(st.shift), nameA(shownLabel(st.slot[0].fileName)), nameB(shownLabel(st.slot[1].fileName))
     {
     }
     bool ok() const { return a.fd() >= 0 && b.fd() >= 0; }
@@ -504,7 +482,7 @@ std::optional<Task<compare::FindResult>> Viewer::findTask(int slot, const std::s
     if (file->fd() < 0)
         return std::nullopt;
     const std::int64_t length = state_.panel[slot].fileLen;
-    const std::string name = platform::fileLabel(state_.slot[slot].fileName);
+    const std::string name = shownLabel(state_.slot[slot].fileName);
     Task<compare::FindResult> task;
     task.run = [=](const std::atomic<bool>& cancel, const Progress& progress) {
         compare::Finder finder(file->fd(), length, bytes, ignoreCase, block);
@@ -706,6 +684,7 @@ void Viewer::pressAt(int slot, int x, int y, bool extend)
     }
     setSelection(slot, *hit, *hit);
     placeCursor(slot, hit->start);
+    state_.cursor.drawn = true;
     redrawShown();
 }
 
@@ -755,7 +734,7 @@ std::string Viewer::selectedBytes() const
     std::string bytes(static_cast<std::size_t>(n), '\0');
     const std::int64_t got = platform::readAt(p.handle.fd(), sel->bytes.start, bytes.data(), n);
     const int err = errno;
-    const std::string file = platform::fileLabel(state_.slot[sel->slot].fileName);
+    const std::string file = shownLabel(state_.slot[sel->slot].fileName);
     if (got < 0)
         throw platform::IoError(file + " read error: " + std::strerror(err));
     if (got < n)
@@ -782,7 +761,15 @@ void Viewer::copySelection(dump::CopyFormat format)
 
 void Viewer::placeCursor(int slot, std::int64_t at)
 {
-    state_.cursor = Cursor{slot, at, shownOffset(state_, slot)};
+    state_.cursor = Cursor{slot, at, shownOffset(state_, slot), state_.cursor.drawn};
+}
+
+void Viewer::drawCursor()
+{
+    if (state_.cursor.drawn)
+        return;
+    state_.cursor.drawn = true;
+    redrawShown();
 }
 
 void Viewer::markCursor()
@@ -800,6 +787,8 @@ void Viewer::markCursor()
     for (int s = 0; s < 2; ++s) {
         dump::CursorMark& mark = state_.panel[s].cursor;
         mark = {};
+        if (!c.drawn)
+            continue;
         if (c.placed() && s == c.slot)
             mark = {c.at, false};
         else if (other)
@@ -839,6 +828,7 @@ void Viewer::moveCursor(std::int64_t delta)
     }
     offset = next;
     placeCursor(c.slot, to);
+    state_.cursor.drawn = true;
     redraw(moving);
 }
 

@@ -8,6 +8,7 @@
 #include "compare/Resync.h"
 #include "viewer/DumpState.h"
 #include "viewer/Frontend.h"
+#include "viewer/StatusText.h"
 #include "viewer/Task.h"
 
 #include <cstddef>
@@ -31,12 +32,6 @@ struct WheelModifiers {
 /// Bytes one wheel event moves for the held set: the exact set counts, and a
 /// held mouse button always gives the default 16.
 std::int32_t wheelStep(const WheelModifiers& mods);
-
-/// The status line of a slot (UTF-8, as a name may hold characters that code
-/// page 932 lacks): a space, the path with every character in its own case
-/// (on a case-sensitive file system another case names another file), then
-/// the length in decimal and hexadecimal, " (70000 / $11170 バイト)".
-std::string statusText(const std::string& path, std::int64_t length);
 
 /// A shift as the window shows it: sign, hexadecimal, then decimal,
 /// "+$10 (+16)", "-$3 (-3)".
@@ -241,6 +236,9 @@ public:
     /// changes nothing when that would leave its file, or need a page that
     /// the window cannot show (past the upper file's end when comparing).
     void moveCursor(std::int64_t delta);
+    /// Draws the cursor on the panels from now on (the values panel reads
+    /// it); the panels are drawn again.
+    void drawCursor();
 
     // --- Clipboard -------------------------------------------------------
     void copyPage(int slot);

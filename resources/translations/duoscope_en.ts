@@ -259,8 +259,8 @@
         <translation>All files (*.*)|*.*|Text files (*.txt)|*.txt</translation>
     </message>
     <message>
-        <source> バイト)</source>
-        <translation> bytes)</translation>
+        <source> %1 (%2 / $%3 バイト)</source>
+        <translation> %1 (%2 / $%3 bytes)</translation>
     </message>
     <message>
         <source>Quit</source>

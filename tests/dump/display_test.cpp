@@ -150,6 +150,46 @@ TEST(Comparison, OverlayFollowsEachPagesOwnGrid)
     }
 }
 
+TEST(Comparison, AShiftedLowerPageKeepsItsRedCellsOnItsBytesAcrossADigitBoundary)
+{
+    // The lower file is shifted $100 on: its page at $10000000 has eight-digit
+    // addresses, the upper one at $0FFFFF00 seven. Each panel's caption and
+    // red cells stand on its own page's grid.
+    TempDir dir;
+    FakeFrontend port;
+    dump::DisplayState state;
+    state.lineHeight = 20;
+    state.panelHeight = 360;
+    dump::Display display(state, port);
+    const std::int64_t upperAt = 0x0FFFFF00, lowerAt = 0x10000000, length = 0x10000100;
+    std::string lowerPage(256, 'a');
+    lowerPage[5] = 'X';
+    lowerPage[0x83] = 'Y';
+    ASSERT_TRUE(state.panel[0].handle.open(dir.sparse("a", length, upperAt, std::string(256, 'a'))));
+    ASSERT_TRUE(state.panel[1].handle.open(dir.sparse("b", length, lowerAt, lowerPage)));
+    state.panel[0].fileLen = length;
+    state.panel[1].fileLen = length;
+    ASSERT_TRUE(display.drawComparison(upperAt, lowerAt));
+
+    const dump::PanelGrid seven(10, 20, 7), eight(10, 20, 8);
+    const auto& upper = port.canvas[0];
+    const auto& lower = port.canvas[1];
+    EXPECT_EQ(upper.textAt(0, 10)->text.substr(0, 12), " ADDRESS: +0");
+    EXPECT_EQ(lower.textAt(0, 10)->text.substr(0, 13), " ADDRESS:  +0") << "the lower caption over its own cells";
+    EXPECT_EQ(lower.textAt(0, eight.rowY(0))->text, " 10000000:");
+    for (int i = 0; i < 256; ++i) {
+        const Colour want = i == 5 || i == 0x83 ? Colour::Red : Colour::Black;
+        const auto* up = upper.textAt(seven.byteX(i), seven.byteY(i));
+        const auto* down = lower.textAt(eight.byteX(i), eight.byteY(i));
+        ASSERT_NE(up, nullptr) << i;
+        ASSERT_NE(down, nullptr) << i;
+        EXPECT_EQ(up->font, want) << "upper " << i;
+        EXPECT_EQ(down->font, want) << "lower " << i;
+        EXPECT_EQ(down->text, i == 5 ? "58" : i == 0x83 ? "59" : "61") << "lower " << i;
+        EXPECT_EQ(lower.textAt(seven.byteX(i), seven.byteY(i)), nullptr) << "nothing drawn off the lower grid " << i;
+    }
+}
+
 TEST(Comparison, IdenticalPagesAreAllBlack)
 {
     Pair p(controlPage(), controlPage());

@@ -1,8 +1,11 @@
 // Conversions between Qt and the core: texts, filters, dropped URIs, wheel.
 #include "ui/ErrorBox.h"
+#include "platform/Errors.h"
 #include "ui/QtConvert.h"
 
 #include <QtTest>
+
+#include <stdexcept>
 
 #include <optional>
 
@@ -65,10 +68,15 @@ void ConvertTest::firstLocalPath()
 
 void ConvertTest::errorTexts()
 {
-    QCOMPARE(ui::errorText("File-1 Open error."), QStringLiteral("File-1 Open error."));
-    // A UTF-8 system message as it is; Shift_JIS bytes (a file name) decoded.
-    QCOMPARE(ui::errorText("\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB"), QString::fromUtf8("ファイル"));
-    QCOMPARE(ui::errorText("\"\x83t\x83@\x83""C\x83\x8B\" missing"), QString::fromUtf8("\"ファイル\" missing"));
+    QCOMPARE(ui::errorText(std::runtime_error("File-1 Open error.")), QStringLiteral("File-1 Open error."));
+    // A UTF-8 message as it is; a file that cannot be opened written from
+    // its parts, a Shift_JIS name decoded.
+    QCOMPARE(ui::errorText(std::runtime_error("\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB")),
+             QString::fromUtf8("ファイル"));
+    QCOMPARE(ui::errorText(platform::IoError::cannotOpen("\x83t\x83@\x83""C\x83\x8B", "missing")),
+             QString::fromUtf8("Cannot open file \"ファイル\": missing."));
+    QCOMPARE(ui::errorText(platform::IoError::cannotOpen("\xE3\x83\x95.bin", "No such file or directory")),
+             QString::fromUtf8("Cannot open file \"フ.bin\": No such file or directory."));
     QCOMPARE(ui::fromCp932("\x82\xA0\xB1 \\~"), QString::fromUtf8("あｱ \\~"));
 }
 

@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_window import SKIP, Display, Session, copy_page, main_window, missing_tools, running  # noqa: E402
+from e2e_support import SKIP, Display, Session, copy_page, main_window, missing_tools, running  # noqa: E402
 
 SIZE = 8 << 20
 CHANGES = (0x100005, 0x1FFFF0, 0x2A0047, 0x3800C3)  # one byte each, in file A's offsets

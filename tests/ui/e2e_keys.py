@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_window import (SKIP, Display, Session, copy_page, lines_of, main_window, missing_tools,  # noqa: E402
+from e2e_support import (SKIP, Display, Session, copy_page, lines_of, main_window, missing_tools,  # noqa: E402
                         running, set_clipboard, wait_for)
 
 

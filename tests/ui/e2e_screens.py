@@ -23,7 +23,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwd2png  # noqa: E402
-from e2e_window import LIMIT, SKIP, Display, Session, copy_page, main_window, missing_tools, wait_for  # noqa: E402
+from e2e_support import LIMIT, SKIP, Display, Session, copy_page, main_window, missing_tools, wait_for  # noqa: E402
 
 
 class Window:

@@ -19,7 +19,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwd2png  # noqa: E402
-from e2e_window import (SKIP, Display, Session, copy_page, main_window, missing_tools, running,  # noqa: E402
+from e2e_support import (SKIP, Display, Session, copy_page, main_window, missing_tools, running,  # noqa: E402
                         set_clipboard, wait_for)
 
 FOUND = (255, 230, 120)  # the selection's ground

@@ -18,7 +18,7 @@ QString ideographicSpaces(int n) { return QString(n, QChar(0x3000)); }
 
 } // namespace
 
-class AboutBoxTest : public QObject {
+class ExplanationBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -30,7 +30,7 @@ private slots:
     void memoEditsOutliveClosing();
 };
 
-void AboutBoxTest::controls()
+void ExplanationBoxTest::controls()
 {
     ExplanationBox box;
     QCOMPARE(box.objectName(), QStringLiteral("Form2"));
@@ -58,7 +58,7 @@ void AboutBoxTest::controls()
 }
 
 // 545 + 20 = 565 wide; 120 + 209 + 40 = 369 high.
-void AboutBoxTest::sizeFromTheMemo()
+void ExplanationBoxTest::sizeFromTheMemo()
 {
     ExplanationBox box;
     box.show();
@@ -76,7 +76,7 @@ void AboutBoxTest::sizeFromTheMemo()
     QCOMPARE(lines, static_cast<int>(ui::helpText().count(QStringLiteral("\r\n"))) + 1); // and the empty one after the final line end
 }
 
-void AboutBoxTest::helpTextStructure()
+void ExplanationBoxTest::helpTextStructure()
 {
     const QString text = ui::helpText();
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
@@ -126,7 +126,7 @@ void AboutBoxTest::helpTextStructure()
     QVERIFY(text.contains(QStringLiteral("$800")) && text.contains(QStringLiteral("$100")));
 }
 
-void AboutBoxTest::buttonHasTheFocusAndCloses_data()
+void ExplanationBoxTest::buttonHasTheFocusAndCloses_data()
 {
     QTest::addColumn<int>("how");
     QTest::newRow("click") << 0;
@@ -134,7 +134,7 @@ void AboutBoxTest::buttonHasTheFocusAndCloses_data()
     QTest::newRow("Space") << 2;
 }
 
-void AboutBoxTest::buttonHasTheFocusAndCloses()
+void ExplanationBoxTest::buttonHasTheFocusAndCloses()
 {
     QFETCH(int, how);
     ExplanationBox box;
@@ -150,7 +150,7 @@ void AboutBoxTest::buttonHasTheFocusAndCloses()
     QCOMPARE(box.result(), int(QDialog::Rejected));
 }
 
-void AboutBoxTest::memoEditsOutliveClosing()
+void ExplanationBoxTest::memoEditsOutliveClosing()
 {
     ExplanationBox box;
     box.show();
@@ -162,5 +162,5 @@ void AboutBoxTest::memoEditsOutliveClosing()
     QCOMPARE(memo->toPlainText(), QStringLiteral("my own notes"));
 }
 
-QTEST_MAIN(AboutBoxTest)
+QTEST_MAIN(ExplanationBoxTest)
 #include "explanationbox_test.moc"

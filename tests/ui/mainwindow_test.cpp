@@ -278,7 +278,6 @@ void MainWindowTest::layoutFollowsTheMeasuredFont()
     QCOMPARE(st.lineHeight, 20);
     QCOMPARE(st.panelHeight, 360);
     QCOMPARE(st.panelWidth, 861);
-    QCOMPARE(st.charWidth, 9);
     QCOMPARE(st.panel[0].pageSize, 256);
     QCOMPARE(st.panel[1].pageSize, 256);
 

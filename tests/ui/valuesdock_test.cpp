@@ -228,6 +228,9 @@ private slots:
         {
             auto form = testing_support::makeForm({a});
             QVERIFY(form->valuesDock().isHidden());
+            // Until the user uses the cursor, the window looks as it always did.
+            QCOMPARE(form->viewer().cursor().at, 0);
+            QCOMPARE(frameAt(*form, 0, 0, 0), 0);
             const int narrow = form->width();
             form->show();
             action(*form, "ValuesPanel1")->trigger();
@@ -235,6 +238,7 @@ private slots:
             QVERIFY(form->width() > narrow); // beside the panels, not over them
             QCOMPARE(heading(*form, ui::ValuesDock::UpperColumn), QStringLiteral("上のファイル\n$0000000"));
             QCOMPARE(row(*form, "uint8").lower, QString()); // no second file
+            QCOMPARE(frameAt(*form, 0, 0, 0), 2); // shown with the panel
         }
         {
             auto form = testing_support::makeForm({a});

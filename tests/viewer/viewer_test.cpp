@@ -242,8 +242,7 @@ TEST(OpenDialog, CancelLeavesTheSlotOpenAndChoosingReplacesIt)
     const auto a = f.file("a", "first");
     f.ui.dialogAnswers = {a, std::nullopt};
     f.v.chooseFile(0);
-    EXPECT_EQ(f.ui.dialogTitles.back(), "File-1 Open");
-    EXPECT_EQ(platform::cp932ToUtf8(f.ui.lastFilter), "全てのファイル(*.*)|*.*|テキストファイル(*.txt)|*.txt");
+    EXPECT_EQ(f.ui.dialogSlots.back(), 0); // its title and filter are the window's (see the window's tests)
     EXPECT_TRUE(f.ui.slot2Button);
     f.v.chooseFile(0); // Cancel
     EXPECT_TRUE(f.v.state().panel[0].handle.isOpen());
@@ -261,7 +260,7 @@ TEST(OpenDialog, CancelLeavesTheSlotOpenAndChoosingReplacesIt)
     f.ui.slot2Button = false;
     f.ui.dialogAnswers = {f.file("b", "second")};
     f.v.chooseFile(1);
-    EXPECT_EQ(f.ui.dialogTitles.back(), "File-2 Open");
+    EXPECT_EQ(f.ui.dialogSlots.back(), 1);
     EXPECT_FALSE(f.ui.slot2Button) << "only slot 1's dialog enables the button";
 }
 

@@ -51,7 +51,7 @@ struct Compare : testing_support::ViewerFixture {
     }
 };
 
-TEST(DiffCommands, NextAndPreviousWalkTheRunsAndRedrawBothPanels)
+TEST(NextDifference, NextAndPreviousWalkTheRunsAndRedrawBothPanels)
 {
     Compare c;
     c.load(1000, 1000, {{300, 301}, {500, 700}});
@@ -72,7 +72,7 @@ TEST(DiffCommands, NextAndPreviousWalkTheRunsAndRedrawBothPanels)
     EXPECT_EQ(c.ui.beeps, 0);
 }
 
-TEST(DiffCommands, NoFurtherRunBeepsAndNothingMoves)
+TEST(NextDifference, NoFurtherRunBeepsAndNothingMoves)
 {
     Compare c;
     c.load(1000, 1000, {{300, 301}, {500, 700}});
@@ -90,7 +90,7 @@ TEST(DiffCommands, NoFurtherRunBeepsAndNothingMoves)
     EXPECT_EQ(c.ui.drawCount(0), 0u);
 }
 
-TEST(DiffCommands, FromInsideARunPreviousGoesToItsStart)
+TEST(NextDifference, FromInsideARunPreviousGoesToItsStart)
 {
     Compare c;
     c.load(1000, 1000, {{300, 301}, {500, 700}});
@@ -103,7 +103,7 @@ TEST(DiffCommands, FromInsideARunPreviousGoesToItsStart)
     EXPECT_EQ(c.ui.beeps, 1);
 }
 
-TEST(DiffCommands, IdenticalFilesOnlyBeep)
+TEST(NextDifference, IdenticalFilesOnlyBeep)
 {
     Compare c;
     c.load(700, 700, {});
@@ -114,7 +114,7 @@ TEST(DiffCommands, IdenticalFilesOnlyBeep)
     EXPECT_EQ(c.ui.drawCount(0), 0u);
 }
 
-TEST(DiffCommands, ALongerFirstFileReachesItsTail)
+TEST(NextDifference, ALongerFirstFileReachesItsTail)
 {
     Compare c;
     c.load(1000, 600, {});
@@ -126,7 +126,7 @@ TEST(DiffCommands, ALongerFirstFileReachesItsTail)
     EXPECT_EQ(c.offset(), 560);
 }
 
-TEST(DiffCommands, ASecondFileLongerThanTheFirstHasAnUnreachableTail)
+TEST(NextDifference, ASecondFileLongerThanTheFirstHasAnUnreachableTail)
 {
     // The shared offset stays below the first file's length, so the tail
     // run at 600 cannot be shown.
@@ -137,7 +137,7 @@ TEST(DiffCommands, ASecondFileLongerThanTheFirstHasAnUnreachableTail)
     EXPECT_EQ(c.offset(), 0);
 }
 
-TEST(DiffCommands, ARunThatRunsIntoTheLongerSecondFileIsReachable)
+TEST(NextDifference, ARunThatRunsIntoTheLongerSecondFileIsReachable)
 {
     Compare c;
     c.load(600, 1000, {{590, 600}});
@@ -148,7 +148,7 @@ TEST(DiffCommands, ARunThatRunsIntoTheLongerSecondFileIsReachable)
     EXPECT_EQ(c.ui.beeps, 1);
 }
 
-TEST(DiffCommands, ADifferenceAtZeroIsFoundGoingBack)
+TEST(NextDifference, ADifferenceAtZeroIsFoundGoingBack)
 {
     Compare c;
     c.load(1000, 1000, {{0, 1}, {999, 1000}});
@@ -160,7 +160,7 @@ TEST(DiffCommands, ADifferenceAtZeroIsFoundGoingBack)
     EXPECT_EQ(c.ui.beeps, 0);
 }
 
-TEST(DiffCommands, OutsideComparisonModeOnlyBeep)
+TEST(NextDifference, OutsideComparisonModeOnlyBeep)
 {
     Compare c; // nothing loaded yet
     c.v.nextDifference();
@@ -179,9 +179,9 @@ TEST(DiffCommands, OutsideComparisonModeOnlyBeep)
     EXPECT_FALSE(c.v.differenceTask(true).has_value());
 }
 
-// --- The building blocks the window runs off its thread --------------------
+// --- The task the window runs off its thread --------------------------------
 
-TEST(DiffSearchSteps, ACancelledSearchLeavesEverythingAsItWas)
+TEST(DifferenceTask, ACancelledSearchLeavesEverythingAsItWas)
 {
     Compare c;
     c.load(8192, 8192, {{8000, 8001}});
@@ -198,7 +198,7 @@ TEST(DiffSearchSteps, ACancelledSearchLeavesEverythingAsItWas)
     EXPECT_EQ(c.ui.drawCount(1), 0u);
 }
 
-TEST(DiffSearchSteps, AFoundRunIsAppliedLikeNext)
+TEST(DifferenceTask, AFoundRunIsAppliedLikeNext)
 {
     Compare c;
     c.load(8192, 8192, {{8000, 8001}});
@@ -210,7 +210,7 @@ TEST(DiffSearchSteps, AFoundRunIsAppliedLikeNext)
     EXPECT_EQ(c.shown(1), " 0001F20:");
 }
 
-TEST(DiffSearchSteps, AnAnswerPastTheFirstFilesEndBeeps)
+TEST(DifferenceTask, AnAnswerPastTheFirstFilesEndBeeps)
 {
     Compare c;
     c.load(600, 1000, {});
@@ -225,7 +225,7 @@ TEST(DiffSearchSteps, AnAnswerPastTheFirstFilesEndBeeps)
 
 // --- Beyond 4 GiB ------------------------------------------------------------
 
-TEST(DiffCommandsLarge, SparseFilesOfSixGiB)
+TEST(NextDifferenceLarge, SparseFilesOfSixGiB)
 {
     constexpr std::int64_t size = std::int64_t{6} << 30;
     constexpr std::int64_t at = 0x140000010;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "dump/ByteClass.h"
+#include "dump/CursorFrame.h"
+#include "dump/Panel.h"
+
+#include <array>
+#include <cstdint>
+
+namespace dump {
+
+/// How one hex cell is drawn: the colour of its digits, and whether it lies
+/// in the selection (drawn on the Found ground).
+struct CellStyle {
+    Colour font = Colour::Black;
+    bool selected = false;
+    int frame = 0; ///< pixels of the cursor's frame around it: none, or the cursor's or its counterpart's
+};
+
+/// The style of every hex cell of a page, decided before the page is drawn,
+/// so each cell is drawn once: alone, in its byte's class colour; compared
+/// with the other panel's page, black where the bytes are equal and red where
+/// they differ. (Room for more roles, such as a byte only one file holds.)
+class PageStyles {
+public:
+    /// The count bytes of a page read at offset, drawn alone: each in its
+    /// byte class's colour, those of mark selected.
+    PageStyles(const std::uint8_t* bytes, std::int64_t count, std::int64_t offset, ByteSpan mark)
+    {
+        const int n = count < 0 ? 0 : count > kPageSize ? kPageSize : static_cast<int>(count);
+        for (int k = 0; k < n; ++k)
+            cells_[static_cast<std::size_t>(k)] = {CellColour(bytes[k]), mark.holds(offset + k)};
+    }
+
+    /// Cell k of this page against byte k of the other page, over the first
+    /// count bytes (those both pages hold): black where equal, red where not.
+    void compareWith(const std::uint8_t* mine, const std::uint8_t* other, std::int64_t count)
+    {
+        const int n = count < 0 ? 0 : count > kPageSize ? kPageSize : static_cast<int>(count);
+        for (int k = 0; k < n; ++k)
+            cells_[static_cast<std::size_t>(k)].font = mine[k] == other[k] ? Colour::Black : Colour::Red;
+    }
+
+    /// Frames the cell of the cursor (or its counterpart) when the count
+    /// bytes of the page read at offset hold it.
+    void frameCursor(std::int64_t offset, std::int64_t count, CursorMark cursor)
+    {
+        const std::int64_t k = cursor.at - offset;
+        if (cursor.at >= 0 && k >= 0 && k < count && k < kPageSize)
+            cells_[static_cast<std::size_t>(k)].frame = cursor.counterpart ? kCounterpartLine : kCursorLine;
+    }
+
+    /// The style of page byte k (0 to kPageSize - 1).
+    const CellStyle& operator[](std::int64_t k) const { return cells_.at(static_cast<std::size_t>(k)); }
+
+private:
+    std::array<CellStyle, kPageSize> cells_{};
+};
+
+} // namespace dump
