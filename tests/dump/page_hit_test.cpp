@@ -41,7 +41,15 @@ dump::PageBytes page(const std::string& data, const text::TextCodec& codec = tex
 
 std::string describe(const std::optional<ByteSpan>& s)
 {
-    return s ? "[" + std::to_string(s->start - kOffset) + ", " + std::to_string(s->end - kOffset) + ")" : "nothing";
+    if (!s)
+        return "nothing";
+    // Built by appending: GCC 12 at -O3 misreads operator+ chains (-Wrestrict).
+    std::string out = "[";
+    out += std::to_string(s->start - kOffset);
+    out += ", ";
+    out += std::to_string(s->end - kOffset);
+    out += ')';
+    return out;
 }
 
 } // namespace

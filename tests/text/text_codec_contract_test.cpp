@@ -434,11 +434,15 @@ TYPED_TEST(StreamCodecContract, EveryOneAndTwoByteSequenceDecodesAsIconv)
         for (int b = 0; b < 256; ++b) {
             const auto y = static_cast<std::uint8_t>(b);
             this->expectAsIconv({x, y, 0x41, 0x00}, hexOf({x, y}));
-            std::vector<std::uint8_t> edge(14, 0x20);
-            edge.insert(edge.end(), {x, y, 0x41, 0x00, 0x41});
-            this->expectAsIconv(edge, "at cell 14: " + hexOf({x, y}));
-            edge.insert(edge.begin(), 0x20);
-            this->expectAsIconv(edge, "at cell 15: " + hexOf({x, y}));
+            // Built byte by byte: GCC 12 at -O3 misreads an insert here (-Warray-bounds).
+            const auto atCell = [&](std::size_t cell) {
+                std::vector<std::uint8_t> edge(cell, 0x20);
+                for (const std::uint8_t v : {x, y, std::uint8_t{0x41}, std::uint8_t{0x00}, std::uint8_t{0x41}})
+                    edge.push_back(v);
+                return edge;
+            };
+            this->expectAsIconv(atCell(14), "at cell 14: " + hexOf({x, y}));
+            this->expectAsIconv(atCell(15), "at cell 15: " + hexOf({x, y}));
         }
     }
 }
