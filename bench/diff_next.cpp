@@ -111,17 +111,17 @@ void BM_ViewerNextDiff(benchmark::State& state)
     viewer::Viewer v{ui};
     v.state().lineHeight = 20;
     v.state().panelHeight = 360;
-    v.F_Open(0, files->a);
-    v.F_Open(1, files->b);
+    v.openInto(0, files->a);
+    v.openInto(1, files->b);
     for (auto _ : state) {
         v.state().slot[0].offset = 0;
-        v.NextDiff();
+        v.nextDifference();
         if (v.state().slot[0].offset != kSize - 1)
             state.SkipWithError("wrong answer");
         ui.clearDrawing();
     }
     state.SetBytesProcessed(state.iterations() * kSize);
-    v.CloseClick();
+    v.closeFiles();
 }
 
 BENCHMARK(BM_PlainPreadMemcmp)->Unit(benchmark::kMillisecond)->UseRealTime();

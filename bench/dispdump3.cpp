@@ -1,4 +1,4 @@
-// One comparison redraw (DispDump3: both panels, the overlay, the notice)
+// One comparison redraw (drawComparison: both panels, the overlay, the notice)
 // on a canvas that draws nothing, and on the tests' recording canvas.
 
 #include "BenchSupport.h"
@@ -50,8 +50,8 @@ struct Loaded {
         });
         v.state().lineHeight = 20;
         v.state().panelHeight = 360;
-        v.F_Open(0, dir.file("a"));
-        v.F_Open(1, dir.file("b"));
+        v.openInto(0, dir.file("a"));
+        v.openInto(1, dir.file("b"));
     }
 };
 
@@ -60,7 +60,7 @@ void BM_DispDump3_NullCanvas(benchmark::State& state)
     Loaded<NullFrontend> l;
     std::int64_t offset = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(l.v.display().DispDump3(offset));
+        benchmark::DoNotOptimize(l.v.display().drawComparison(offset));
         offset = (offset + 0x1234) % (kSize - 256);
     }
 }
@@ -70,7 +70,7 @@ void BM_DispDump3_RecordingCanvas(benchmark::State& state)
     Loaded<testing_support::FakeFrontend> l;
     std::int64_t offset = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(l.v.display().DispDump3(offset));
+        benchmark::DoNotOptimize(l.v.display().drawComparison(offset));
         offset = (offset + 0x1234) % (kSize - 256);
         l.ui.clearDrawing();
     }

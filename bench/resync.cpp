@@ -1,4 +1,4 @@
-// Resynchronise over a cached pair at its widest (±64 KiB, nothing agrees
+// resynchronise over a cached pair at its widest (±64 KiB, nothing agrees
 // again, so every place is looked at), beside the plainest baseline: reading
 // the same stretches of both files.
 

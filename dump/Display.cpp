@@ -36,16 +36,16 @@ void Display::header(int panel, std::int64_t offset)
     const std::int64_t holds = offset < 0 || offset >= p.fileLen ? 0 : std::min<std::int64_t>(p.fileLen - offset, p.pageSize);
     Canvas& canvas = port_.panelCanvas(panel);
     const PanelGrid grid(measureGrid(canvas).unit(), state_.lineHeight, pageAddressDigits(offset, holds));
-    Finit(canvas, grid, state_.panelWidth, state_.panelHeight);
+    drawPanelFrame(canvas, grid, state_.panelWidth, state_.panelHeight);
 }
 
-bool Display::DispDump(int panel, std::int64_t offset)
+bool Display::drawPanel(int panel, std::int64_t offset)
 {
     header(panel, offset);
-    return DumpBody(state_.panel[panel], panel, port_, state_.panelHeight, offset);
+    return drawPageBody(state_.panel[panel], panel, port_, state_.panelHeight, offset);
 }
 
-bool Display::DispDump3(std::int64_t offset, std::int64_t offset2)
+bool Display::drawComparison(std::int64_t offset, std::int64_t offset2)
 {
     Canvas& upper = port_.panelCanvas(0);
     Canvas& lower = port_.panelCanvas(1);
@@ -53,7 +53,7 @@ bool Display::DispDump3(std::int64_t offset, std::int64_t offset2)
     header(1, offset);
 
     for (int p = 0; p < 2; ++p) {
-        if (!DumpBody(state_.panel[p], p, port_, state_.panelHeight, p == 0 ? offset : offset2)) {
+        if (!drawPageBody(state_.panel[p], p, port_, state_.panelHeight, p == 0 ? offset : offset2)) {
             port_.showError("File Open error.");
             return false;
         }

@@ -29,15 +29,15 @@ public:
 
     /// Caption row, then the page of panel (0 upper, 1 lower) at offset;
     /// false after the renderer reported a failed seek.
-    bool DispDump(int panel, std::int64_t offset);
+    bool drawPanel(int panel, std::int64_t offset);
 
     /// Both panels, the upper at offset and the lower at offset2 (the same
     /// unless the files are shifted), byte k of one page against byte k of
     /// the other redrawn black where equal and red where they differ, the length notice once after an open
     /// when the file lengths differ, and both copy commands enabled. False
     /// after a failure, which it reports with a second box of its own.
-    bool DispDump3(std::int64_t offset) { return DispDump3(offset, offset); }
-    bool DispDump3(std::int64_t offset, std::int64_t offset2);
+    bool drawComparison(std::int64_t offset) { return drawComparison(offset, offset); }
+    bool drawComparison(std::int64_t offset, std::int64_t offset2);
 
 private:
     /// The header of panel for a page at offset, its caption over the cells

@@ -132,7 +132,7 @@ PanelGrid pageGrid(Canvas& canvas, std::int64_t offset, std::int64_t bytes)
     return measureGrid(canvas, pageAddressDigits(offset, bytes));
 }
 
-bool DumpBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::int64_t offset)
+bool drawPageBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::int64_t offset)
 {
     if (panel.handle.seek(offset) < 0) {
         port.showError(index == 0 ? "File-1 Open error." : "File-2 Open error.");

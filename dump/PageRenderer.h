@@ -31,6 +31,6 @@ PanelGrid pageGrid(Canvas& canvas, std::int64_t offset, std::int64_t bytes);
 /// bytes, their count and the page's text image in the panel and enables its
 /// copy command. When the seek fails it shows the panel's open error, draws
 /// nothing, changes nothing and returns false. index is 0 for the upper panel.
-bool DumpBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::int64_t offset);
+bool drawPageBody(Panel& panel, int index, DisplayPort& port, int panelHeight, std::int64_t offset);
 
 } // namespace dump

@@ -6,7 +6,7 @@
 
 namespace dump {
 
-void Finit(Canvas& canvas, const PanelGrid& grid, int panelWidth, int panelHeight)
+void drawPanelFrame(Canvas& canvas, const PanelGrid& grid, int panelWidth, int panelHeight)
 {
     canvas.setBrushColour(Colour::Teal);
     for (const PixelRect& r : {grid.aboveBody(panelWidth), grid.rightOfBody(panelWidth, panelHeight)})

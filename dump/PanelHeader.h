@@ -10,6 +10,6 @@ namespace dump {
 /// (white on teal) and lays 16 blank bands over the data area, so a page that
 /// then fails to draw leaves an empty panel. The grid's pitch spaces the
 /// bands, its address digits place the caption over the cells.
-void Finit(Canvas& canvas, const PanelGrid& grid, int panelWidth, int panelHeight);
+void drawPanelFrame(Canvas& canvas, const PanelGrid& grid, int panelWidth, int panelHeight);
 
 } // namespace dump

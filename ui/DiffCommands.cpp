@@ -5,7 +5,7 @@
 #include "platform/Cp932.h"
 #include "platform/HexText.h"
 #include "ui/BackgroundJob.h"
-#include "ui/DumpMain.h"
+#include "ui/MainWindow.h"
 #include "ui/QtConvert.h"
 #include "ui/ScanFile.h"
 #include "viewer/Viewer.h"
@@ -66,7 +66,7 @@ QString countTextOf(const compare::DiffCount& c)
 
 } // namespace
 
-DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form_(form)
+DiffCommands::DiffCommands(MainWindow& window, QMenu* pageMenu) : QObject(&window), window_(window)
 {
     pageMenu->addSeparator();
     struct Item {
@@ -76,9 +76,9 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
         void (DiffCommands::*handler)();
     };
     const Item items[] = {
-        {"NextDiff1", QT_TR_NOOP("次の相違(&N)"), QKeySequence(Qt::Key_F6), &DiffCommands::NextDiffClick},
-        {"PrevDiff1", QT_TR_NOOP("前の相違(&R)"), QKeySequence(Qt::SHIFT | Qt::Key_F6), &DiffCommands::PrevDiffClick},
-        {"GoTo1", QT_TR_NOOP("アドレス指定(&G)..."), QKeySequence(Qt::CTRL | Qt::Key_G), &DiffCommands::GoToClick},
+        {"NextDiff1", QT_TR_NOOP("次の相違(&N)"), QKeySequence(Qt::Key_F6), &DiffCommands::nextDifference},
+        {"PrevDiff1", QT_TR_NOOP("前の相違(&R)"), QKeySequence(Qt::SHIFT | Qt::Key_F6), &DiffCommands::previousDifference},
+        {"GoTo1", QT_TR_NOOP("アドレス指定(&G)..."), QKeySequence(Qt::CTRL | Qt::Key_G), &DiffCommands::goTo},
     };
     for (const auto& item : items) {
         QAction* action = pageMenu->addAction(tr(item.caption));
@@ -86,7 +86,7 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
         action->setShortcut(item.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         const auto handler = item.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { form_.command([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { window_.command([this, handler] { (this->*handler)(); }); });
     }
 
     pageMenu->addSeparator();
@@ -113,21 +113,21 @@ DiffCommands::DiffCommands(TForm1& form, QMenu* pageMenu) : QObject(&form), form
         action->setShortcutContext(Qt::WindowShortcut);
         const std::int64_t by = item.by;
         connect(action, &QAction::triggered, this, [this, by] {
-            form_.command([this, by] {
+            window_.command([this, by] {
                 if (by == kResync)
-                    form_.viewer().Resynchronise();
+                    window_.viewer().resynchronise();
                 else if (by == 0)
-                    form_.viewer().ResetShift();
+                    window_.viewer().resetShift();
                 else
-                    form_.viewer().ShiftBy(by);
+                    window_.viewer().shiftBy(by);
             });
         });
     }
 
-    countLabel_ = new QLabel(form_.menuBar());
+    countLabel_ = new QLabel(window_.menuBar());
     countLabel_->setObjectName(QStringLiteral("DiffCount"));
     countLabel_->setContentsMargins(0, 0, 8, 0);
-    form_.menuBar()->setCornerWidget(countLabel_, Qt::TopRightCorner);
+    window_.menuBar()->setCornerWidget(countLabel_, Qt::TopRightCorner);
 }
 
 DiffCommands::~DiffCommands()
@@ -137,9 +137,9 @@ DiffCommands::~DiffCommands()
 
 void DiffCommands::search(bool forward)
 {
-    viewer::Viewer& v = form_.viewer();
+    viewer::Viewer& v = window_.viewer();
     const viewer::DumpState& st = v.state();
-    v.TakeNewLengths(); // the search reads the lengths the files have now
+    v.takeNewLengths(); // the search reads the lengths the files have now
     if (!st.comparing()) {
         v.FinishDiffSearch({}); // only the beep
         return;
@@ -158,46 +158,46 @@ void DiffCommands::search(bool forward)
             compare::DiffScan scan = files->scan(block, cancel, progress);
             return forward ? compare::Stops::next(scan, from, page) : compare::Stops::previous(scan, from);
         },
-        [this](compare::RunSearch found) { form_.guarded([&] { form_.viewer().FinishDiffSearch(found); }); },
+        [this](compare::RunSearch found) { window_.guarded([&] { window_.viewer().FinishDiffSearch(found); }); },
         [this, forward](std::exception_ptr error) {
-            form_.guarded([&] {
+            window_.guarded([&] {
                 // A file that changed length during the search: search again
                 // on its new length rather than report the short read.
-                if (!form_.viewer().TakeNewLengths())
+                if (!window_.viewer().takeNewLengths())
                     std::rethrow_exception(error);
                 search(forward);
             });
         });
-    job->showProgressAfter(&form_, QStringLiteral("DiffProgress"),
+    job->showProgressAfter(&window_, QStringLiteral("DiffProgress"),
                            forward ? tr("次の相違を探しています...") : tr("前の相違を探しています..."),
                            progressDelayMs);
-    form_.holdCommandsDuring(job);
+    window_.holdCommandsDuring(job);
 }
 
-void DiffCommands::GoToClick()
+void DiffCommands::goTo()
 {
-    viewer::Viewer& v = form_.viewer();
+    viewer::Viewer& v = window_.viewer();
     const viewer::DumpState& st = v.state();
     if (!st.loaded(0) && !st.loaded(1)) {
-        form_.beep();
+        window_.beep();
         return;
     }
-    QInputDialog dialog(&form_);
+    QInputDialog dialog(&window_);
     dialog.setObjectName(QStringLiteral("GoToDialog"));
     dialog.setWindowTitle(tr("Go to"));
     dialog.setLabelText(tr("アドレス (16進: 1A00, $1A00, 0x1A00) または移動量 (+100, -20):"));
     dialog.setInputMode(QInputDialog::TextInput);
-    if (!form_.execDialog(dialog))
+    if (!window_.execDialog(dialog))
         return;
-    const auto error = v.GoTo(dialog.textValue().toStdString());
+    const auto error = v.goTo(dialog.textValue().toStdString());
     if (error)
-        form_.showError(platform::sj(*error));
+        window_.showError(platform::sj(*error));
 }
 
 void DiffCommands::slotsChanged()
 {
     stopCount();
-    const viewer::DumpState& st = form_.viewer().state();
+    const viewer::DumpState& st = window_.viewer().state();
     auto files = std::make_shared<const ScanFiles>(st);
     if (!st.comparing() || !files->ok()) {
         showCount(QString());
@@ -219,7 +219,7 @@ void DiffCommands::slotsChanged()
             countJob_ = nullptr;
             // A file that changed length: taking the new one counts anew.
             bool changed = false;
-            form_.guarded([&] { changed = form_.viewer().TakeNewLengths(); });
+            window_.guarded([&] { changed = window_.viewer().takeNewLengths(); });
             if (changed)
                 return;
             showCount(tr("相違を数えられません"));
@@ -247,14 +247,14 @@ void DiffCommands::showCount(const QString& text)
     countLabel_->adjustSize();
     // The menu bar places its corner widget only when it is set, so a longer
     // text would run past the window's edge without this.
-    form_.menuBar()->setCornerWidget(countLabel_, Qt::TopRightCorner);
+    window_.menuBar()->setCornerWidget(countLabel_, Qt::TopRightCorner);
     countLabel_->show();
 }
 
 QString DiffCommands::cornerText() const
 {
-    const std::int64_t shift = form_.viewer().state().shift;
-    if (shift == 0 || !form_.viewer().state().comparing())
+    const std::int64_t shift = window_.viewer().state().shift;
+    if (shift == 0 || !window_.viewer().state().comparing())
         return countText_;
     const QString shown = tr("ずれ %1").arg(QString::fromStdString(viewer::shiftText(shift)));
     return countText_.isEmpty() ? shown : shown + QStringLiteral("   ") + countText_;

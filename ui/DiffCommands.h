@@ -13,7 +13,7 @@ class QMenu;
 namespace ui {
 
 class BackgroundJob;
-class TForm1;
+class MainWindow;
 
 /// The window's commands for finding differences: next and previous
 /// difference, go to an offset, moving the lower file alone against the
@@ -28,12 +28,12 @@ class TForm1;
 class DiffCommands : public QObject {
     Q_OBJECT
 public:
-    DiffCommands(TForm1& form, QMenu* pageMenu);
+    DiffCommands(MainWindow& window, QMenu* pageMenu);
     ~DiffCommands() override;
 
-    void NextDiffClick() { search(true); }
-    void PrevDiffClick() { search(false); }
-    void GoToClick();
+    void nextDifference() { search(true); }
+    void previousDifference() { search(false); }
+    void goTo();
 
     /// A slot was opened: count the differences anew, dropping a count
     /// still running on the files before.
@@ -62,7 +62,7 @@ private:
     void search(bool forward);
     void showCount(const QString& text);
 
-    TForm1& form_;
+    MainWindow& window_;
     QLabel* countLabel_ = nullptr;
     QString countText_;
     BackgroundJob* countJob_ = nullptr;

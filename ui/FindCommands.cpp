@@ -5,7 +5,7 @@
 #include "dump/TextEncoding.h"
 #include "ui/BackgroundJob.h"
 #include "ui/ClickAtOnce.h"
-#include "ui/DumpMain.h"
+#include "ui/MainWindow.h"
 #include "ui/ScanFile.h"
 #include "viewer/Viewer.h"
 
@@ -40,7 +40,7 @@ std::string encodingOf(const dump::Panel& panel)
 
 } // namespace
 
-FindCommands::FindCommands(TForm1& form, QMenu* menu) : QObject(&form), form_(form)
+FindCommands::FindCommands(MainWindow& window, QMenu* menu) : QObject(&window), window_(window)
 {
     menu->addSeparator();
     struct Item {
@@ -50,9 +50,9 @@ FindCommands::FindCommands(TForm1& form, QMenu* menu) : QObject(&form), form_(fo
         void (FindCommands::*handler)();
     };
     const Item items[] = {
-        {"Find1", tr("検索(&F)..."), QKeySequence(Qt::CTRL | Qt::Key_F), &FindCommands::FindClick},
-        {"FindNext1", tr("次を検索(&T)"), QKeySequence(Qt::Key_F3), &FindCommands::FindNextClick},
-        {"FindPrev1", tr("前を検索(&P)"), QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindCommands::FindPrevClick},
+        {"Find1", tr("検索(&F)..."), QKeySequence(Qt::CTRL | Qt::Key_F), &FindCommands::find},
+        {"FindNext1", tr("次を検索(&T)"), QKeySequence(Qt::Key_F3), &FindCommands::findNext},
+        {"FindPrev1", tr("前を検索(&P)"), QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindCommands::findPrevious},
     };
     for (const auto& item : items) {
         QAction* action = menu->addAction(item.caption);
@@ -60,13 +60,13 @@ FindCommands::FindCommands(TForm1& form, QMenu* menu) : QObject(&form), form_(fo
         action->setShortcut(item.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         const auto handler = item.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { form_.command([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { window_.command([this, handler] { (this->*handler)(); }); });
     }
 }
 
 void FindCommands::fillDialog(QDialog& dialog)
 {
-    const viewer::DumpState& st = form_.viewer().state();
+    const viewer::DumpState& st = window_.viewer().state();
     dialog.setObjectName(QStringLiteral("FindDialog"));
     dialog.setWindowTitle(tr("検索"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -122,21 +122,21 @@ void FindCommands::fillDialog(QDialog& dialog)
     pattern->setFocus();
 }
 
-void FindCommands::FindClick()
+void FindCommands::find()
 {
-    const viewer::DumpState& st = form_.viewer().state();
+    const viewer::DumpState& st = window_.viewer().state();
     if (!st.loaded(0) && !st.loaded(1)) {
-        form_.beep();
+        window_.beep();
         return;
     }
-    QDialog dialog(&form_);
+    QDialog dialog(&window_);
     fillDialog(dialog);
-    form_.execDialog(dialog);
+    window_.execDialog(dialog);
 }
 
 QString FindCommands::start(const FindRequest& request)
 {
-    const viewer::DumpState& st = form_.viewer().state();
+    const viewer::DumpState& st = window_.viewer().state();
     if (!st.loaded(request.slot))
         return tr("そのファイル欄にはファイルが開かれていません。");
     const std::string typed = request.typed.toStdString();
@@ -152,10 +152,10 @@ QString FindCommands::start(const FindRequest& request)
 
 void FindCommands::step(bool forward)
 {
-    const viewer::Viewer& v = form_.viewer();
+    const viewer::Viewer& v = window_.viewer();
     const viewer::DumpState& st = v.state();
     if (bytes_.empty() || !st.loaded(last_.slot)) {
-        form_.beep();
+        window_.beep();
         return;
     }
     const auto shown = v.shownMatch(last_.slot);
@@ -168,11 +168,11 @@ void FindCommands::step(bool forward)
 
 void FindCommands::search(bool forward, std::int64_t from)
 {
-    const viewer::DumpState& st = form_.viewer().state();
+    const viewer::DumpState& st = window_.viewer().state();
     const int slot = last_.slot;
     auto file = std::make_shared<const ScanFile>(st.panel[slot].handle.fd());
     if (file->fd() < 0) {
-        form_.beep();
+        window_.beep();
         return;
     }
     const std::int64_t length = st.panel[slot].fileLen;
@@ -190,16 +190,16 @@ void FindCommands::search(bool forward, std::int64_t from)
             return forward ? finder.next(from) : finder.prev(from);
         },
         [this, slot, length = static_cast<std::int64_t>(bytes.size())](compare::FindResult found) {
-            form_.guarded([&] {
+            window_.guarded([&] {
                 if (found.cancelled())
                     return;
-                if (!found.found() || !form_.viewer().ShowMatch(slot, found.offset, length))
-                    form_.beep();
+                if (!found.found() || !window_.viewer().showMatch(slot, found.offset, length))
+                    window_.beep();
             });
         },
-        [this](std::exception_ptr error) { form_.guarded([&] { std::rethrow_exception(error); }); });
-    job->showProgressAfter(&form_, QStringLiteral("FindProgress"), tr("検索しています..."), progressDelayMs);
-    form_.holdCommandsDuring(job);
+        [this](std::exception_ptr error) { window_.guarded([&] { std::rethrow_exception(error); }); });
+    job->showProgressAfter(&window_, QStringLiteral("FindProgress"), tr("検索しています..."), progressDelayMs);
+    window_.holdCommandsDuring(job);
 }
 
 } // namespace ui

@@ -14,7 +14,7 @@ class QMenu;
 
 namespace ui {
 
-class TForm1;
+class MainWindow;
 
 /// What the find dialog asked for.
 struct FindRequest {
@@ -31,11 +31,11 @@ struct FindRequest {
 class FindCommands : public QObject {
     Q_OBJECT
 public:
-    FindCommands(TForm1& form, QMenu* menu);
+    FindCommands(MainWindow& window, QMenu* menu);
 
-    void FindClick();
-    void FindNextClick() { step(true); }
-    void FindPrevClick() { step(false); }
+    void find();
+    void findNext() { step(true); }
+    void findPrevious() { step(false); }
 
     /// Searches for request at once, as the dialog's OK would; the message
     /// that keeps the dialog open, or "" when the search started.
@@ -52,7 +52,7 @@ private:
     void step(bool forward);
     void search(bool forward, std::int64_t from);
 
-    TForm1& form_;
+    MainWindow& window_;
     FindRequest last_;
     std::string bytes_; ///< the last pattern's bytes; empty before the first find
 };

@@ -1,6 +1,6 @@
 #include "ui/TextEncodingMenu.h"
 
-#include "ui/DumpMain.h"
+#include "ui/MainWindow.h"
 #include "ui/Settings.h"
 
 #include <QAction>
@@ -13,8 +13,8 @@ namespace ui {
 
 QString TextEncodingMenu::settingsKey() { return QStringLiteral("view/textEncoding"); }
 
-TextEncodingMenu::TextEncodingMenu(TForm1& form, QMenu* menu, const std::array<QStatusBar*, 2>& statusBars)
-    : QObject(menu), form_(form)
+TextEncodingMenu::TextEncodingMenu(MainWindow& window, QMenu* menu, const std::array<QStatusBar*, 2>& statusBars)
+    : QObject(menu), window_(window)
 {
     menu->setObjectName(QStringLiteral("TextEncoding1"));
     auto* group = new QActionGroup(this);
@@ -23,7 +23,7 @@ TextEncodingMenu::TextEncodingMenu(TForm1& form, QMenu* menu, const std::array<Q
         item->setObjectName(QStringLiteral("Encoding_") + QString::fromUtf8(e.name));
         item->setCheckable(true);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, &e] { form_.command([this, &e] { choose(e); }); });
+        connect(item, &QAction::triggered, this, [this, &e] { window_.command([this, &e] { choose(e); }); });
         items_.push_back(item);
     }
     for (std::size_t s = 0; s < labels_.size(); ++s) {
@@ -53,7 +53,7 @@ void TextEncodingMenu::apply(const dump::TextEncoding& encoding)
         label->setText(tr("文字ｺｰﾄﾞ: %1").arg(QString::fromUtf8(encoding.label)));
         label->setVisible(shown);
     }
-    form_.viewer().SetTextCodec(encoding.codec);
+    window_.viewer().setTextCodec(encoding.codec);
 }
 
 } // namespace ui

@@ -15,7 +15,7 @@ class QStatusBar;
 
 namespace ui {
 
-class TForm1;
+class MainWindow;
 
 /// The text column's encoding: a menu that lists every encoding with the
 /// current one checked. A choice applies to both panels at once, is
@@ -27,7 +27,7 @@ class TextEncodingMenu : public QObject {
 public:
     /// Fills menu and reads the remembered choice, which the panels take
     /// before anything is drawn. An unknown remembered name is Shift_JIS.
-    TextEncodingMenu(TForm1& form, QMenu* menu, const std::array<QStatusBar*, 2>& statusBars);
+    TextEncodingMenu(MainWindow& window, QMenu* menu, const std::array<QStatusBar*, 2>& statusBars);
 
     /// The user's choice: the panels redraw with it, and it is remembered.
     void choose(const dump::TextEncoding& encoding);
@@ -41,7 +41,7 @@ private:
     /// Checks the menu item, shows the name and hands the codec to the viewer.
     void apply(const dump::TextEncoding& encoding);
 
-    TForm1& form_;
+    MainWindow& window_;
     const dump::TextEncoding* current_ = &dump::defaultTextEncoding();
     std::vector<QAction*> items_; ///< in the order of dump::textEncodings()
     std::array<QLabel*, 2> labels_{};

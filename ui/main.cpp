@@ -1,6 +1,6 @@
 #include "cli/Headless.h"
-#include "ui/AboutBox.h"
-#include "ui/DumpMain.h"
+#include "ui/ExplanationBox.h"
+#include "ui/MainWindow.h"
 #include "ui/Translations.h"
 
 #include <QApplication>
@@ -23,10 +23,10 @@ int main(int argc, char** argv)
         viewer::commandLinePaths(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
 
     ui::installTranslations(QLocale::system());
-    ui::TForm1 form1;
-    form1.FormCreate(paths);
-    ui::TForm2 form2(&form1);
-    form1.setExplanationBox(&form2);
-    form1.show();
+    ui::MainWindow window;
+    window.startWith(paths);
+    ui::ExplanationBox explanation(&window);
+    window.setExplanationBox(&explanation);
+    window.show();
     return app.exec();
 }

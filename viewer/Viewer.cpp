@@ -76,23 +76,23 @@ std::vector<std::string> commandLinePaths(std::vector<std::string> args)
     return args;
 }
 
-void Viewer::FileOpen(int slot)
+void Viewer::chooseFile(int slot)
 {
     auto chosen = frontend_.runOpenDialog(slot, kDialogTitle[slot], dialogFilter());
     if (!chosen)
         return; // the slot keeps its file open, as if nothing had happened
-    replaceFile(slot, *chosen);
+    openInto(slot, *chosen);
 }
 
-void Viewer::replaceFile(int slot, const std::string& path)
+void Viewer::openInto(int slot, const std::string& path)
 {
     state_.panel[slot].handle.close();
-    F_Open(slot, path);
+    load(slot, path);
     if (slot == 0)
         frontend_.enableSlot2Button();
 }
 
-void Viewer::F_Open(int slot, const std::string& path)
+void Viewer::load(int slot, const std::string& path)
 {
     dump::Panel& panel = state_.panel[slot];
     if (slot == 0)
@@ -120,7 +120,7 @@ void Viewer::F_Open(int slot, const std::string& path)
             state_.slot[slot].offset = 0;
             state_.shift = 0; // a new pair starts lined up
             state_.lenNoticeCount = 0;
-            if (!display_.DispDump(slot, 0))
+            if (!display_.drawPanel(slot, 0))
                 frontend_.showError("File Open error.");
         }
     } catch (const platform::IoError&) {
@@ -129,7 +129,7 @@ void Viewer::F_Open(int slot, const std::string& path)
 
     if (slot == 1 && state_.fileFlags == 3) {
         state_.lenNoticeCount = 0;
-        display_.DispDump3(0);
+        display_.drawComparison(0);
     }
     frontend_.slotOpened(slot);
 }
@@ -144,18 +144,18 @@ void Viewer::refuseFileOfOtherSlot(int slot, const std::string& path) const
         throw platform::IoError(platform::ioErrorText(path, "The file is already open in the other panel"));
 }
 
-void Viewer::DropFile(const std::string& path)
+void Viewer::openDropped(const std::string& path)
 {
     state_.dropToggle ^= 1;
-    replaceFile(state_.dropToggle == 1 ? 0 : 1, path);
+    openInto(state_.dropToggle == 1 ? 0 : 1, path);
 }
 
-bool Viewer::OpenCommandLine(const std::vector<std::string>& paths)
+bool Viewer::openCommandLine(const std::vector<std::string>& paths)
 {
     if (paths.size() == 1 || paths.size() == 2) {
         for (std::size_t s = 0; s < paths.size(); ++s) {
             try {
-                F_Open(static_cast<int>(s), paths[s]);
+                openInto(static_cast<int>(s), paths[s]);
             } catch (const std::exception& e) {
                 // Report and go on: the other path and drops must still work.
                 frontend_.showError(e.what());
@@ -165,39 +165,39 @@ bool Viewer::OpenCommandLine(const std::vector<std::string>& paths)
     return !paths.empty();
 }
 
-void Viewer::Timer1Timer()
+void Viewer::startupRedraw()
 {
-    TakeNewLengths();
+    takeNewLengths();
     // At the stored offsets: 0 after the start-up opens, unless the user has
     // already moved, and then the panels must not jump back to 0.
-    Redraw();
+    redrawShown();
 }
 
-void Viewer::Redraw()
+void Viewer::redrawShown()
 {
     switch (state_.fileFlags) {
     case 1:
-        display_.DispDump(0, state_.slot[0].offset);
+        display_.drawPanel(0, state_.slot[0].offset);
         break;
     case 2:
-        display_.DispDump(1, state_.slot[1].offset);
+        display_.drawPanel(1, state_.slot[1].offset);
         break;
     case 3:
-        display_.DispDump3(state_.slot[0].offset, state_.lowerOffset());
+        display_.drawComparison(state_.slot[0].offset, state_.lowerOffset());
         break;
     default:
         break;
     }
 }
 
-void Viewer::SetTextCodec(const dump::TextCodec& codec)
+void Viewer::setTextCodec(const dump::TextCodec& codec)
 {
     state_.panel[0].codec = &codec;
     state_.panel[1].codec = &codec;
-    Redraw();
+    redrawShown();
 }
 
-void Viewer::CloseClick()
+void Viewer::closeFiles()
 {
     state_.panel[0].handle.close();
     state_.panel[1].handle.close();
@@ -208,7 +208,7 @@ int Viewer::currentSlot() const
     return state_.loaded(0) ? 0 : state_.loaded(1) ? 1 : -1;
 }
 
-bool Viewer::TakeNewLengths()
+bool Viewer::takeNewLengths()
 {
     bool changed[2] = {false, false};
     for (int s = 0; s < 2; ++s) {
@@ -252,9 +252,9 @@ bool Viewer::drawPages(int slot)
     const int last = state_.comparing() ? 1 : slot;
     const std::int64_t offset = state_.slot[state_.comparing() ? 0 : slot].offset;
     if (state_.comparing())
-        display_.DispDump3(offset, state_.lowerOffset());
+        display_.drawComparison(offset, state_.lowerOffset());
     else
-        display_.DispDump(slot, offset);
+        display_.drawPanel(slot, offset);
     for (int s = first; s <= last; ++s) {
         const dump::Panel& p = state_.panel[s];
         const std::int64_t at = state_.comparing() && s == 1 ? state_.lowerOffset() : offset;
@@ -267,7 +267,7 @@ bool Viewer::drawPages(int slot)
 
 void Viewer::redraw(int slot)
 {
-    if (!drawPages(slot) && TakeNewLengths())
+    if (!drawPages(slot) && takeNewLengths())
         drawPages(slot);
 }
 
@@ -278,9 +278,9 @@ std::int64_t Viewer::lastPage(int slot) const
     return len > 0 && page > 0 ? (len - 1) / page * page : 0;
 }
 
-void Viewer::StepForward(std::int64_t n)
+void Viewer::stepForward(std::int64_t n)
 {
-    TakeNewLengths();
+    takeNewLengths();
     if (state_.comparing()) {
         const std::int64_t next = platform::checkedAdd(state_.slot[0].offset, n);
         if (next >= state_.panel[0].fileLen) {
@@ -304,9 +304,9 @@ void Viewer::StepForward(std::int64_t n)
     }
 }
 
-void Viewer::StepBack(std::int64_t n)
+void Viewer::stepBack(std::int64_t n)
 {
-    TakeNewLengths();
+    takeNewLengths();
     const int s = currentSlot();
     if (s < 0)
         return;
@@ -316,9 +316,9 @@ void Viewer::StepBack(std::int64_t n)
     redraw(s);
 }
 
-void Viewer::M1Click()
+void Viewer::backOneByte()
 {
-    TakeNewLengths();
+    takeNewLengths();
     if (state_.comparing() && state_.shift != 0) {
         // Slot 1 must not go before its start; at the floor nothing moves.
         if (state_.slot[0].offset - 1 >= state_.sharedFloor()) {
@@ -342,34 +342,34 @@ void Viewer::M1Click()
     }
 }
 
-void Viewer::MouseWheel(const WheelModifiers& mods, std::int32_t delta)
+void Viewer::turnWheel(const WheelModifiers& mods, std::int32_t delta)
 {
     const std::int32_t step = wheelStep(mods);
     if (delta > 0)
-        StepBack(step);
+        stepBack(step);
     else
-        StepForward(step);
+        stepForward(step);
 }
 
-void Viewer::MoveTo(std::int64_t offset)
+void Viewer::moveTo(std::int64_t offset)
 {
     const int s = currentSlot();
     if (s < 0)
         return;
     // A file that shrank since the caller checked offset.
-    if (TakeNewLengths() && offset >= state_.panel[s].fileLen)
+    if (takeNewLengths() && offset >= state_.panel[s].fileLen)
         offset = lastPage(s);
     state_.slot[s].offset = state_.comparing() ? std::max(offset, state_.sharedFloor()) : offset;
     redraw(s);
 }
 
-void Viewer::MoveToEnd()
+void Viewer::moveToEnd()
 {
-    TakeNewLengths();
+    takeNewLengths();
     const int s = currentSlot();
     if (s < 0)
         return;
-    MoveTo(lastPage(s));
+    moveTo(lastPage(s));
 }
 
 std::optional<compare::DiffScan> Viewer::diffScan(std::size_t blockSize) const
@@ -399,19 +399,19 @@ void Viewer::FinishDiffSearch(const compare::RunSearch& found)
     redraw(0);
 }
 
-void Viewer::NextDiff()
+void Viewer::nextDifference()
 {
     searchDiff(true);
 }
 
-void Viewer::PrevDiff()
+void Viewer::previousDifference()
 {
     searchDiff(false);
 }
 
 void Viewer::searchDiff(bool forward)
 {
-    TakeNewLengths();
+    takeNewLengths();
     auto search = [&] {
         auto scan = diffScan();
         if (!scan)
@@ -425,14 +425,14 @@ void Viewer::searchDiff(bool forward)
     } catch (const platform::IoError&) {
         // A file that changed length during the scan: search again on its
         // new length; any other read error is the caller's to report.
-        if (!TakeNewLengths())
+        if (!takeNewLengths())
             throw;
         found = search();
     }
     FinishDiffSearch(found);
 }
 
-void Viewer::ShiftBy(std::int64_t n)
+void Viewer::shiftBy(std::int64_t n)
 {
     // Slot 1 must start inside its file: at or after 0, before its end.
     const std::int64_t shift = platform::checkedAdd(state_.shift, n);
@@ -444,9 +444,9 @@ void Viewer::ShiftBy(std::int64_t n)
     setShift(shift);
 }
 
-void Viewer::Resynchronise()
+void Viewer::resynchronise()
 {
-    TakeNewLengths();
+    takeNewLengths();
     auto scan = diffScan();
     std::int64_t first = -1;
     if (scan)
@@ -470,7 +470,7 @@ void Viewer::Resynchronise()
     frontend_.shiftChanged();
 }
 
-void Viewer::ResetShift()
+void Viewer::resetShift()
 {
     if (state_.comparing() && state_.shift != 0)
         setShift(0);
@@ -483,16 +483,16 @@ void Viewer::setShift(std::int64_t shift)
     frontend_.shiftChanged();
 }
 
-std::optional<std::string> Viewer::GoTo(const std::string& text)
+std::optional<std::string> Viewer::goTo(const std::string& text)
 {
-    TakeNewLengths();
+    takeNewLengths();
     const int s = currentSlot();
     if (s < 0)
         return std::string("No file is open.");
     const OffsetInput in = OffsetInput::parse(text, state_.slot[s].offset, state_.panel[s].fileLen);
     if (!in.ok())
         return in.error;
-    MoveTo(*in.target);
+    moveTo(*in.target);
     return std::nullopt;
 }
 
@@ -501,7 +501,7 @@ std::int64_t Viewer::matchPageStart(std::int64_t at)
     return std::max<std::int64_t>(0, (at & ~std::int64_t{0xF}) - 0x20);
 }
 
-bool Viewer::ShowMatch(int slot, std::int64_t at, std::int64_t length)
+bool Viewer::showMatch(int slot, std::int64_t at, std::int64_t length)
 {
     if (state_.comparing() && matchPageStart(at) >= state_.panel[0].fileLen)
         return false;
@@ -544,12 +544,12 @@ void Viewer::dropSelection()
     frontend_.selectionChanged();
 }
 
-void Viewer::ClearSelection()
+void Viewer::clearSelection()
 {
     if (!selection())
         return;
     dropSelection();
-    Redraw();
+    redrawShown();
 }
 
 dump::PageBytes Viewer::shownPage(int slot) const
@@ -565,13 +565,13 @@ dump::PanelGrid Viewer::shownGrid(int slot)
     return dump::pageGrid(frontend_.panelCanvas(slot), p.pageOffset, p.readLen);
 }
 
-void Viewer::SelectPress(int slot, int x, int y, bool extend)
+void Viewer::pressAt(int slot, int x, int y, bool extend)
 {
     const auto hit = dump::bytesAt(shownGrid(slot), shownPage(slot), x, y);
     const auto sel = selection();
     if (!hit) {
         if (!extend)
-            ClearSelection();
+            clearSelection();
         return;
     }
     if (extend && sel && sel->slot == slot) {
@@ -579,10 +579,10 @@ void Viewer::SelectPress(int slot, int x, int y, bool extend)
         return;
     }
     setSelection(slot, *hit, *hit);
-    Redraw();
+    redrawShown();
 }
 
-void Viewer::SelectDrag(int slot, int x, int y)
+void Viewer::dragTo(int slot, int x, int y)
 {
     const auto sel = selection();
     if (!sel || sel->slot != slot)
@@ -591,12 +591,12 @@ void Viewer::SelectDrag(int slot, int x, int y)
         extendSelection(slot, *hit);
 }
 
-void Viewer::DragScroll(int slot, int rows, int x, int y)
+void Viewer::dragScroll(int slot, int rows, int x, int y)
 {
     const auto sel = selection();
     if (!sel || sel->slot != slot || rows == 0)
         return;
-    TakeNewLengths();
+    takeNewLengths();
     const int s = state_.comparing() ? 0 : slot;
     std::int64_t& offset = state_.slot[s].offset;
     const std::int64_t floor = state_.comparing() ? state_.sharedFloor() : 0;
@@ -605,7 +605,7 @@ void Viewer::DragScroll(int slot, int rows, int x, int y)
         offset = next;
         redraw(s);
     }
-    SelectDrag(slot, x, y);
+    dragTo(slot, x, y);
 }
 
 void Viewer::extendSelection(int slot, dump::ByteSpan to)
@@ -615,7 +615,7 @@ void Viewer::extendSelection(int slot, dump::ByteSpan to)
     if (next == state_.panel[slot].mark)
         return; // a drag within the bytes it was already on
     setSelection(slot, next, a);
-    Redraw();
+    redrawShown();
 }
 
 std::string Viewer::selectedBytes() const
@@ -636,7 +636,7 @@ std::string Viewer::selectedBytes() const
     return bytes;
 }
 
-void Viewer::CopySelection(dump::CopyFormat format)
+void Viewer::copySelection(dump::CopyFormat format)
 {
     const auto sel = selection();
     if (!sel) {
@@ -653,13 +653,13 @@ void Viewer::CopySelection(dump::CopyFormat format)
     frontend_.setClipboardText(dump::selectionText(format, selectedBytes(), *state_.panel[sel->slot].codec));
 }
 
-void Viewer::CopyClick(int slot)
+void Viewer::copyPage(int slot)
 {
-    TakeNewLengths(); // the page last drawn may hold bytes the file no longer has
-    frontend_.setClipboard(ExportText(slot), *state_.panel[slot].codec);
+    takeNewLengths(); // the page last drawn may hold bytes the file no longer has
+    frontend_.setClipboard(clipboardText(slot), *state_.panel[slot].codec);
 }
 
-std::string Viewer::ExportText(int slot) const
+std::string Viewer::clipboardText(int slot) const
 {
     return dump::exportText(state_.slot[slot].fileName, state_.panel[slot].copyText);
 }

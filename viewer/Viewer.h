@@ -56,27 +56,29 @@ public:
 
     // --- Opening files ---------------------------------------------------
     /// The slot's open dialog; Cancel leaves the slot exactly as it was.
-    void FileOpen(int slot);
-    /// Opens path into slot and draws its first page. Reports its own
+    void chooseFile(int slot);
+    /// The one way a file comes into a slot (dialog, drop, command line):
+    /// releases the slot's file, opens path in its place and draws its first
+    /// page; slot 0's open enables the slot-2 button. Reports its own
     /// failures; a failed size probe, or the file the other slot holds,
-    /// leaves it as an IoError.
-    void F_Open(int slot, const std::string& path);
+    /// leaves it as an IoError (the slot then holds no file).
+    void openInto(int slot, const std::string& path);
     /// A file dropped on the window: slot 0, slot 1, slot 0, ... in turn.
-    void DropFile(const std::string& path);
+    void openDropped(const std::string& path);
     /// Opens the command-line paths (one into slot 0, two into both, three or
     /// more none). A failure is reported and the next path is still opened.
     /// True when the start-up redraw should be armed.
-    bool OpenCommandLine(const std::vector<std::string>& paths);
+    bool openCommandLine(const std::vector<std::string>& paths);
     /// The start-up redraw of what the opens drew before the window showed.
-    void Timer1Timer();
+    void startupRedraw();
     /// Draws again what the panels show, at the stored offsets: slot 0
     /// alone, slot 1 alone, or both compared; nothing before any open.
-    void Redraw();
+    void redrawShown();
     /// Releases both files (Quit).
-    void CloseClick();
+    void closeFiles();
     /// Both panels read their text columns with codec from now on; what
     /// they show is drawn again at the same offsets.
-    void SetTextCodec(const dump::TextCodec& codec);
+    void setTextCodec(const dump::TextCodec& codec);
 
     /// Measures the open files again. One whose length changed on disk since
     /// it was measured (truncated, grown), or that was written since (also
@@ -86,46 +88,46 @@ public:
     /// True when any changed.
     /// The commands below call it first, so each works on the lengths the
     /// files have now.
-    bool TakeNewLengths();
+    bool takeNewLengths();
 
     // --- Navigation ------------------------------------------------------
-    void StepForward(std::int64_t n);
-    void StepBack(std::int64_t n);
-    void P1Click() { StepForward(1); }
-    void M1Click();
-    void P100Click() { StepForward(state_.panel[0].pageSize); }
-    void M100Click() { StepBack(state_.panel[0].pageSize); }
-    void P800Click() { StepForward(std::int64_t{state_.panel[0].pageSize} * 8); }
-    void M800Click() { StepBack(std::int64_t{state_.panel[0].pageSize} * 8); }
+    void stepForward(std::int64_t n);
+    void stepBack(std::int64_t n);
+    void forwardOneByte() { stepForward(1); }
+    void backOneByte();
+    void forwardOnePage() { stepForward(state_.panel[0].pageSize); }
+    void backOnePage() { stepBack(state_.panel[0].pageSize); }
+    void forwardEightPages() { stepForward(std::int64_t{state_.panel[0].pageSize} * 8); }
+    void backEightPages() { stepBack(std::int64_t{state_.panel[0].pageSize} * 8); }
     /// One step per event, whatever the delta: back when delta > 0.
-    void MouseWheel(const WheelModifiers& mods, std::int32_t delta);
+    void turnWheel(const WheelModifiers& mods, std::int32_t delta);
     /// Moves the current slot (slot 0's shared offset in comparison mode) to
     /// offset, which the caller has checked, and redraws.
-    void MoveTo(std::int64_t offset);
+    void moveTo(std::int64_t offset);
     /// Moves to the last page, counted in pages from 0 as Home and PageDown
     /// count them: the page that holds the current slot's last byte.
-    void MoveToEnd();
+    void moveToEnd();
 
     // --- Shift between the files ----------------------------------------
     /// Comparison mode: moves slot 1 alone by n bytes against slot 0 and
     /// redraws; beeps and changes nothing when slot 1 would then start
     /// before its file or at or past its end, or when not comparing.
-    void ShiftBy(std::int64_t n);
+    void shiftBy(std::int64_t n);
     /// Lines the files up again (shift 0).
-    void ResetShift();
+    void resetShift();
     /// From the first difference at or after the top of the page: the
     /// nearest shift at which the files agree again (compare::findResync),
     /// applied, and the page where they agree again; beeps and changes
     /// nothing when there is none.
-    void Resynchronise();
+    void resynchronise();
 
     // --- Differences and go-to ------------------------------------------
     /// Comparison mode: moves the shared offset to the page of the next /
     /// previous difference stop (see compare::Stops) and redraws both
     /// panels; beeps when there is none that slot 0 can show. Outside comparison mode: only the beep.
     /// Blocks until the search ends; see diffScan() for running it elsewhere.
-    void NextDiff();
-    void PrevDiff();
+    void nextDifference();
+    void previousDifference();
     /// A scan over both slots' open files for a search off this thread, or
     /// nothing outside comparison mode. The files must stay open while it
     /// runs; hand its answer back with FinishDiffSearch on this thread.
@@ -134,9 +136,9 @@ public:
     /// its page (compare::Stops::landing); no run (or one past slot 0's end), or
     /// not comparing, beeps; a cancelled search changes nothing.
     void FinishDiffSearch(const compare::RunSearch& found);
-    /// The go-to dialog's text: moves as MoveTo does and returns nothing, or
+    /// The go-to dialog's text: moves as moveTo does and returns nothing, or
     /// returns the message to show and changes nothing.
-    std::optional<std::string> GoTo(const std::string& text);
+    std::optional<std::string> goTo(const std::string& text);
 
     // --- Find ------------------------------------------------------------
     /// The page start that shows offset `at` in the page's third row: a
@@ -147,7 +149,7 @@ public:
     /// shared offset moves, so both panels follow. False,
     /// changing nothing, when that page lies past slot 0's end in
     /// comparison mode (a match in the longer file 2's tail).
-    bool ShowMatch(int slot, std::int64_t at, std::int64_t length);
+    bool showMatch(int slot, std::int64_t at, std::int64_t length);
     /// Where the next search of slot goes on from: the selection in it (a
     /// match shown, or bytes picked), or none (a search then starts at the
     /// page shown).
@@ -167,18 +169,18 @@ public:
     /// with extend (Shift held) the selection grows to them from where it
     /// started instead, when it is in this panel. A press off the bytes
     /// drops the selection, or with extend changes nothing.
-    void SelectPress(int slot, int x, int y, bool extend);
+    void pressAt(int slot, int x, int y, bool extend);
     /// The pointer dragged to (x, y) after a press in slot's panel: selects
     /// from where the selection started to the nearest bytes (see
     /// dump::nearestBytes). Nothing when the press selected nothing.
-    void SelectDrag(int slot, int x, int y);
+    void dragTo(int slot, int x, int y);
     /// A drag held past the panel's top (rows < 0) or bottom edge: the page
     /// moves that many rows, quietly staying put at either end, and the
     /// selection follows the pointer at (x, y); in comparison mode the pages
     /// move together, as with the keys.
-    void DragScroll(int slot, int rows, int x, int y);
+    void dragScroll(int slot, int rows, int x, int y);
     /// Drops the selection and draws the panels without it.
-    void ClearSelection();
+    void clearSelection();
 
     /// A selection of more bytes than this asks before it is copied.
     static constexpr std::int64_t kCopyAsksAbove = std::int64_t{1} << 20;
@@ -189,26 +191,24 @@ public:
     /// Copies the selection's bytes, read from its file, to the clipboard
     /// in format (the text read by its panel's codec); beeps when there is
     /// none. A read that fails throws an IoError naming the file.
-    void CopySelection(dump::CopyFormat format);
+    void copySelection(dump::CopyFormat format);
     /// The selection's bytes as its file holds them now.
     std::string selectedBytes() const;
 
     // --- Clipboard -------------------------------------------------------
-    void N1A1Click() { CopyClick(0); }
-    void N2B1Click() { CopyClick(1); }
-    void CopyClick(int slot);
+    void copyPage(int slot);
     /// The text a copy of slot would put on the clipboard.
-    std::string ExportText(int slot) const;
+    std::string clipboardText(int slot) const;
 
 private:
-    /// Releases the slot's file and opens path in its place (dialog, drop).
-    void replaceFile(int slot, const std::string& path);
+    /// openInto's work once the slot's file is released.
+    void load(int slot, const std::string& path);
     /// Throws an IoError when path is the file the other slot holds.
     void refuseFileOfOtherSlot(int slot, const std::string& path) const;
     /// The slot that moves and go-to work on: slot 0 when loaded (also the
     /// shared offset of comparison mode), else slot 1; -1 with none.
     int currentSlot() const;
-    /// NextDiff / PrevDiff.
+    /// nextDifference / previousDifference.
     void searchDiff(bool forward);
     void setShift(std::int64_t shift);
     /// Redraws whatever the current mode shows at the stored offsets; a page

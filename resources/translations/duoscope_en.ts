@@ -209,7 +209,7 @@
     </message>
 </context>
 <context>
-    <name>ui::TForm1</name>
+    <name>ui::MainWindow</name>
     <message>
         <source>ファイル &quot;%1&quot; はディスク上で変更されました。現在の長さ %2 バイトで表示を続けます。</source>
         <translation>The file &quot;%1&quot; has changed on disk. It now holds %2 bytes; the window goes on with that length.</translation>
@@ -348,7 +348,7 @@
     </message>
 </context>
 <context>
-    <name>ui::TForm2</name>
+    <name>ui::ExplanationBox</name>
     <message>
         <source>&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;***&#x3000;&#x3000;説&#x3000;&#x3000;明&#x3000;&#x3000;***<byte value="xd"/>
 <byte value="xd"/>

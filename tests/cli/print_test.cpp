@@ -32,14 +32,14 @@ std::vector<std::string> windowExports(const std::vector<std::string>& paths, st
     v.state().lineHeight = 20;
     v.state().panelHeight = 360;
     for (std::size_t s = 0; s < paths.size(); ++s)
-        v.F_Open(static_cast<int>(s), paths[s]);
-    v.MoveTo(offset);
+        v.openInto(static_cast<int>(s), paths[s]);
+    v.moveTo(offset);
     if (shift != 0)
-        v.ShiftBy(shift);
+        v.shiftBy(shift);
     std::vector<std::string> out;
     for (std::size_t s = 0; s < paths.size(); ++s)
-        out.push_back(v.ExportText(static_cast<int>(s)));
-    v.CloseClick(); // the slots hold their files locked; let the printer in
+        out.push_back(v.clipboardText(static_cast<int>(s)));
+    v.closeFiles(); // the slots hold their files locked; let the printer in
     return out;
 }
 

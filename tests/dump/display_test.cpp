@@ -61,7 +61,7 @@ TEST(PanelHeader, CaptionOnTealThenSixteenBlankBands)
     dump::DisplayState state;
     state.lineHeight = 20;
     dump::Display display(state, port);
-    EXPECT_FALSE(display.DispDump(0, 0)) << "nothing is open";
+    EXPECT_FALSE(display.drawPanel(0, 0)) << "nothing is open";
     const auto& ops = port.canvas[0].ops;
     ASSERT_EQ(ops.size(), 17u);
     EXPECT_EQ(ops[0].text, " ADDRESS: +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  0123456789ABCDEF ");
@@ -86,7 +86,7 @@ TEST(PanelHeader, GroundIsPaintedEveryDrawOutsideTheBodyToThePanelsEdges)
     p.state.panelWidth = 861;
     for (int draw = 0; draw < 2; ++draw) {
         p.port.clearDrawing();
-        ASSERT_TRUE(p.display.DispDump(0, draw * 0x20));
+        ASSERT_TRUE(p.display.drawPanel(0, draw * 0x20));
         const auto& ops = p.port.canvas[0].ops;
         ASSERT_GE(ops.size(), 3u);
         EXPECT_EQ(ops[0].kind, testing_support::RecordingCanvas::Op::Fill);
@@ -111,7 +111,7 @@ TEST(PanelHeader, WideAddressesWidenTheCaptionOverTheMovedCells)
     const std::int64_t at = 0xFFFFFFF0;
     ASSERT_TRUE(state.panel[0].handle.open(dir.sparse("big", at + 0x20, at, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345")));
     state.panel[0].fileLen = at + 0x20;
-    ASSERT_TRUE(display.DispDump(0, at));
+    ASSERT_TRUE(display.drawPanel(0, at));
     const auto& c = port.canvas[0];
     const std::string caption = c.textAt(0, 10)->text;
     EXPECT_EQ(caption.substr(0, 14), " ADDRESS:   +0");
@@ -140,7 +140,7 @@ TEST(Comparison, OverlayFollowsEachPagesOwnGrid)
     ASSERT_TRUE(state.panel[1].handle.open(dir.sparse("b", at + 16, at, shorter)));
     state.panel[0].fileLen = at + 32;
     state.panel[1].fileLen = at + 16;
-    ASSERT_TRUE(display.DispDump3(at));
+    ASSERT_TRUE(display.drawComparison(at));
     const dump::PanelGrid nine(10, 20, 9), eight(10, 20, 8);
     for (int i = 0; i < 16; ++i) {
         ASSERT_NE(port.canvas[0].textAt(nine.byteX(i), nine.byteY(i)), nullptr) << i;
@@ -153,7 +153,7 @@ TEST(Comparison, OverlayFollowsEachPagesOwnGrid)
 TEST(Comparison, IdenticalPagesAreAllBlack)
 {
     Pair p(controlPage(), controlPage());
-    ASSERT_TRUE(p.display.DispDump3(0));
+    ASSERT_TRUE(p.display.drawComparison(0));
     EXPECT_EQ(p.state.compareLen, 256);
     for (int i = 0; i < 256; ++i) {
         for (int panel = 0; panel < 2; ++panel) {
@@ -171,7 +171,7 @@ TEST(Comparison, OnlyDifferingCellsAreRedInBothPanels)
     std::string a(256, 'a'), b(256, 'a');
     b[33] = 'B';
     Pair p(a, b);
-    ASSERT_TRUE(p.display.DispDump3(0));
+    ASSERT_TRUE(p.display.drawComparison(0));
     for (int i = 0; i < 256; ++i) {
         const Colour want = i == 33 ? Colour::Red : Colour::Black;
         EXPECT_EQ(p.cell(0, i)->font, want) << i;
@@ -185,7 +185,7 @@ TEST(Comparison, OnlyDifferingCellsAreRedInBothPanels)
 TEST(Comparison, ShorterPageLeavesTheRestInByteClassColours)
 {
     Pair p(controlPage(), controlPage().substr(0, 100));
-    ASSERT_TRUE(p.display.DispDump3(0));
+    ASSERT_TRUE(p.display.drawComparison(0));
     EXPECT_EQ(p.state.compareLen, 100);
     EXPECT_EQ(p.cell(0, 99)->font, Colour::Black);
     EXPECT_EQ(p.cell(0, 100 + 12)->font, Colour::Red) << "byte $10 keeps its class colour";
@@ -197,18 +197,18 @@ TEST(Comparison, ShorterPageLeavesTheRestInByteClassColours)
 TEST(Comparison, LengthNoticeOnceAfterAnOpenThenOnlyCounted)
 {
     Pair p("abcdef", "abc");
-    ASSERT_TRUE(p.display.DispDump3(0));
+    ASSERT_TRUE(p.display.drawComparison(0));
     EXPECT_EQ(p.state.compareLen, 3);
     EXPECT_EQ(p.port.banner, platform::sj("  ファイル長が相違しています。"));
     EXPECT_EQ(p.port.bannerColour, Colour::Red);
     EXPECT_EQ(p.state.lenNoticeCount, 1);
     p.port.banner = "other";
-    ASSERT_TRUE(p.display.DispDump3(0));
+    ASSERT_TRUE(p.display.drawComparison(0));
     EXPECT_EQ(p.port.banner, "other");
     EXPECT_EQ(p.state.lenNoticeCount, 2);
 
     // Past the end of the shorter file: nothing is compared.
-    ASSERT_TRUE(p.display.DispDump3(4));
+    ASSERT_TRUE(p.display.drawComparison(4));
     EXPECT_EQ(p.state.compareLen, 0);
 }
 
@@ -218,7 +218,7 @@ TEST(Comparison, FailuresShowTheirBoxesInOrder)
         Pair p("abc", "abd");
         p.state.panel[0].handle.close();
         p.port.clearDrawing();
-        EXPECT_FALSE(p.display.DispDump3(0));
+        EXPECT_FALSE(p.display.drawComparison(0));
         EXPECT_EQ(p.port.errors, (std::vector<std::string>{"File-1 Open error.", "File Open error."}));
         EXPECT_EQ(p.port.drawCount(1), 17u) << "slot 2 shows only its caption and bands";
         EXPECT_FALSE(p.port.copyEnabled[1]);
@@ -227,7 +227,7 @@ TEST(Comparison, FailuresShowTheirBoxesInOrder)
         Pair p("abc", "abd");
         p.state.panel[1].handle.close();
         p.state.compareLen = 77;
-        EXPECT_FALSE(p.display.DispDump3(0));
+        EXPECT_FALSE(p.display.drawComparison(0));
         EXPECT_EQ(p.port.errors, (std::vector<std::string>{"File-2 Open error.", "File Open error."}));
         EXPECT_TRUE(p.port.copyEnabled[0]) << "the upper page was drawn";
         EXPECT_EQ(p.cell(0, 2)->font, Colour::Black) << "no overlay";

@@ -37,7 +37,7 @@ struct PanelFixture {
     {
         EXPECT_TRUE(panel.handle.open(dir.write("page.bin", content)));
     }
-    bool draw(std::int64_t offset) { return dump::DumpBody(panel, 0, port, 360, offset); }
+    bool draw(std::int64_t offset) { return dump::drawPageBody(panel, 0, port, 360, offset); }
 };
 
 } // namespace
@@ -231,7 +231,7 @@ TEST(PageRenderer, EightDigitAddressInAFileBeyondThreeGiB)
     dump::Panel panel;
     ASSERT_TRUE(panel.handle.open(dir.sparse("big", at + 4, at, "ABCD")));
     FakeFrontend port;
-    ASSERT_TRUE(dump::DumpBody(panel, 0, port, 360, at));
+    ASSERT_TRUE(dump::drawPageBody(panel, 0, port, 360, at));
     EXPECT_EQ(panel.readLen, 4);
     const RecordingCanvas& c = port.canvas[0];
     ASSERT_NE(c.textAt(0, kGrid.rowY(0)), nullptr);
@@ -277,7 +277,7 @@ TEST(PageRenderer, FailedSeekReportsOnceAndKeepsTheLastPage)
     EXPECT_EQ(f.panel.readLen, 5);
 
     dump::Panel lower;
-    EXPECT_FALSE(dump::DumpBody(lower, 1, f.port, 360, 0));
+    EXPECT_FALSE(dump::drawPageBody(lower, 1, f.port, 360, 0));
     EXPECT_EQ(f.port.errors.back(), "File-2 Open error.");
 }
 
@@ -341,7 +341,7 @@ TEST(Display, AMarkKeepsItsGroundUnderTheComparisonColours)
     ASSERT_TRUE(st.panel[1].handle.open(dir.write("b", "abXdef")));
     st.panel[0].fileLen = st.panel[1].fileLen = 6;
     st.panel[1].mark = dump::ByteSpan{1, 3};
-    ASSERT_TRUE(dump::Display(st, port).DispDump3(0));
+    ASSERT_TRUE(dump::Display(st, port).drawComparison(0));
     const int y = kGrid.rowY(0);
     const auto* differing = port.canvas[1].textAt(kGrid.cellX(2), y);
     EXPECT_EQ(differing->font, Colour::Red);
@@ -362,7 +362,7 @@ TEST(Display, TheLowerMarkIsInTheLowerFilesOffsetsWhenShifted)
     st.panel[0].fileLen = 6;
     st.panel[1].fileLen = 8;
     st.panel[1].mark = dump::ByteSpan{2, 3}; // the lower file's "a", shown in its first cell
-    ASSERT_TRUE(dump::Display(st, port).DispDump3(0, 2));
+    ASSERT_TRUE(dump::Display(st, port).drawComparison(0, 2));
     const int y = kGrid.rowY(0);
     EXPECT_EQ(port.canvas[1].textAt(kGrid.cellX(0), y)->brush, Colour::Found);
     EXPECT_EQ(port.canvas[1].textAt(kGrid.cellX(2), y)->brush, Colour::White);

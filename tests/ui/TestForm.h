@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/DumpMain.h"
+#include "ui/MainWindow.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -15,7 +15,7 @@ namespace testing_support {
 
 /// The main window with its modal boxes replaced: error boxes are recorded
 /// and dialogs answered by a test's function, so nothing blocks.
-class TestForm : public ui::TForm1 {
+class TestForm : public ui::MainWindow {
 public:
     QStringList errors;
     std::function<bool(QDialog&)> onDialog = [](QDialog&) { return false; };
@@ -30,12 +30,12 @@ public:
     std::optional<platform::Date> date;
 
     void beep() override { ++beeps; }
-    platform::Date today() override { return date ? *date : ui::TForm1::today(); }
+    platform::Date today() override { return date ? *date : ui::MainWindow::today(); }
 
 protected:
     viewer::ScreenRect availableArea() const override
     {
-        return screenArea ? *screenArea : ui::TForm1::availableArea();
+        return screenArea ? *screenArea : ui::MainWindow::availableArea();
     }
     void errorBox(const QString& text) override { errors << text; }
     bool askToGoOn(const QString&, const QString& question) override
@@ -54,7 +54,7 @@ protected:
 inline std::unique_ptr<TestForm> makeForm(const std::vector<std::string>& paths = {})
 {
     auto form = std::make_unique<TestForm>();
-    form->FormCreate(paths);
+    form->startWith(paths);
     return form;
 }
 

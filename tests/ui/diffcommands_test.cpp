@@ -239,13 +239,13 @@ private slots:
         const auto same = dir.write("c", a);
         form->onDialog = [&](QDialog&) { return true; };
         form->viewer().state().panel[1].handle.close();
-        form->viewer().F_Open(1, same);
+        form->viewer().openInto(1, same);
         QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
         QCOMPARE(commands.countText(), QStringLiteral("相違なし (同一)"));
 
         // Different lengths: the tail counts.
         form->viewer().state().panel[1].handle.close();
-        form->viewer().F_Open(1, dir.write("d", a.substr(0, 99990)));
+        form->viewer().openInto(1, dir.write("d", a.substr(0, 99990)));
         QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
         QCOMPARE(commands.countText(), QStringLiteral("相違 10 バイト / 最初 $18696"));
     }

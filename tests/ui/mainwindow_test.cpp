@@ -1,4 +1,4 @@
-// The main window: its controls as built, FormCreate's layout and command
+// The main window: its controls as built, startWith's layout and command
 // line, and every way in: tool bar, menus, wheel, drops, dialogs, the timer.
 #include "TempDir.h"
 #include "TestForm.h"
@@ -43,7 +43,7 @@ std::string counting(int n)
     return s;
 }
 
-/// A window after FormCreate with the given command line.
+/// A window after startWith with the given command line.
 template <class T>
 T* child(QObject* form, const char* name)
 {
@@ -59,14 +59,14 @@ QAction* action(QObject* form, const char* name) { return child<QAction>(form, n
 std::unique_ptr<TestForm> makeFormAt(const TempDir& dir, qint64 offset)
 {
     auto form = makeForm({dir.write("big.bin", counting(0x4000))});
-    form->viewer().MoveTo(offset);
+    form->viewer().moveTo(offset);
     return form;
 }
 
 /// What a copy of slot 0 would put on the clipboard starts with this row.
 QString firstRowAddress(TestForm& form)
 {
-    const std::string text = form.viewer().ExportText(0);
+    const std::string text = form.viewer().clipboardText(0);
     const auto lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
     return lines.size() > 4 ? lines[4].left(9) : QString();
 }
@@ -451,7 +451,7 @@ void MainWindowTest::helpMenuRunsNoCommand()
     TempDir dir;
     const auto p = dir.write("a.bin", counting(100));
     auto form = makeForm({p});
-    form->viewer().MoveTo(5);
+    form->viewer().moveTo(5);
     auto* help = form->findChild<QMenu*>("M1");
     QVERIFY(help);
     emit help->aboutToShow();
@@ -649,7 +649,7 @@ void MainWindowTest::copyPutsTheExportOnTheClipboard()
              u(" 0000000: 82 A0 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F  あ.............."));
     QCOMPARE(lines.size(), 4 + 18 + 1); // 18 lines of the image, then the end after the last CR LF
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
-    QCOMPARE(text, ui::fromExport(form->viewer().ExportText(0)));
+    QCOMPARE(text, ui::fromExport(form->viewer().clipboardText(0)));
 }
 
 // A panel shows what was drawn on it whenever it is painted.
@@ -676,9 +676,9 @@ void MainWindowTest::panelGroundIsRepaintedToItsEdges()
     auto* panel = child<ui::DumpPanel>(form.get(), "PaintBox1");
     const QColor teal(0, 128, 128), white(255, 255, 255);
     const int row6 = 28 + 10 + 6 * 20 + 10; // the middle of row 6
-    form->viewer().P100Click();              // 100 bytes: row 6 holds 4 cells and white to 860
+    form->viewer().forwardOnePage();              // 100 bytes: row 6 holds 4 cells and white to 860
     QCOMPARE(panel->image().pixelColor(850, row6), white);
-    form->viewer().M100Click();              // a full page again
+    form->viewer().backOnePage();              // a full page again
     for (int x : {800, 830, 860})
         for (int y : {0, 31, 33, row6, 359}) {
             QCOMPARE(panel->image().pixelColor(x, y), teal);
@@ -705,8 +705,8 @@ void MainWindowTest::zoomResizesKeepsThePageAndIsRemembered()
         auto form = makeForm({path});
         QCOMPARE(form->zoomSize(), 20);
         QVERIFY2(!QFile::exists(home.file()), "reading the settings writes nothing");
-        form->viewer().MoveTo(0x230);
-        const std::string page = form->viewer().ExportText(0);
+        form->viewer().moveTo(0x230);
+        const std::string page = form->viewer().clipboardText(0);
         auto* panel = child<ui::DumpPanel>(form.get(), "PaintBox1");
 
         action(form.get(), "ZoomIn1")->trigger();
@@ -715,7 +715,7 @@ void MainWindowTest::zoomResizesKeepsThePageAndIsRemembered()
         QCOMPARE(panel->width(), 861 * 11 / 10);
         QVERIFY(panel->height() > 360);
         QCOMPARE(form->geometryPlan().outerWidth, 877 + panel->width() - 861);
-        QCOMPARE(form->viewer().ExportText(0), page);
+        QCOMPARE(form->viewer().clipboardText(0), page);
         QCOMPARE(firstRowAddress(*form), u(" 0000230:"));
         // The last row of the page is drawn, inside the panel: its address is blue.
         const int lastRow = 28 + 11 + 15 * 22;
@@ -730,7 +730,7 @@ void MainWindowTest::zoomResizesKeepsThePageAndIsRemembered()
         action(form.get(), "ZoomOut1")->trigger();
         QCOMPARE(form->zoomSize(), 18);
         QVERIFY(panel->width() < 861);
-        QCOMPARE(form->viewer().ExportText(0), page);
+        QCOMPARE(form->viewer().clipboardText(0), page);
         QVERIFY(QFile::exists(home.file()));
     }
     {
@@ -759,7 +759,7 @@ void MainWindowTest::windowFitsASmallScreen()
     TempDir dir;
     auto form = std::make_unique<TestForm>();
     form->screenArea = viewer::ScreenRect{0, 0, 1366, 768};
-    form->FormCreate({dir.write("a.bin", counting(0x300))});
+    form->startWith({dir.write("a.bin", counting(0x300))});
     QCOMPARE(form->zoomSize(), 16);
     QVERIFY(form->geometryPlan().outerHeight <= 768);
     action(form.get(), "ZoomIn1")->trigger();

@@ -98,13 +98,13 @@ void OddInputsTest::pseudoFilesShowTheirRealLength()
     QCOMPARE(form->viewer().state().panel[0].fileLen, static_cast<std::int64_t>(version.size()));
     QCOMPARE(form->viewer().state().panel[1].fileLen, static_cast<std::int64_t>(version.size()));
     // The same page from the pseudo-file and from its copy.
-    QCOMPARE(form->viewer().ExportText(0).substr(13), form->viewer().ExportText(1).substr(copy.size()));
+    QCOMPARE(form->viewer().clipboardText(0).substr(13), form->viewer().clipboardText(1).substr(copy.size()));
 
     // Two pseudo-files that differ: Shift+F6 from the second page finds their
     // differences. (/proc/filesystems and /proc/version differ from 0 on.)
     auto two = makeForm({"/proc/filesystems", "/proc/version"});
     QVERIFY(two->errors.isEmpty());
-    two->viewer().MoveTo(0x100);
+    two->viewer().moveTo(0x100);
     action(*two, "PrevDiff1")->trigger();
     QTRY_VERIFY(two->viewer().state().slot[0].offset < 0x100);
     QVERIFY(two->errors.isEmpty());

@@ -176,7 +176,7 @@ private slots:
         QVERIFY(cellOnFound(*form, 3, 1, 1));
 
         form->viewer().state().panel[1].handle.close();
-        form->viewer().F_Open(1, dir.write("c", counting(0x1000)));
+        form->viewer().openInto(1, dir.write("c", counting(0x1000)));
         QCOMPARE(form->viewer().selection(), std::nullopt);
         QVERIFY(!cellOnFound(*form, 3, 1, 1));
         QVERIFY(!action(*form, "CopyHex1")->isEnabled());
@@ -214,7 +214,7 @@ private slots:
         const int mib = 1 << 20;
         auto form = makeShownForm({dir.write("a", std::string(mib + 0x100, 'z'))});
         QTest::mouseClick(panel(*form, 0), Qt::LeftButton, Qt::NoModifier, cell(*form, 0, 0));
-        form->viewer().MoveTo(mib);
+        form->viewer().moveTo(mib);
         QTest::mouseClick(panel(*form, 0), Qt::LeftButton, Qt::ShiftModifier, cell(*form, 0, 0));
         QCOMPARE(selected(*form), (dump::ByteSpan{0, mib + 1}));
 

@@ -89,8 +89,8 @@ private slots:
         TempDir dir;
         {
             auto form = makeForm({dir.write("a.txt", kJapanese), dir.write("b.txt", "ab")});
-            form->viewer().P1Click();
-            form->viewer().CopyClick(0);
+            form->viewer().forwardOneByte();
+            form->viewer().copyPage(0);
         }
         QVERIFY(!QFile::exists(settingsFile()));
     }
@@ -136,7 +136,7 @@ private slots:
         const std::string path = dir.write("w.bin", std::string("H\0i\0\x42\x30\x44\x30\x0A\0", 10));
         auto form = makeForm({path});
         item(*form, "UTF-16LE")->trigger();
-        form->viewer().CopyClick(0);
+        form->viewer().copyPage(0);
         const QString text = QGuiApplication::clipboard()->text();
         const QStringList lines = text.split(QStringLiteral("\r\n"));
         QVERIFY2(lines.size() > 4, qPrintable(text));

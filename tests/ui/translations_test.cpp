@@ -2,7 +2,7 @@
 // is the classic window's; under any other the same controls read English.
 // Both explanation texts name every key and command.
 #include "TestForm.h"
-#include "ui/AboutBox.h"
+#include "ui/ExplanationBox.h"
 #include "ui/ErrorBox.h"
 #include "ui/Translations.h"
 
@@ -61,7 +61,7 @@ void TranslationsTest::japaneseIsTheClassicWindow()
 {
     ui::installTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
     TestForm form;
-    form.FormCreate({});
+    form.startWith({});
     QCOMPARE(menuTitles(form), (QStringList{u("ﾌｧｲﾙ(&F)"), u("ページ(&P)"), u("ｺﾋﾟｰ(&C)"), u("表示(&V)"), u("文字ｺｰﾄﾞ(&E)"),
                                             u("ﾍﾙﾌﾟ(&H)")}));
     QCOMPARE(itemText(form, "Select1A1"), u("Select1(&A)"));
@@ -71,7 +71,7 @@ void TranslationsTest::japaneseIsTheClassicWindow()
     QCOMPARE(itemText(form, "CopyText1"), u("選択範囲をテキストでコピー(&T)"));
     QCOMPARE(hint(form, "ToolButton5"), u("+$100 ﾊﾞｲﾄ"));
     QCOMPARE(hint(form, "ToolButton3"), u("Quit"));
-    ui::TForm2 box;
+    ui::ExplanationBox box;
     QCOMPARE(box.windowTitle(), u("説明"));
     QCOMPARE(box.findChild<QPushButton*>("Button1")->text(), u("確認"));
     QCOMPARE(ui::makeErrorBox(nullptr, u("File-1 Open error."))->windowTitle(), u("エラー"));
@@ -91,7 +91,7 @@ void TranslationsTest::everyOtherLocaleReadsEnglish()
     QFETCH(QLocale, locale);
     ui::installTranslations(locale);
     TestForm form;
-    form.FormCreate({});
+    form.startWith({});
     QCOMPARE(menuTitles(form), (QStringList{u("&File"), u("&Page"), u("&Copy"), u("&View"), u("Text &Encoding"),
                                             u("&Help")}));
     QCOMPARE(itemText(form, "Select1A1"), u("Select File-1 (&A)"));
@@ -105,7 +105,7 @@ void TranslationsTest::everyOtherLocaleReadsEnglish()
     QCOMPARE(itemText(form, "GoTo1"), u("&Go to Address..."));
     QCOMPARE(hint(form, "ToolButton7"), u("+$800 bytes"));
     QCOMPARE(hint(form, "ToolButton10"), u("+1 byte"));
-    ui::TForm2 box;
+    ui::ExplanationBox box;
     QCOMPARE(box.windowTitle(), u("Explanation"));
     QCOMPARE(box.findChild<QPushButton*>("Button1")->text(), u("OK"));
     QCOMPARE(ui::makeErrorBox(nullptr, u("File-1 Open error."))->windowTitle(), u("Error"));
@@ -119,7 +119,7 @@ void TranslationsTest::everyOtherLocaleReadsEnglish()
     file.write("bytes");
     file.flush();
     form.date = platform::Date{2026, 12, 14, 1};
-    form.viewer().F_Open(0, file.fileName().toStdString());
+    form.viewer().openInto(0, file.fileName().toStdString());
     QCOMPARE(form.findChild<QLineEdit*>("Edit1")->text(), u("  ") + longDate);
 }
 
@@ -145,7 +145,7 @@ void TranslationsTest::explanationNamesEveryKeyInBothLanguages()
     QCOMPARE(text.contains(u("【キー操作】")), ui::speaksJapanese(locale));
 
     // Every line fits the memo's width, so none wraps.
-    ui::TForm2 box;
+    ui::ExplanationBox box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     auto* memo = box.findChild<QPlainTextEdit*>("Memo1");

@@ -86,12 +86,12 @@ std::vector<std::string> freshExports(const std::vector<std::string>& paths, std
     v.state().lineHeight = 20;
     v.state().panelHeight = 360;
     for (std::size_t s = 0; s < paths.size(); ++s)
-        v.F_Open(static_cast<int>(s), paths[s]);
-    v.MoveTo(offset);
+        v.openInto(static_cast<int>(s), paths[s]);
+    v.moveTo(offset);
     std::vector<std::string> out;
     for (std::size_t s = 0; s < paths.size(); ++s)
-        out.push_back(v.ExportText(static_cast<int>(s)));
-    v.CloseClick();
+        out.push_back(v.clipboardText(static_cast<int>(s)));
+    v.closeFiles();
     return out;
 }
 
@@ -127,9 +127,9 @@ TEST(ChangedFile, ComparisonGoesOnWithTheLengthsTheFilesHaveNow)
         ViewerFixture f;
         const std::vector<std::string> paths = {f.dir.write("first.bin", firstContent()),
                                                 f.dir.write("second.bin", secondContent())};
-        f.v.F_Open(0, paths[0]);
-        f.v.F_Open(1, paths[1]);
-        f.v.MoveTo(768); // a page the truncations cut into or past
+        f.v.openInto(0, paths[0]);
+        f.v.openInto(1, paths[1]);
+        f.v.moveTo(768); // a page the truncations cut into or past
         const bool keepsOld = c.how == Change::Delete || c.how == Change::RenameOver;
         std::vector<std::string> expected;
         if (keepsOld)
@@ -138,11 +138,11 @@ TEST(ChangedFile, ComparisonGoesOnWithTheLengthsTheFilesHaveNow)
         if (!keepsOld)
             expected = freshExports(paths, c.end);
 
-        f.v.MoveTo(0);
+        f.v.moveTo(0);
         std::vector<std::int64_t> stops;
         for (int k = 0; k < 10; ++k) {
             const int beeps = f.ui.beeps;
-            f.v.NextDiff();
+            f.v.nextDifference();
             if (f.ui.beeps != beeps)
                 break;
             stops.push_back(f.v.state().slot[0].offset);
@@ -150,10 +150,10 @@ TEST(ChangedFile, ComparisonGoesOnWithTheLengthsTheFilesHaveNow)
         EXPECT_EQ(stops, c.stops);
         EXPECT_TRUE(f.ui.errors.empty()) << f.ui.errors.front();
 
-        f.v.MoveToEnd();
+        f.v.moveToEnd();
         EXPECT_EQ(f.v.state().slot[0].offset, c.end);
         for (int s = 0; s < 2; ++s) {
-            f.v.CopyClick(s);
+            f.v.copyPage(s);
             EXPECT_EQ(f.ui.clipboard, expected[static_cast<std::size_t>(s)]) << "copy of slot " << s;
             EXPECT_EQ(f.v.state().panel[s].fileLen, c.length[s]);
             EXPECT_EQ(f.ui.status[s], viewer::statusText(paths[static_cast<std::size_t>(s)], c.length[s]));
@@ -176,22 +176,22 @@ TEST(ChangedFile, MovementKeysWorkOnTheNewLength)
         int beeps;
     };
     const Case cases[] = {
-        {"cut: +$100 beeps from the last page", 700, [](viewer::Viewer& v) { v.P100Click(); }, 512, 1},
-        {"cut: -$100 from the last page", 700, [](viewer::Viewer& v) { v.M100Click(); }, 256, 0},
-        {"cut: +1 from the last page", 700, [](viewer::Viewer& v) { v.P1Click(); }, 513, 0},
-        {"cut: -1 from the last page", 700, [](viewer::Viewer& v) { v.M1Click(); }, 511, 0},
-        {"cut: End", 700, [](viewer::Viewer& v) { v.MoveToEnd(); }, 512, 0},
-        {"cut: go to +0", 700, [](viewer::Viewer& v) { EXPECT_FALSE(v.GoTo("+0")); }, 512, 0},
-        {"cut to nothing: +1", 0, [](viewer::Viewer& v) { v.P1Click(); }, 0, 1},
-        {"grown: +$100 past the old end", 2000, [](viewer::Viewer& v) { v.P100Click(); }, 1024, 0},
-        {"grown: End", 2000, [](viewer::Viewer& v) { v.MoveToEnd(); }, 1792, 0},
+        {"cut: +$100 beeps from the last page", 700, [](viewer::Viewer& v) { v.forwardOnePage(); }, 512, 1},
+        {"cut: -$100 from the last page", 700, [](viewer::Viewer& v) { v.backOnePage(); }, 256, 0},
+        {"cut: +1 from the last page", 700, [](viewer::Viewer& v) { v.forwardOneByte(); }, 513, 0},
+        {"cut: -1 from the last page", 700, [](viewer::Viewer& v) { v.backOneByte(); }, 511, 0},
+        {"cut: End", 700, [](viewer::Viewer& v) { v.moveToEnd(); }, 512, 0},
+        {"cut: go to +0", 700, [](viewer::Viewer& v) { EXPECT_FALSE(v.goTo("+0")); }, 512, 0},
+        {"cut to nothing: +1", 0, [](viewer::Viewer& v) { v.forwardOneByte(); }, 0, 1},
+        {"grown: +$100 past the old end", 2000, [](viewer::Viewer& v) { v.forwardOnePage(); }, 1024, 0},
+        {"grown: End", 2000, [](viewer::Viewer& v) { v.moveToEnd(); }, 1792, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ViewerFixture f;
         const std::string path = f.dir.write("one.bin", firstContent());
-        f.v.F_Open(0, path);
-        f.v.MoveTo(768);
+        f.v.openInto(0, path);
+        f.v.moveTo(768);
         if (c.newLength < 1024) {
             ASSERT_EQ(::truncate(path.c_str(), c.newLength), 0);
         } else {
@@ -205,7 +205,7 @@ TEST(ChangedFile, MovementKeysWorkOnTheNewLength)
         EXPECT_EQ(f.ui.changedFiles, std::vector<int>{0});
         EXPECT_GT(f.ui.drawCount(0), 0u); // the page on screen is the new one
         // The page drawn holds what the file has there now.
-        f.v.CopyClick(0);
+        f.v.copyPage(0);
         EXPECT_EQ(f.ui.clipboard, freshExports({path}, c.offset)[0]);
     }
 }

@@ -124,7 +124,7 @@ TEST(GoToParse, MessagesAreWholeSentences)
 struct Window : testing_support::ViewerFixture {
     void open(int slot, std::size_t size)
     {
-        v.F_Open(slot, dir.write(slot == 0 ? "one.bin" : "two.bin", std::string(size, 'a')));
+        v.openInto(slot, dir.write(slot == 0 ? "one.bin" : "two.bin", std::string(size, 'a')));
     }
     /// The first row address drawn on panel p since the last clear, or "".
     std::string shown(int p) const
@@ -134,28 +134,28 @@ struct Window : testing_support::ViewerFixture {
     }
 };
 
-TEST(GoTo, MovesTheOnlySlotAndRedraws)
+TEST(goTo, MovesTheOnlySlotAndRedraws)
 {
     Window w;
-    EXPECT_EQ(w.v.GoTo("10"), std::optional<std::string>("No file is open."));
+    EXPECT_EQ(w.v.goTo("10"), std::optional<std::string>("No file is open."));
 
     w.open(1, 0x1000);
     w.ui.clearDrawing();
-    EXPECT_EQ(w.v.GoTo("$200"), std::nullopt);
+    EXPECT_EQ(w.v.goTo("$200"), std::nullopt);
     EXPECT_EQ(w.v.state().slot[1].offset, 0x200);
     EXPECT_EQ(w.shown(1), " 0000200:");
-    EXPECT_EQ(w.v.GoTo("-100"), std::nullopt);
+    EXPECT_EQ(w.v.goTo("-100"), std::nullopt);
     EXPECT_EQ(w.v.state().slot[1].offset, 0x100);
 }
 
-TEST(GoTo, ARefusedTextChangesNothing)
+TEST(goTo, ARefusedTextChangesNothing)
 {
     Window w;
     w.open(0, 0x1000);
-    w.v.MoveTo(0x80);
+    w.v.moveTo(0x80);
     w.ui.clearDrawing();
     for (const char* text : {"1000", "nope", "-81"}) {
-        const auto message = w.v.GoTo(text);
+        const auto message = w.v.goTo(text);
         ASSERT_TRUE(message.has_value()) << text;
         EXPECT_FALSE(message->empty());
     }
@@ -164,19 +164,19 @@ TEST(GoTo, ARefusedTextChangesNothing)
     EXPECT_EQ(w.ui.beeps, 0);
 }
 
-TEST(GoTo, InComparisonModeMovesTheSharedOffsetWithinTheFirstFile)
+TEST(goTo, InComparisonModeMovesTheSharedOffsetWithinTheFirstFile)
 {
     Window w;
     w.open(0, 0x400);
     w.open(1, 0x1000);
     w.ui.clearDrawing();
-    EXPECT_EQ(w.v.GoTo("0x3FF"), std::nullopt);
+    EXPECT_EQ(w.v.goTo("0x3FF"), std::nullopt);
     EXPECT_EQ(w.v.state().slot[0].offset, 0x3FF);
     EXPECT_EQ(w.v.state().slot[1].offset, 0);
     EXPECT_EQ(w.shown(0), " 00003FF:");
     EXPECT_EQ(w.shown(1), " 00003FF:");
     // The second file is longer, but the first one bounds the shared offset.
-    EXPECT_TRUE(w.v.GoTo("400").has_value());
+    EXPECT_TRUE(w.v.goTo("400").has_value());
     EXPECT_EQ(w.v.state().slot[0].offset, 0x3FF);
 }
 

@@ -31,8 +31,8 @@ struct Compare : testing_support::ViewerFixture {
         for (auto [s, e] : flips)
             for (std::size_t i = s; i < e; ++i)
                 b[i] = static_cast<char>(~b[i]);
-        v.F_Open(0, dir.write("one.bin", a));
-        v.F_Open(1, dir.write("two.bin", b));
+        v.openInto(0, dir.write("one.bin", a));
+        v.openInto(1, dir.write("two.bin", b));
         ASSERT_TRUE(v.state().comparing());
         ui.clearDrawing();
     }
@@ -46,7 +46,7 @@ struct Compare : testing_support::ViewerFixture {
     /// Sets the shared offset without drawing, as earlier moves would have.
     void at(std::int64_t o)
     {
-        v.MoveTo(o);
+        v.moveTo(o);
         ui.clearDrawing();
     }
 };
@@ -56,17 +56,17 @@ TEST(DiffCommands, NextAndPreviousWalkTheRunsAndRedrawBothPanels)
     Compare c;
     c.load(1000, 1000, {{300, 301}, {500, 700}});
     // Each page starts two rows above the row of the run's first byte.
-    c.v.NextDiff();
+    c.v.nextDifference();
     EXPECT_EQ(c.offset(), 256);
     EXPECT_EQ(c.shown(0), " 0000100:");
     EXPECT_EQ(c.shown(1), " 0000100:");
     c.ui.clearDrawing();
-    c.v.NextDiff();
+    c.v.nextDifference();
     EXPECT_EQ(c.offset(), 464);
     EXPECT_EQ(c.shown(0), " 00001D0:");
     EXPECT_EQ(c.shown(1), " 00001D0:");
     c.ui.clearDrawing();
-    c.v.PrevDiff();
+    c.v.previousDifference();
     EXPECT_EQ(c.offset(), 256);
     EXPECT_EQ(c.shown(0), " 0000100:");
     EXPECT_EQ(c.ui.beeps, 0);
@@ -77,14 +77,14 @@ TEST(DiffCommands, NoFurtherRunBeepsAndNothingMoves)
     Compare c;
     c.load(1000, 1000, {{300, 301}, {500, 700}});
     c.at(500);
-    c.v.NextDiff();
+    c.v.nextDifference();
     EXPECT_EQ(c.ui.beeps, 1);
     EXPECT_EQ(c.offset(), 500);
     EXPECT_EQ(c.ui.drawCount(0), 0u);
     EXPECT_EQ(c.ui.drawCount(1), 0u);
 
     c.at(256); // the first run's own page
-    c.v.PrevDiff();
+    c.v.previousDifference();
     EXPECT_EQ(c.ui.beeps, 2);
     EXPECT_EQ(c.offset(), 256);
     EXPECT_EQ(c.ui.drawCount(0), 0u);
@@ -95,10 +95,10 @@ TEST(DiffCommands, FromInsideARunPreviousGoesToItsStart)
     Compare c;
     c.load(1000, 1000, {{300, 301}, {500, 700}});
     c.at(650);
-    c.v.PrevDiff();
+    c.v.previousDifference();
     EXPECT_EQ(c.offset(), 464); // 500's page
     c.at(650);
-    c.v.NextDiff(); // the run holding 650 started before it: no further run
+    c.v.nextDifference(); // the run holding 650 started before it: no further run
     EXPECT_EQ(c.offset(), 650);
     EXPECT_EQ(c.ui.beeps, 1);
 }
@@ -107,8 +107,8 @@ TEST(DiffCommands, IdenticalFilesOnlyBeep)
 {
     Compare c;
     c.load(700, 700, {});
-    c.v.NextDiff();
-    c.v.PrevDiff();
+    c.v.nextDifference();
+    c.v.previousDifference();
     EXPECT_EQ(c.ui.beeps, 2);
     EXPECT_EQ(c.offset(), 0);
     EXPECT_EQ(c.ui.drawCount(0), 0u);
@@ -118,11 +118,11 @@ TEST(DiffCommands, ALongerFirstFileReachesItsTail)
 {
     Compare c;
     c.load(1000, 600, {});
-    c.v.NextDiff();
+    c.v.nextDifference();
     EXPECT_EQ(c.offset(), 560);
     EXPECT_EQ(c.shown(0), " 0000230:");
     c.at(900);
-    c.v.PrevDiff();
+    c.v.previousDifference();
     EXPECT_EQ(c.offset(), 560);
 }
 
@@ -132,7 +132,7 @@ TEST(DiffCommands, ASecondFileLongerThanTheFirstHasAnUnreachableTail)
     // run at 600 cannot be shown.
     Compare c;
     c.load(600, 1000, {});
-    c.v.NextDiff();
+    c.v.nextDifference();
     EXPECT_EQ(c.ui.beeps, 1);
     EXPECT_EQ(c.offset(), 0);
 }
@@ -141,9 +141,9 @@ TEST(DiffCommands, ARunThatRunsIntoTheLongerSecondFileIsReachable)
 {
     Compare c;
     c.load(600, 1000, {{590, 600}});
-    c.v.NextDiff();
+    c.v.nextDifference();
     EXPECT_EQ(c.offset(), 544);
-    c.v.NextDiff();
+    c.v.nextDifference();
     EXPECT_EQ(c.offset(), 544);
     EXPECT_EQ(c.ui.beeps, 1);
 }
@@ -152,10 +152,10 @@ TEST(DiffCommands, ADifferenceAtZeroIsFoundGoingBack)
 {
     Compare c;
     c.load(1000, 1000, {{0, 1}, {999, 1000}});
-    c.v.NextDiff();
+    c.v.nextDifference();
     EXPECT_EQ(c.offset(), 960);
     EXPECT_EQ(c.shown(0), " 00003C0:");
-    c.v.PrevDiff();
+    c.v.previousDifference();
     EXPECT_EQ(c.offset(), 0);
     EXPECT_EQ(c.ui.beeps, 0);
 }
@@ -163,16 +163,16 @@ TEST(DiffCommands, ADifferenceAtZeroIsFoundGoingBack)
 TEST(DiffCommands, OutsideComparisonModeOnlyBeep)
 {
     Compare c; // nothing loaded yet
-    c.v.NextDiff();
-    c.v.PrevDiff();
+    c.v.nextDifference();
+    c.v.previousDifference();
     EXPECT_EQ(c.ui.beeps, 2);
     EXPECT_FALSE(c.v.diffScan().has_value());
 
-    c.v.F_Open(0, c.dir.write("one.bin", std::string(1000, 'a')));
-    c.v.StepForward(16);
+    c.v.openInto(0, c.dir.write("one.bin", std::string(1000, 'a')));
+    c.v.stepForward(16);
     c.ui.clearDrawing();
-    c.v.NextDiff();
-    c.v.PrevDiff();
+    c.v.nextDifference();
+    c.v.previousDifference();
     EXPECT_EQ(c.ui.beeps, 4);
     EXPECT_EQ(c.offset(), 16);
     EXPECT_EQ(c.ui.drawCount(0), 0u);
@@ -230,8 +230,8 @@ TEST(DiffCommandsLarge, SparseFilesOfSixGiB)
     constexpr std::int64_t size = std::int64_t{6} << 30;
     constexpr std::int64_t at = 0x140000010;
     Compare c;
-    c.v.F_Open(0, c.dir.sparse("one.bin", size, 0, ""));
-    c.v.F_Open(1, c.dir.sparse("two.bin", size, at, "x"));
+    c.v.openInto(0, c.dir.sparse("one.bin", size, 0, ""));
+    c.v.openInto(1, c.dir.sparse("two.bin", size, at, "x"));
     ASSERT_TRUE(c.v.state().comparing());
     c.ui.clearDrawing();
 
@@ -257,7 +257,7 @@ TEST(DiffCommandsLarge, SparseFilesOfSixGiB)
         EXPECT_EQ(c.ui.drawCount(0), 0u);
     }
 
-    c.v.NextDiff();
+    c.v.nextDifference();
     EXPECT_EQ(c.offset(), at - 0x20);
     EXPECT_EQ(c.shown(0), " 13FFFFFF0:");
     EXPECT_EQ(c.shown(1), " 13FFFFFF0:");

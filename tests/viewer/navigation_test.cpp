@@ -20,7 +20,7 @@ struct Nav : testing_support::ViewerFixture {
     void load(int slot, std::int64_t size)
     {
         const auto path = dir.sparse("f" + std::to_string(slot), size, 0, "");
-        v.F_Open(slot, path);
+        v.openInto(slot, path);
         ui.clearDrawing();
         ui.beeps = 0;
     }
@@ -44,10 +44,10 @@ TEST(Navigation, NothingLoadedDoesNothing)
 {
     Nav n;
     const std::function<void(Viewer&)> commands[] = {
-        [](Viewer& v) { v.P1Click(); },   [](Viewer& v) { v.M1Click(); },
-        [](Viewer& v) { v.P100Click(); }, [](Viewer& v) { v.M100Click(); },
-        [](Viewer& v) { v.P800Click(); }, [](Viewer& v) { v.M800Click(); },
-        [](Viewer& v) { v.MouseWheel({}, 120); }, [](Viewer& v) { v.MouseWheel({}, -120); },
+        [](Viewer& v) { v.forwardOneByte(); },   [](Viewer& v) { v.backOneByte(); },
+        [](Viewer& v) { v.forwardOnePage(); }, [](Viewer& v) { v.backOnePage(); },
+        [](Viewer& v) { v.forwardEightPages(); }, [](Viewer& v) { v.backEightPages(); },
+        [](Viewer& v) { v.turnWheel({}, 120); }, [](Viewer& v) { v.turnWheel({}, -120); },
     };
     for (const auto& c : commands)
         c(n.v);
@@ -59,20 +59,20 @@ TEST(Navigation, SlotOneAloneStopsWithABeepAtTheLastByte)
 {
     Nav n;
     n.load(0, 300);
-    n.v.P100Click();
+    n.v.forwardOnePage();
     EXPECT_EQ(n.off(0), 256);
     EXPECT_EQ(n.v.state().panel[0].readLen, 44);
     n.reset();
-    n.v.P100Click();
+    n.v.forwardOnePage();
     EXPECT_EQ(n.off(0), 256);
     EXPECT_EQ(n.ui.beeps, 1);
     EXPECT_FALSE(n.drew(0)) << "no redraw at the end";
     for (int i = 0; i < 43; ++i)
-        n.v.P1Click();
+        n.v.forwardOneByte();
     EXPECT_EQ(n.off(0), 299);
     EXPECT_EQ(n.v.state().panel[0].readLen, 1);
     n.reset();
-    n.v.P1Click();
+    n.v.forwardOneByte();
     EXPECT_EQ(n.off(0), 299);
     EXPECT_EQ(n.ui.beeps, 1);
 }
@@ -86,13 +86,13 @@ TEST(Navigation, PageSteps)
         bool beep;
     };
     const Case cases[] = {
-        {2048, 0, &Viewer::P800Click, 0, true},
-        {2049, 0, &Viewer::P800Click, 2048, false},
-        {5000, 100, &Viewer::M100Click, 0, false},
-        {5000, 0, &Viewer::M100Click, 0, false},
-        {5000, 3000, &Viewer::M800Click, 952, false},
-        {5000, 1000, &Viewer::M800Click, 0, false},
-        {5000, 10, &Viewer::P100Click, 266, false},
+        {2048, 0, &Viewer::forwardEightPages, 0, true},
+        {2049, 0, &Viewer::forwardEightPages, 2048, false},
+        {5000, 100, &Viewer::backOnePage, 0, false},
+        {5000, 0, &Viewer::backOnePage, 0, false},
+        {5000, 3000, &Viewer::backEightPages, 952, false},
+        {5000, 1000, &Viewer::backEightPages, 0, false},
+        {5000, 10, &Viewer::forwardOnePage, 266, false},
     };
     for (const auto& c : cases) {
         Nav n;
@@ -109,11 +109,11 @@ TEST(Navigation, MinusOneAtZeroRedrawsNothing)
 {
     Nav n;
     n.load(0, 10);
-    n.v.M1Click();
+    n.v.backOneByte();
     EXPECT_EQ(n.off(0), 0);
     EXPECT_FALSE(n.drew(0));
     n.v.state().slot[0].offset = 5;
-    n.v.M1Click();
+    n.v.backOneByte();
     EXPECT_EQ(n.off(0), 4);
     EXPECT_EQ(n.address(0), " 0000004:");
 }
@@ -122,19 +122,19 @@ TEST(Navigation, EmptyFileBeepsForwardAndRedrawsBack)
 {
     Nav n;
     n.load(0, 0);
-    n.v.P1Click();
-    n.v.P100Click();
-    n.v.P800Click();
-    n.v.MouseWheel({}, -120);
+    n.v.forwardOneByte();
+    n.v.forwardOnePage();
+    n.v.forwardEightPages();
+    n.v.turnWheel({}, -120);
     EXPECT_EQ(n.ui.beeps, 4);
     EXPECT_FALSE(n.drew(0));
-    n.v.M100Click();
+    n.v.backOnePage();
     EXPECT_TRUE(n.drew(0));
     n.reset();
-    n.v.MouseWheel({}, 120);
+    n.v.turnWheel({}, 120);
     EXPECT_TRUE(n.drew(0));
     n.reset();
-    n.v.M1Click();
+    n.v.backOneByte();
     EXPECT_FALSE(n.drew(0));
 }
 
@@ -142,13 +142,13 @@ TEST(Navigation, SlotTwoAloneUsesTheSamePageSteps)
 {
     Nav n;
     n.load(1, 1000);
-    n.v.P100Click();
+    n.v.forwardOnePage();
     EXPECT_EQ(n.off(1), 256);
     EXPECT_TRUE(n.drew(1));
     EXPECT_FALSE(n.drew(0));
-    n.v.P800Click();
+    n.v.forwardEightPages();
     EXPECT_EQ(n.ui.beeps, 1);
-    n.v.M1Click();
+    n.v.backOneByte();
     EXPECT_EQ(n.off(1), 255);
     EXPECT_EQ(n.address(1), " 00000FF:");
 }
@@ -159,12 +159,12 @@ TEST(Navigation, ComparisonModeMovesTheSharedOffsetBoundBySlotOne)
         Nav n; // shorter file in slot 2
         n.load(0, 1000);
         n.load(1, 300);
-        n.v.P800Click();
+        n.v.forwardEightPages();
         EXPECT_EQ(n.ui.beeps, 1);
         n.reset();
-        n.v.P100Click();
+        n.v.forwardOnePage();
         n.reset();
-        n.v.P100Click();
+        n.v.forwardOnePage();
         EXPECT_EQ(n.off(0), 512);
         EXPECT_EQ(n.off(1), 0) << "slot 2's own offset is not used";
         EXPECT_EQ(n.address(0), " 0000200:");
@@ -177,8 +177,8 @@ TEST(Navigation, ComparisonModeMovesTheSharedOffsetBoundBySlotOne)
         Nav n; // longer file in slot 2
         n.load(0, 300);
         n.load(1, 5000);
-        n.v.P100Click();
-        n.v.P100Click();
+        n.v.forwardOnePage();
+        n.v.forwardOnePage();
         EXPECT_EQ(n.off(0), 256);
         EXPECT_EQ(n.ui.beeps, 1);
     }
@@ -187,13 +187,13 @@ TEST(Navigation, ComparisonModeMovesTheSharedOffsetBoundBySlotOne)
         n.load(0, 100);
         n.load(1, 100);
         n.v.state().slot[0].offset = 5;
-        n.v.M1Click();
+        n.v.backOneByte();
         EXPECT_EQ(n.off(0), 4);
         EXPECT_EQ(n.address(0), " 0000004:");
         EXPECT_EQ(n.address(1), " 0000004:");
         n.v.state().slot[0].offset = 0;
         n.reset();
-        n.v.M1Click();
+        n.v.backOneByte();
         EXPECT_FALSE(n.drew(0) || n.drew(1));
     }
 }
@@ -204,11 +204,11 @@ TEST(Navigation, WorksNearTheEndOfFilesBeyondFourGiB)
     const std::int64_t size = (std::int64_t{5} << 30) + 10;
     n.load(0, size);
     n.v.state().slot[0].offset = size - 300;
-    n.v.P100Click();
+    n.v.forwardOnePage();
     EXPECT_EQ(n.off(0), size - 44);
     EXPECT_EQ(n.v.state().panel[0].readLen, 44);
     EXPECT_EQ(n.address(0), " 13FFFFFDE:") << "5 GiB + 10 - 44";
-    n.v.P100Click();
+    n.v.forwardOnePage();
     EXPECT_EQ(n.ui.beeps, 1);
 }
 
@@ -217,7 +217,7 @@ TEST(Navigation, OverflowIsAnErrorNotAWrap)
     Nav n;
     n.load(0, 10);
     n.v.state().slot[0].offset = std::numeric_limits<std::int64_t>::max() - 5;
-    EXPECT_THROW(n.v.P100Click(), platform::OverflowError);
+    EXPECT_THROW(n.v.forwardOnePage(), platform::OverflowError);
     EXPECT_EQ(n.off(0), std::numeric_limits<std::int64_t>::max() - 5);
 }
 
@@ -243,9 +243,9 @@ TEST(Wheel, StepTableForEveryModifierSet)
         Nav n;
         n.load(0, 0x10000);
         n.v.state().slot[0].offset = 0x8000;
-        n.v.MouseWheel(m, -1); // toward the user: forward
+        n.v.turnWheel(m, -1); // toward the user: forward
         EXPECT_EQ(n.off(0), 0x8000 + c.step);
-        n.v.MouseWheel(m, 7200); // away, and a large delta is still one step
+        n.v.turnWheel(m, 7200); // away, and a large delta is still one step
         EXPECT_EQ(n.off(0), 0x8000);
     }
 }

@@ -63,8 +63,8 @@ TEST(OddInputs, PseudoFilesAgainstEachOtherAndAgainstACopy)
     };
     for (const Case& c : cases) {
         ViewerFixture f;
-        f.v.F_Open(0, c.first);
-        f.v.F_Open(1, c.second);
+        f.v.openInto(0, c.first);
+        f.v.openInto(1, c.second);
         ASSERT_TRUE(f.ui.errors.empty()) << c.name << ": " << f.ui.errors[0];
         for (int s = 0; s < 2; ++s) {
             const auto len = static_cast<std::int64_t>((s == 0 ? c.firstContent : c.secondContent).size());
@@ -76,9 +76,9 @@ TEST(OddInputs, PseudoFilesAgainstEachOtherAndAgainstACopy)
         EXPECT_EQ(scan->count().differing, differingBytes(c.firstContent, c.secondContent)) << c.name;
         // Back from the second page: a difference's page on a row start
         // before it, or a beep when the files are the same.
-        f.v.MoveTo(std::min<std::int64_t>(0x100, f.v.state().panel[0].fileLen - 1));
+        f.v.moveTo(std::min<std::int64_t>(0x100, f.v.state().panel[0].fileLen - 1));
         const std::int64_t from = f.v.state().slot[0].offset;
-        f.v.PrevDiff();
+        f.v.previousDifference();
         if (firstDifference(c.firstContent, c.secondContent) < 0) {
             EXPECT_EQ(f.ui.beeps, 1) << c.name;
         } else if (f.ui.beeps == 0) {
@@ -92,7 +92,7 @@ TEST(OddInputs, APseudoFileBeyondTheLimitIsRefusedByName)
 {
     ViewerFixture f;
     try {
-        f.v.F_Open(0, "/proc/self/pagemap");
+        f.v.openInto(0, "/proc/self/pagemap");
         ADD_FAILURE() << "opened";
     } catch (const platform::IoError& e) {
         EXPECT_NE(std::string(e.what()).find("/proc/self/pagemap"), std::string::npos) << e.what();
@@ -119,9 +119,9 @@ TEST(OddInputs, TheSameFileTwiceIsAlreadyOpenInTheOtherPanel)
                 second = f.dir.path() + "/second";
                 ASSERT_EQ(c.make(path.c_str(), second.c_str()), 0);
             }
-            f.v.F_Open(first, path);
+            f.v.openInto(first, path);
             try {
-                f.v.F_Open(1 - first, second);
+                f.v.openInto(1 - first, second);
                 ADD_FAILURE() << c.name << " opened twice";
             } catch (const platform::IoError& e) {
                 EXPECT_EQ(std::string(e.what()),
@@ -132,8 +132,8 @@ TEST(OddInputs, TheSameFileTwiceIsAlreadyOpenInTheOtherPanel)
             EXPECT_EQ(f.v.state().panel[1 - first].fileLen, 0) << c.name << ": nothing of it was taken";
 
             // Once the other slot holds another file, it opens.
-            f.v.F_Open(first, f.dir.write("other.bin", "xyz"));
-            f.v.F_Open(1 - first, second);
+            f.v.openInto(first, f.dir.write("other.bin", "xyz"));
+            f.v.openInto(1 - first, second);
             EXPECT_TRUE(f.ui.errors.empty()) << c.name;
             EXPECT_EQ(f.v.state().fileFlags, 3) << c.name;
         }

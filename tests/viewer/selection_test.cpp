@@ -42,88 +42,88 @@ struct Select : testing_support::ViewerFixture {
 TEST(Selection, PressDragAndShiftClickInFileOffsets)
 {
     Select f;
-    f.v.F_Open(0, f.dir.write("a", std::string(0x300, 'a')));
-    f.v.StepForward(0x100);
+    f.v.openInto(0, f.dir.write("a", std::string(0x300, 'a')));
+    f.v.stepForward(0x100);
     const int before = f.ui.selectionChanges;
 
-    f.v.SelectPress(0, cellX(3), rowY(0), false);
+    f.v.pressAt(0, cellX(3), rowY(0), false);
     EXPECT_EQ(f.selected(0), (ByteSpan{0x103, 0x104})) << "a click selects the byte clicked";
-    f.v.SelectDrag(0, cellX(1), rowY(2));
+    f.v.dragTo(0, cellX(1), rowY(2));
     EXPECT_EQ(f.selected(0), (ByteSpan{0x103, 0x122}));
-    f.v.SelectDrag(0, 0, 5);
+    f.v.dragTo(0, 0, 5);
     EXPECT_EQ(f.selected(0), (ByteSpan{0x100, 0x104})) << "back past where it started, above the rows";
-    f.v.SelectDrag(0, textX(15), rowY(15));
+    f.v.dragTo(0, textX(15), rowY(15));
     EXPECT_EQ(f.selected(0), (ByteSpan{0x103, 0x200}));
     EXPECT_GT(f.ui.selectionChanges, before);
 
     // Shift+click grows from the first byte pressed, also backwards.
-    f.v.SelectPress(0, cellX(0), rowY(7), true);
+    f.v.pressAt(0, cellX(0), rowY(7), true);
     EXPECT_EQ(f.selected(0), (ByteSpan{0x103, 0x171}));
-    f.v.SelectPress(0, textX(1), rowY(0), true);
+    f.v.pressAt(0, textX(1), rowY(0), true);
     EXPECT_EQ(f.selected(0), (ByteSpan{0x101, 0x104}));
 
     // A press off the bytes: with Shift nothing changes, without it drops the selection.
-    f.v.SelectPress(0, 20, rowY(1), true);
+    f.v.pressAt(0, 20, rowY(1), true);
     EXPECT_EQ(f.selected(0), (ByteSpan{0x101, 0x104}));
-    f.v.SelectPress(0, 20, rowY(1), false);
+    f.v.pressAt(0, 20, rowY(1), false);
     EXPECT_EQ(f.v.selection(), std::nullopt);
-    f.v.SelectDrag(0, cellX(5), rowY(5));
+    f.v.dragTo(0, cellX(5), rowY(5));
     EXPECT_EQ(f.v.selection(), std::nullopt) << "a drag from no bytes selects none";
 }
 
 TEST(Selection, StaysWithItsBytesWhenThePageMoves)
 {
     Select f;
-    f.v.F_Open(0, f.dir.write("a", std::string(0x300, 'a')));
-    f.v.SelectPress(0, cellX(4), rowY(1), false); // $14
+    f.v.openInto(0, f.dir.write("a", std::string(0x300, 'a')));
+    f.v.pressAt(0, cellX(4), rowY(1), false); // $14
     EXPECT_EQ(f.groundOfCell(0, 4, 1), Colour::Found);
 
-    f.v.StepForward(0x10); // $14 now in row 0
+    f.v.stepForward(0x10); // $14 now in row 0
     EXPECT_EQ(f.groundOfCell(0, 4, 0), Colour::Found);
     EXPECT_EQ(f.groundOfCell(0, 4, 1), Colour::White);
-    f.v.StepForward(0x100);
+    f.v.stepForward(0x100);
     EXPECT_EQ(f.groundOfCell(0, 4, 0), Colour::White) << "off the page";
-    f.v.MoveTo(0);
+    f.v.moveTo(0);
     EXPECT_EQ(f.groundOfCell(0, 4, 1), Colour::Found) << "back on it";
     EXPECT_EQ(f.selected(0), (ByteSpan{0x14, 0x15}));
 
     // A Shift+click on another page reaches back to where the selection started.
-    f.v.MoveTo(0x200);
-    f.v.SelectPress(0, cellX(0), rowY(0), true);
+    f.v.moveTo(0x200);
+    f.v.pressAt(0, cellX(0), rowY(0), true);
     EXPECT_EQ(f.selected(0), (ByteSpan{0x14, 0x201}));
 }
 
 TEST(Selection, ADoubleByteCharacterInTheTextColumnIsSelectedWhole)
 {
     Select f;
-    f.v.F_Open(0, f.dir.write("a", "xy" + bytes({0x82, 0xA0}) + "z"));
-    f.v.SelectPress(0, textX(3), rowY(0), false); // the right half of あ
+    f.v.openInto(0, f.dir.write("a", "xy" + bytes({0x82, 0xA0}) + "z"));
+    f.v.pressAt(0, textX(3), rowY(0), false); // the right half of あ
     EXPECT_EQ(f.selected(0), (ByteSpan{2, 4}));
-    f.v.SelectDrag(0, textX(4), rowY(0));
+    f.v.dragTo(0, textX(4), rowY(0));
     EXPECT_EQ(f.selected(0), (ByteSpan{2, 5}));
-    f.v.SelectDrag(0, textX(0), rowY(0));
+    f.v.dragTo(0, textX(0), rowY(0));
     EXPECT_EQ(f.selected(0), (ByteSpan{0, 4})) << "back over the anchor: あ stays whole";
 }
 
 TEST(Selection, OnePanelHoldsItAndAnOpenDropsItsOwn)
 {
     Select f;
-    f.v.F_Open(0, f.dir.write("a", std::string(0x100, 'a')));
-    f.v.F_Open(1, f.dir.write("b", "XY" + std::string(0x100, 'a')));
-    f.v.ShiftBy(2); // the lower page starts at its file's $2
-    f.v.SelectPress(1, cellX(0), rowY(0), false);
+    f.v.openInto(0, f.dir.write("a", std::string(0x100, 'a')));
+    f.v.openInto(1, f.dir.write("b", "XY" + std::string(0x100, 'a')));
+    f.v.shiftBy(2); // the lower page starts at its file's $2
+    f.v.pressAt(1, cellX(0), rowY(0), false);
     EXPECT_EQ(f.selected(1), (ByteSpan{2, 3})) << "the lower file's own offset";
     EXPECT_EQ(f.groundOfCell(1, 0, 0), Colour::Found);
 
-    f.v.SelectPress(0, cellX(1), rowY(0), false);
+    f.v.pressAt(0, cellX(1), rowY(0), false);
     EXPECT_EQ(f.selected(0), (ByteSpan{1, 2}));
     EXPECT_EQ(f.v.state().panel[1].mark, ByteSpan{}) << "the lower panel's selection went";
-    f.v.SelectPress(1, cellX(2), rowY(0), true);
+    f.v.pressAt(1, cellX(2), rowY(0), true);
     EXPECT_EQ(f.selected(1), (ByteSpan{4, 5})) << "Shift+click in the other panel starts afresh";
 
-    f.v.F_Open(0, f.dir.write("c", std::string(0x100, 'c')));
+    f.v.openInto(0, f.dir.write("c", std::string(0x100, 'c')));
     EXPECT_EQ(f.selected(1), (ByteSpan{4, 5})) << "opening file 1 leaves file 2's selection";
-    f.v.F_Open(1, f.dir.write("d", std::string(0x100, 'd')));
+    f.v.openInto(1, f.dir.write("d", std::string(0x100, 'd')));
     EXPECT_EQ(f.v.selection(), std::nullopt);
     EXPECT_TRUE(f.ui.errors.empty());
 }
@@ -131,25 +131,25 @@ TEST(Selection, OnePanelHoldsItAndAnOpenDropsItsOwn)
 TEST(Selection, AFoundMatchIsTheSelection)
 {
     Select f;
-    f.v.F_Open(0, f.dir.write("a", std::string(0x1000, 'a')));
-    f.v.SelectPress(0, cellX(0), rowY(0), false);
-    ASSERT_TRUE(f.v.ShowMatch(0, 0x835, 3));
+    f.v.openInto(0, f.dir.write("a", std::string(0x1000, 'a')));
+    f.v.pressAt(0, cellX(0), rowY(0), false);
+    ASSERT_TRUE(f.v.showMatch(0, 0x835, 3));
     EXPECT_EQ(f.selected(0), (ByteSpan{0x835, 0x838}));
     // Row $830 is the page's third: Shift+click on its first cell grows from the match.
-    f.v.SelectPress(0, cellX(0), rowY(2), true);
+    f.v.pressAt(0, cellX(0), rowY(2), true);
     EXPECT_EQ(f.selected(0), (ByteSpan{0x830, 0x838}));
 }
 
 TEST(Selection, CopiesAsHexTextAndCArray)
 {
     Select f;
-    f.v.F_Open(0, f.dir.write("a", bytes({0x00, 0x82, 0xA0, 0x41, 0x00, 0xFF})));
-    f.v.CopySelection(dump::CopyFormat::Hex);
+    f.v.openInto(0, f.dir.write("a", bytes({0x00, 0x82, 0xA0, 0x41, 0x00, 0xFF})));
+    f.v.copySelection(dump::CopyFormat::Hex);
     EXPECT_EQ(f.ui.beeps, 1) << "nothing selected";
     EXPECT_EQ(f.ui.clipboard, "");
 
-    f.v.SelectPress(0, cellX(1), rowY(0), false);
-    f.v.SelectDrag(0, cellX(4), rowY(0));
+    f.v.pressAt(0, cellX(1), rowY(0), false);
+    f.v.dragTo(0, cellX(4), rowY(0));
     const struct {
         dump::CopyFormat format;
         const char* text;
@@ -157,7 +157,7 @@ TEST(Selection, CopiesAsHexTextAndCArray)
                  {dump::CopyFormat::Text, "あA."},
                  {dump::CopyFormat::CArray, "0x82, 0xA0, 0x41, 0x00"}};
     for (const auto& c : cases) {
-        f.v.CopySelection(c.format);
+        f.v.copySelection(c.format);
         EXPECT_EQ(f.ui.clipboard, c.text);
     }
     EXPECT_TRUE(f.ui.questions.empty());
@@ -168,22 +168,22 @@ TEST(Selection, ALargeCopyAsksFirst)
     Select f;
     const std::int64_t mib = std::int64_t{1} << 20;
     const std::string path = f.dir.write("a", std::string(static_cast<std::size_t>(mib + 0x20), '\x5A'));
-    f.v.F_Open(0, path);
-    f.v.SelectPress(0, cellX(0), rowY(0), false);
-    f.v.MoveTo(mib - 0x10);
-    f.v.SelectPress(0, cellX(15), rowY(0), true); // exactly 1 MiB
-    f.v.CopySelection(dump::CopyFormat::Hex);
+    f.v.openInto(0, path);
+    f.v.pressAt(0, cellX(0), rowY(0), false);
+    f.v.moveTo(mib - 0x10);
+    f.v.pressAt(0, cellX(15), rowY(0), true); // exactly 1 MiB
+    f.v.copySelection(dump::CopyFormat::Hex);
     EXPECT_TRUE(f.ui.questions.empty()) << "1 MiB is copied without asking";
     EXPECT_EQ(f.ui.clipboard.size(), static_cast<std::size_t>(3 * mib - 1));
 
-    f.v.SelectPress(0, cellX(0), rowY(1), true); // one byte more
+    f.v.pressAt(0, cellX(0), rowY(1), true); // one byte more
     f.ui.clipboard = "before";
     f.ui.answerLargeCopy = false;
-    f.v.CopySelection(dump::CopyFormat::Hex);
+    f.v.copySelection(dump::CopyFormat::Hex);
     EXPECT_EQ(f.ui.questions, std::vector<std::int64_t>{mib + 1});
     EXPECT_EQ(f.ui.clipboard, "before") << "Cancel copies nothing";
     f.ui.answerLargeCopy = true;
-    f.v.CopySelection(dump::CopyFormat::Text);
+    f.v.copySelection(dump::CopyFormat::Text);
     EXPECT_EQ(f.ui.clipboard, std::string(static_cast<std::size_t>(mib + 1), 'Z'));
 }
 
@@ -214,11 +214,11 @@ TEST(Selection, ADragHeldPastAnEdgeMovesThePage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Select f;
-        f.v.F_Open(0, f.dir.write("a", std::string(0x1000, 'a')));
-        f.v.MoveTo(c.from);
-        f.v.SelectPress(0, cellX(0), rowY(c.row), false);
+        f.v.openInto(0, f.dir.write("a", std::string(0x1000, 'a')));
+        f.v.moveTo(c.from);
+        f.v.pressAt(0, cellX(0), rowY(c.row), false);
         for (const Step& s : c.steps) {
-            f.v.DragScroll(0, s.rows, cellX(3), s.rows > 0 ? below : above);
+            f.v.dragScroll(0, s.rows, cellX(3), s.rows > 0 ? below : above);
             EXPECT_EQ(f.v.state().slot[0].offset, s.offset);
             EXPECT_EQ(f.selected(0), s.selected);
         }
@@ -233,19 +233,19 @@ TEST(Selection, ACopyPastTheLimitIsRefused)
     const std::int64_t mib = std::int64_t{1} << 20;
     const std::string path = f.dir.write("a", "");
     ASSERT_EQ(::truncate(path.c_str(), 64 * mib), 0); // a hole: no disk written
-    f.v.F_Open(0, path);
-    f.v.SelectPress(0, cellX(0), rowY(0), false);
-    f.v.MoveTo(16 * mib - 0x10);
-    f.v.SelectPress(0, cellX(15), rowY(0), true); // exactly 16 MiB: asked, then copied
+    f.v.openInto(0, path);
+    f.v.pressAt(0, cellX(0), rowY(0), false);
+    f.v.moveTo(16 * mib - 0x10);
+    f.v.pressAt(0, cellX(15), rowY(0), true); // exactly 16 MiB: asked, then copied
     f.ui.answerLargeCopy = true;
-    f.v.CopySelection(dump::CopyFormat::Hex);
+    f.v.copySelection(dump::CopyFormat::Hex);
     EXPECT_EQ(f.ui.questions, std::vector<std::int64_t>{16 * mib});
     EXPECT_EQ(f.ui.clipboard.size(), static_cast<std::size_t>(3 * 16 * mib - 1));
     EXPECT_TRUE(f.ui.refusals.empty());
 
-    f.v.SelectPress(0, cellX(0), rowY(1), true); // one byte more
+    f.v.pressAt(0, cellX(0), rowY(1), true); // one byte more
     f.ui.clipboard = "before";
-    f.v.CopySelection(dump::CopyFormat::CArray);
+    f.v.copySelection(dump::CopyFormat::CArray);
     EXPECT_EQ(f.ui.refusals, (std::vector<std::pair<std::int64_t, std::int64_t>>{{16 * mib + 1, 16 * mib}}));
     EXPECT_EQ(f.ui.questions.size(), 1u) << "nothing asked";
     EXPECT_EQ(f.ui.clipboard, "before");
@@ -255,12 +255,12 @@ TEST(Selection, BytesTheFileNoLongerHoldsAreAReadError)
 {
     Select f;
     const std::string path = f.dir.write("a", std::string(0x100, 'a'));
-    f.v.F_Open(0, path);
-    f.v.SelectPress(0, cellX(0), rowY(2), false);
-    f.v.SelectDrag(0, cellX(0), rowY(4));
+    f.v.openInto(0, path);
+    f.v.pressAt(0, cellX(0), rowY(2), false);
+    f.v.dragTo(0, cellX(0), rowY(4));
     ASSERT_EQ(::truncate(path.c_str(), 0x30), 0);
     try {
-        f.v.CopySelection(dump::CopyFormat::Hex);
+        f.v.copySelection(dump::CopyFormat::Hex);
         FAIL() << "no error";
     } catch (const platform::IoError& e) {
         const std::string text = e.what();

@@ -24,8 +24,8 @@ std::string pattern(std::size_t n, std::size_t from = 0)
 struct Shifted : testing_support::ViewerFixture {
     void load(const std::string& a, const std::string& b)
     {
-        v.F_Open(0, dir.write("one.bin", a));
-        v.F_Open(1, dir.write("two.bin", b));
+        v.openInto(0, dir.write("one.bin", a));
+        v.openInto(1, dir.write("two.bin", b));
         ASSERT_TRUE(v.state().comparing());
         ui.clearDrawing();
     }
@@ -89,13 +89,13 @@ TEST(ShiftMoves, EveryMoveAndTheBeepAtBothEnds)
         SCOPED_TRACE(c.name);
         Shifted f;
         f.load(pattern(c.lenA), pattern(c.lenB));
-        f.v.MoveTo(c.offset);
+        f.v.moveTo(c.offset);
         for (std::int64_t m : c.before)
-            f.v.ShiftBy(m);
+            f.v.shiftBy(m);
         ASSERT_EQ(f.ui.beeps, 0);
         const std::int64_t was = f.v.state().shift;
         f.ui.clearDrawing();
-        f.v.ShiftBy(c.move);
+        f.v.shiftBy(c.move);
         EXPECT_EQ(f.v.state().shift, c.shift);
         EXPECT_EQ(f.ui.beeps, c.beep ? 1 : 0);
         EXPECT_EQ(f.v.state().slot[0].offset, c.offset); // the upper page never moves
@@ -113,23 +113,23 @@ TEST(ShiftMoves, TheLowerPanelShowsItsOwnPageAndCopiesIt)
 {
     Shifted f;
     f.load(pattern(0x400), pattern(0x400));
-    f.v.MoveTo(0x100);
+    f.v.moveTo(0x100);
     f.ui.clearDrawing();
-    f.v.ShiftBy(0x100);
-    f.v.ShiftBy(0x10);
+    f.v.shiftBy(0x100);
+    f.v.shiftBy(0x10);
     EXPECT_EQ(f.shown(0), " 0000100:");
     EXPECT_EQ(f.shown(1), " 0000210:");
-    EXPECT_NE(f.v.ExportText(1).find("0000210:"), std::string::npos);
-    EXPECT_EQ(f.v.ExportText(1).find("0000100:"), std::string::npos);
-    EXPECT_NE(f.v.ExportText(0).find("0000100:"), std::string::npos);
+    EXPECT_NE(f.v.clipboardText(1).find("0000210:"), std::string::npos);
+    EXPECT_EQ(f.v.clipboardText(1).find("0000100:"), std::string::npos);
+    EXPECT_NE(f.v.clipboardText(0).find("0000100:"), std::string::npos);
 
     f.ui.clearDrawing();
-    f.v.StepForward(0x10); // the pages move together
+    f.v.stepForward(0x10); // the pages move together
     EXPECT_EQ(f.shown(0), " 0000110:");
     EXPECT_EQ(f.shown(1), " 0000220:");
 
     f.ui.clearDrawing();
-    f.v.ResetShift();
+    f.v.resetShift();
     EXPECT_EQ(f.v.state().shift, 0);
     EXPECT_EQ(f.shown(1), " 0000110:");
     EXPECT_EQ(f.ui.beeps, 0);
@@ -139,25 +139,25 @@ TEST(ShiftMoves, UnderANegativeShiftTheSharedOffsetStopsWhereFileTwoStarts)
 {
     Shifted f;
     f.load(pattern(0x400), pattern(0x400));
-    f.v.MoveTo(0x100);
-    f.v.ShiftBy(-0x100);
-    f.v.StepBack(0x10);
+    f.v.moveTo(0x100);
+    f.v.shiftBy(-0x100);
+    f.v.stepBack(0x10);
     EXPECT_EQ(f.v.state().slot[0].offset, 0x100);
-    f.v.M1Click();
+    f.v.backOneByte();
     EXPECT_EQ(f.v.state().slot[0].offset, 0x100);
-    f.v.MoveTo(0);
+    f.v.moveTo(0);
     EXPECT_EQ(f.v.state().slot[0].offset, 0x100);
     EXPECT_EQ(f.v.state().lowerOffset(), 0);
-    f.v.StepForward(1);
-    f.v.M1Click();
+    f.v.stepForward(1);
+    f.v.backOneByte();
     EXPECT_EQ(f.v.state().slot[0].offset, 0x100);
 }
 
 TEST(ShiftMoves, OutsideComparisonModeOnlyBeeps)
 {
     Shifted f;
-    f.v.F_Open(0, f.dir.write("one.bin", pattern(0x100)));
-    f.v.ShiftBy(1);
+    f.v.openInto(0, f.dir.write("one.bin", pattern(0x100)));
+    f.v.shiftBy(1);
     EXPECT_EQ(f.v.state().shift, 0);
     EXPECT_EQ(f.ui.beeps, 1);
 }
@@ -170,19 +170,19 @@ TEST(ShiftCompare, RedCellsAndSearchesComparePageAgainstPage)
     b[0x183] = static_cast<char>(~b[0x183]);
     Shifted f;
     f.load(a, b);
-    f.v.MoveTo(0x100);
+    f.v.moveTo(0x100);
     f.ui.clearDrawing();
-    f.v.ShiftBy(3); // lined up again: only the changed byte is red
+    f.v.shiftBy(3); // lined up again: only the changed byte is red
     EXPECT_EQ(f.redCells(0), 1);
     EXPECT_EQ(f.redCells(1), 1);
-    f.v.MoveTo(0);
-    f.v.NextDiff(); // the change's page, two rows above it
+    f.v.moveTo(0);
+    f.v.nextDifference(); // the change's page, two rows above it
     EXPECT_EQ(f.v.state().slot[0].offset, 0x160);
-    f.v.PrevDiff(); // before the insertion the shift itself makes every byte differ
+    f.v.previousDifference(); // before the insertion the shift itself makes every byte differ
     EXPECT_EQ(f.v.state().slot[0].offset, 0);
 
     f.ui.clearDrawing();
-    f.v.ResetShift();
+    f.v.resetShift();
     EXPECT_GT(f.redCells(1), 200);
 }
 
@@ -190,8 +190,8 @@ TEST(ShiftCompare, OpeningAFileLinesThePairUpAgain)
 {
     Shifted f;
     f.load(pattern(0x400), pattern(0x400));
-    f.v.ShiftBy(0x10);
-    f.v.F_Open(1, f.dir.write("three.bin", pattern(0x300)));
+    f.v.shiftBy(0x10);
+    f.v.openInto(1, f.dir.write("three.bin", pattern(0x300)));
     EXPECT_EQ(f.v.state().shift, 0);
 }
 
@@ -199,7 +199,7 @@ TEST(ShiftCompare, OpeningAFileLinesThePairUpAgain)
 
 namespace {
 
-TEST(Resynchronise, LinesTheFilesUpWhereTheyAgreeAgainOrBeeps)
+TEST(resynchronise, LinesTheFilesUpWhereTheyAgreeAgainOrBeeps)
 {
     std::string a(0x1000, '\0');
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -207,24 +207,24 @@ TEST(Resynchronise, LinesTheFilesUpWhereTheyAgreeAgainOrBeeps)
     const std::string b = a.substr(0, 0x305) + "XYZ" + a.substr(0x305);
     Shifted f;
     f.load(a, b);
-    f.v.MoveTo(0x200);
-    f.v.Resynchronise();
+    f.v.moveTo(0x200);
+    f.v.resynchronise();
     EXPECT_EQ(f.v.state().shift, 3);
     EXPECT_EQ(f.v.state().slot[0].offset, 0x2E0); // two rows above $305's row
     EXPECT_EQ(f.ui.beeps, 0);
     // Past the insertion, lined up, nothing differs any more: a beep, nothing changes.
-    f.v.MoveTo(0x310);
-    f.v.Resynchronise();
+    f.v.moveTo(0x310);
+    f.v.resynchronise();
     EXPECT_EQ(f.ui.beeps, 1);
     EXPECT_EQ(f.v.state().shift, 3);
     EXPECT_EQ(f.v.state().slot[0].offset, 0x310);
 }
 
-TEST(Resynchronise, UnrelatedFilesOnlyBeep)
+TEST(resynchronise, UnrelatedFilesOnlyBeep)
 {
     Shifted f;
     f.load(pattern(0x800), pattern(0x800, 100) + std::string(7, 'q'));
-    f.v.Resynchronise();
+    f.v.resynchronise();
     // File 2 is file 1 without its first 100 bytes (the pattern repeats
     // every 251, so file 1's start also comes again 151 bytes into file 2,
     // which explains more bytes away). The page cannot start before file
@@ -237,7 +237,7 @@ TEST(Resynchronise, UnrelatedFilesOnlyBeep)
     for (std::size_t i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<char>((i * i * 7 + i / 3) & 0xff);
     g.load(pattern(0x800), noise);
-    g.v.Resynchronise();
+    g.v.resynchronise();
     EXPECT_EQ(g.ui.beeps, 1);
     EXPECT_EQ(g.v.state().shift, 0);
 }

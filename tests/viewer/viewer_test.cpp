@@ -59,7 +59,7 @@ TEST(Open, FirstSlotShowsStatusBannerAndPage)
 {
     Fixture f;
     const auto path = f.file("Sample.bin", 70000);
-    f.v.F_Open(0, path);
+    f.v.openInto(0, path);
     EXPECT_TRUE(f.ui.errors.empty());
     EXPECT_EQ(f.ui.status[0], viewer::statusText(path, 70000));
     EXPECT_EQ(f.ui.status[0], " " + platform::upperAscii(path) + " (70000 / $11170 バイト)");
@@ -75,7 +75,7 @@ TEST(Open, FirstSlotShowsStatusBannerAndPage)
 TEST(Open, EmptyFileIsLoadedWithAnEmptyPage)
 {
     Fixture f;
-    f.v.F_Open(0, f.file("empty", ""));
+    f.v.openInto(0, f.file("empty", ""));
     EXPECT_EQ(f.v.state().fileFlags, 1);
     const auto shown = f.ui.status[0];
     const std::string tail = "/EMPTY (0 / $0 バイト)";
@@ -88,10 +88,10 @@ TEST(Open, NonAsciiNamesOpenAndShow)
 {
     Fixture f;
     const auto utf8 = f.file("データ.bin", "x");
-    f.v.F_Open(0, utf8);
+    f.v.openInto(0, utf8);
     EXPECT_NE(f.ui.status[0].find("データ.BIN"), std::string::npos);
     const auto sjis = f.file("\x83\x66\x81\x5B\x83\x5E.bin", "y"); // データ in Shift_JIS bytes
-    f.v.F_Open(1, sjis);
+    f.v.openInto(1, sjis);
     EXPECT_TRUE(f.ui.errors.empty());
     EXPECT_NE(f.ui.status[1].find("データ.BIN"), std::string::npos);
     EXPECT_EQ(f.v.state().slot[1].fileName, sjis) << "the path is kept as given";
@@ -100,16 +100,16 @@ TEST(Open, NonAsciiNamesOpenAndShow)
 TEST(Open, SecondSlotDrawsTheComparisonAtZeroWithoutMovingTheSharedOffset)
 {
     Fixture f;
-    f.v.F_Open(0, f.file("a", 0x400, 'a'));
+    f.v.openInto(0, f.file("a", 0x400, 'a'));
     f.v.state().slot[0].offset = 0x300;
     f.ui.clearDrawing();
-    f.v.F_Open(1, f.file("b", 0x400, 'b'));
+    f.v.openInto(1, f.file("b", 0x400, 'b'));
     EXPECT_EQ(f.v.state().fileFlags, 3);
     EXPECT_EQ(f.offset(0), 0x300);
     EXPECT_EQ(f.shownAddress(0), " 0000000:");
     EXPECT_EQ(f.ui.canvas[0].textAt(100, 38)->font, dump::Colour::Red);
     f.ui.clearDrawing();
-    f.v.P1Click();
+    f.v.forwardOneByte();
     EXPECT_EQ(f.shownAddress(0), " 0000301:");
     EXPECT_EQ(f.shownAddress(1), " 0000301:");
 }
@@ -117,13 +117,13 @@ TEST(Open, SecondSlotDrawsTheComparisonAtZeroWithoutMovingTheSharedOffset)
 TEST(Open, FirstSlotInComparisonModeDrawsOnlyItsOwnPanel)
 {
     Fixture f;
-    f.v.F_Open(0, f.file("a", "abc"));
-    f.v.F_Open(1, f.file("b", "abcd"));
+    f.v.openInto(0, f.file("a", "abc"));
+    f.v.openInto(1, f.file("b", "abcd"));
     EXPECT_EQ(f.v.state().lenNoticeCount, 1);
     f.ui.clearDrawing();
     f.ui.banner.clear();
     f.v.state().panel[0].handle.close();
-    f.v.F_Open(0, f.file("c", "xyzw"));
+    f.v.openInto(0, f.file("c", "xyzw"));
     EXPECT_EQ(f.ui.drawCount(1), 0u) << "panel 2 keeps its picture";
     EXPECT_EQ(f.ui.canvas[0].textAt(100, 38)->font, dump::Colour::Black) << "no overlay";
     EXPECT_EQ(f.ui.bannerColour, dump::Colour::Black) << "the date";
@@ -134,11 +134,11 @@ TEST(Open, SizeProbeFailureEscapesAfterStoringThePath)
 {
     Fixture f;
     const auto good = f.file("good", "hello");
-    f.v.F_Open(0, good);
+    f.v.openInto(0, good);
     const auto before = f.ui.status[0];
     const auto missing = f.dir.path() + "/missing";
     try {
-        f.v.F_Open(0, missing);
+        f.v.openInto(0, missing);
         FAIL() << "expected an I/O error";
     } catch (const platform::IoError& e) {
         EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos);
@@ -147,15 +147,15 @@ TEST(Open, SizeProbeFailureEscapesAfterStoringThePath)
     EXPECT_EQ(f.ui.status[0], before);
     EXPECT_EQ(f.v.state().panel[0].fileLen, 5);
     // The copy still gives the page drawn before, under the path that failed.
-    EXPECT_EQ(f.v.ExportText(0).substr(0, missing.size()), missing);
+    EXPECT_EQ(f.v.clipboardText(0).substr(0, missing.size()), missing);
 }
 
 TEST(Open, TheSameFileInBothSlotsIsRefused)
 {
     Fixture f;
     const auto path = f.file("shared", "abc");
-    f.v.F_Open(0, path);
-    EXPECT_THROW(f.v.F_Open(1, path), platform::IoError);
+    f.v.openInto(0, path);
+    EXPECT_THROW(f.v.openInto(1, path), platform::IoError);
     EXPECT_EQ(f.v.state().fileFlags, 1);
 }
 
@@ -177,7 +177,7 @@ TEST(Open, ErrorBoxesOfEachFailureInOrder)
     for (const auto& c : cases) {
         for (int slot = 0; slot < 2; ++slot) {
             try {
-                f.v.F_Open(slot, c.path);
+                f.v.openInto(slot, c.path);
                 ADD_FAILURE() << c.name;
             } catch (const platform::IoError& e) {
                 EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
@@ -216,13 +216,13 @@ private:
 TEST(Open, SecondSlotFailedOpenInComparisonModeShowsThreeBoxes)
 {
     Fixture f;
-    f.v.F_Open(0, f.file("a", "abc"));
-    f.v.F_Open(1, f.file("b", "abc"));
+    f.v.openInto(0, f.file("a", "abc"));
+    f.v.openInto(1, f.file("b", "abc"));
     f.ui.errors.clear();
     f.v.state().panel[1].handle.close();
     {
         OneFreeDescriptor tight;
-        f.v.F_Open(1, "/proc/version");
+        f.v.openInto(1, "/proc/version");
     }
     EXPECT_EQ(f.ui.errors,
               (std::vector<std::string>{"File Open error.", "File-2 Open error.", "File Open error."}));
@@ -231,7 +231,7 @@ TEST(Open, SecondSlotFailedOpenInComparisonModeShowsThreeBoxes)
     f.v.state().panel[0].handle.close();
     {
         OneFreeDescriptor tight;
-        f.v.F_Open(0, "/proc/version");
+        f.v.openInto(0, "/proc/version");
     }
     EXPECT_EQ(f.ui.errors, std::vector<std::string>{"File-1 Open error."});
 }
@@ -241,26 +241,26 @@ TEST(OpenDialog, CancelLeavesTheSlotOpenAndChoosingReplacesIt)
     Fixture f;
     const auto a = f.file("a", "first");
     f.ui.dialogAnswers = {a, std::nullopt};
-    f.v.FileOpen(0);
+    f.v.chooseFile(0);
     EXPECT_EQ(f.ui.dialogTitles.back(), "File-1 Open");
     EXPECT_EQ(platform::cp932ToUtf8(f.ui.lastFilter), "全てのファイル(*.*)|*.*|テキストファイル(*.txt)|*.txt");
     EXPECT_TRUE(f.ui.slot2Button);
-    f.v.FileOpen(0); // Cancel
+    f.v.chooseFile(0); // Cancel
     EXPECT_TRUE(f.v.state().panel[0].handle.isOpen());
     f.ui.errors.clear();
-    f.v.P1Click();
+    f.v.forwardOneByte();
     EXPECT_TRUE(f.ui.errors.empty()) << "still readable after Cancel";
     EXPECT_EQ(f.offset(0), 1);
 
     // A chosen file whose probe fails leaves the slot released: moves report it.
     f.ui.dialogAnswers = {f.dir.path() + "/gone"};
-    EXPECT_THROW(f.v.FileOpen(0), platform::IoError);
-    f.v.P1Click();
+    EXPECT_THROW(f.v.chooseFile(0), platform::IoError);
+    f.v.forwardOneByte();
     EXPECT_EQ(f.ui.errors, std::vector<std::string>{"File-1 Open error."});
 
     f.ui.slot2Button = false;
     f.ui.dialogAnswers = {f.file("b", "second")};
-    f.v.FileOpen(1);
+    f.v.chooseFile(1);
     EXPECT_EQ(f.ui.dialogTitles.back(), "File-2 Open");
     EXPECT_FALSE(f.ui.slot2Button) << "only slot 1's dialog enables the button";
 }
@@ -270,19 +270,19 @@ TEST(Drop, AlternatesSlotsWhateverHappened)
     Fixture f;
     const auto a = f.file("a", "aaa");
     const auto b = f.file("b", "bbb");
-    f.v.DropFile(a);
+    f.v.openDropped(a);
     EXPECT_EQ(f.v.state().slot[0].fileName, a);
     EXPECT_TRUE(f.ui.slot2Button);
-    f.v.DropFile(b);
+    f.v.openDropped(b);
     EXPECT_EQ(f.v.state().slot[1].fileName, b);
-    EXPECT_THROW(f.v.DropFile(f.dir.path() + "/missing"), platform::IoError);
-    f.v.DropFile(a); // goes to slot 2 even though the last drop failed
+    EXPECT_THROW(f.v.openDropped(f.dir.path() + "/missing"), platform::IoError);
+    f.v.openDropped(a); // goes to slot 2 even though the last drop failed
     EXPECT_EQ(f.v.state().slot[1].fileName, a);
     EXPECT_EQ(f.v.state().fileFlags, 3);
     const std::string longName = f.dir.path() + "/" + std::string(200, 'n') + "/" + std::string(200, 'm');
     ASSERT_EQ(::mkdir((f.dir.path() + "/" + std::string(200, 'n')).c_str(), 0755), 0);
     f.dir.write(std::string(200, 'n') + "/" + std::string(200, 'm'), "long");
-    f.v.DropFile(longName);
+    f.v.openDropped(longName);
     EXPECT_EQ(f.v.state().slot[0].fileName, longName) << "never cut";
     EXPECT_EQ(f.v.state().panel[0].fileLen, 4);
 }
@@ -291,30 +291,30 @@ TEST(CommandLine, OpensOneOrTwoPathsAndGoesOnAfterAFailure)
 {
     {
         Fixture f;
-        EXPECT_FALSE(f.v.OpenCommandLine({}));
-        f.v.Timer1Timer();
+        EXPECT_FALSE(f.v.openCommandLine({}));
+        f.v.startupRedraw();
         EXPECT_EQ(f.ui.drawCount(0) + f.ui.drawCount(1), 0u) << "nothing to redraw";
     }
     {
         Fixture f;
-        EXPECT_TRUE(f.v.OpenCommandLine({f.file("a", "a"), f.file("b", "b"), f.file("c", "c")}));
+        EXPECT_TRUE(f.v.openCommandLine({f.file("a", "a"), f.file("b", "b"), f.file("c", "c")}));
         EXPECT_EQ(f.v.state().fileFlags, 0);
     }
     {
         Fixture f;
-        EXPECT_TRUE(f.v.OpenCommandLine({f.dir.path() + "/missing", f.file("b", "b")}));
+        EXPECT_TRUE(f.v.openCommandLine({f.dir.path() + "/missing", f.file("b", "b")}));
         ASSERT_EQ(f.ui.errors.size(), 1u);
         EXPECT_NE(f.ui.errors[0].find("No such file or directory"), std::string::npos);
         EXPECT_EQ(f.v.state().fileFlags, 2);
         f.ui.clearDrawing();
-        f.v.Timer1Timer();
+        f.v.startupRedraw();
         EXPECT_EQ(f.ui.drawCount(0), 0u);
         EXPECT_EQ(f.shownAddress(1), " 0000000:") << "slot 2 alone is redrawn";
     }
     {
         Fixture f;
         const auto same = f.file("same", "s");
-        EXPECT_TRUE(f.v.OpenCommandLine({same, same}));
+        EXPECT_TRUE(f.v.openCommandLine({same, same}));
         ASSERT_EQ(f.ui.errors.size(), 1u);
         EXPECT_NE(f.ui.errors[0].find("already open in the other panel"), std::string::npos) << f.ui.errors[0];
         EXPECT_EQ(f.v.state().fileFlags, 1);
@@ -324,9 +324,9 @@ TEST(CommandLine, OpensOneOrTwoPathsAndGoesOnAfterAFailure)
 TEST(CommandLine, StartupRedrawShowsBothPanelsCompared)
 {
     Fixture f;
-    f.v.OpenCommandLine({f.file("a", "abc"), f.file("b", "abd")});
+    f.v.openCommandLine({f.file("a", "abc"), f.file("b", "abd")});
     f.ui.clearDrawing();
-    f.v.Timer1Timer();
+    f.v.startupRedraw();
     EXPECT_EQ(f.shownAddress(0), " 0000000:");
     EXPECT_EQ(f.ui.canvas[1].textAt(160, 38)->font, dump::Colour::Red);
 }
@@ -336,10 +336,10 @@ TEST(CommandLine, StartupRedrawKeepsAMoveMadeBeforeIt)
     // A key pressed before the redraw must not leave the panels showing a
     // page other than the current offset.
     Fixture f;
-    f.v.OpenCommandLine({f.file("a", std::string(600, 'a')), f.file("b", std::string(600, 'b'))});
-    f.v.P100Click();
+    f.v.openCommandLine({f.file("a", std::string(600, 'a')), f.file("b", std::string(600, 'b'))});
+    f.v.forwardOnePage();
     f.ui.clearDrawing();
-    f.v.Timer1Timer();
+    f.v.startupRedraw();
     EXPECT_EQ(f.shownAddress(0), " 0000100:");
     EXPECT_EQ(f.shownAddress(1), " 0000100:");
 }
@@ -348,9 +348,9 @@ TEST(Quit, ClosesBothFiles)
 {
     Fixture f;
     const auto a = f.file("a", "a");
-    f.v.OpenCommandLine({a, f.file("b", "b")});
-    f.v.CloseClick();
-    f.v.CloseClick();
+    f.v.openCommandLine({a, f.file("b", "b")});
+    f.v.closeFiles();
+    f.v.closeFiles();
     EXPECT_FALSE(f.v.state().panel[0].handle.isOpen());
     EXPECT_FALSE(f.v.state().panel[1].handle.isOpen());
     platform::FileHandle h;

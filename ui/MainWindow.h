@@ -22,7 +22,6 @@ class QDialog;
 class QFileDialog;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QStatusBar;
 class QTimer;
 class QToolButton;
@@ -35,24 +34,24 @@ class FindCommands;
 class DumpPanel;
 class TextEncodingMenu;
 
-/// The main window (Form1): a control bar with the tool bar and the banner
-/// field Edit1, the two dump panels with their status lines, and the menu.
+/// The main window: a control bar with the tool bar and the banner field,
+/// the two dump panels with their status lines, and the menu.
 /// It is the viewer's window: every command goes to the Viewer, and the
 /// Viewer reaches the widgets through the Frontend this class implements.
-class TForm1 : public QMainWindow, public viewer::Frontend {
+class MainWindow : public QMainWindow, public viewer::Frontend {
     Q_OBJECT
 public:
-    /// Builds the controls with their fixed settings; FormCreate finishes.
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    /// Builds the controls with their fixed settings; startWith finishes.
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     /// Lays the window out from its default font, sets the hints, disables
     /// the copy commands, opens the command-line paths (native bytes), arms
     /// the start-up redraw when there were any, and accepts dropped files.
-    void FormCreate(const std::vector<std::string>& paths);
+    void startWith(const std::vector<std::string>& paths);
 
     /// The explanation box that "説明(&S)" shows.
-    void setExplanationBox(QDialog* box) { form2_ = box; }
+    void setExplanationBox(QDialog* box) { explanationBox_ = box; }
 
     viewer::Viewer& viewer() { return viewer_; }
     const viewer::WindowGeometry& geometryPlan() const { return plan_; }
@@ -136,13 +135,15 @@ protected:
 private:
     /// Shows text in the banner field in colour, in capitals.
     void showBanner(dump::Colour colour, const QString& text);
+    /// A menu item or tool button's handler.
+    using Handler = void (*)(MainWindow&);
     /// A tool button: its number (ToolButtonN), picture, hint and handler;
     /// the separator has none of the last three.
     struct ToolButtonSpec {
         int number;
         const char* picture;
         const char* hint;
-        void (TForm1::*handler)();
+        Handler handler;
     };
     static const ToolButtonSpec kToolButtons[10];
 
@@ -154,9 +155,11 @@ private:
     /// The movement keys: page and row steps, single bytes, Home.
     void createKeys();
     void releaseCommands();
-    QAction* addCommand(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)());
+    /// Quit: runs at once, never held behind a job.
+    static void quitHandler(MainWindow& window) { window.quit(); }
+    QAction* addCommand(QMenu* menu, const char* name, const QString& caption, Handler handler);
     /// Runs a menu or tool bar handler as a command (Quit at once).
-    void run(void (TForm1::*handler)());
+    void run(Handler handler);
     void placeControls();
     /// The window laid out with the dump font at size pixels.
     viewer::WindowGeometry layoutAt(int size) const;
@@ -168,25 +171,12 @@ private:
     void showStatus(int slot);
 
     // Handlers, each run inside the guard.
-    void File1Open() { viewer_.FileOpen(0); }
-    void File2Open() { viewer_.FileOpen(1); }
-    void CloseClick();
-    void P100Click() { viewer_.P100Click(); }
-    void M100Click() { viewer_.M100Click(); }
-    void P800Click() { viewer_.P800Click(); }
-    void M800Click() { viewer_.M800Click(); }
-    void P1Click() { viewer_.P1Click(); }
-    void M1Click() { viewer_.M1Click(); }
-    void N1A1Click() { viewer_.N1A1Click(); }
-    void N2B1Click() { viewer_.N2B1Click(); }
-    void CopyHexClick() { viewer_.CopySelection(dump::CopyFormat::Hex); }
-    void CopyTextClick() { viewer_.CopySelection(dump::CopyFormat::Text); }
-    void CopyArrayClick() { viewer_.CopySelection(dump::CopyFormat::CArray); }
-    void S1Click();
-    void Timer1Timer();
-    void ZoomInClick();
-    void ZoomOutClick();
-    void ZoomResetClick();
+    void quit();
+    void showExplanation();
+    void startupRedraw();
+    void zoomIn();
+    void zoomOut();
+    void zoomReset();
     /// Applies size chosen by the user and remembers it for the next run.
     void zoomChosen(int size, int remembered);
 
@@ -197,19 +187,18 @@ private:
     QSize outerSize_;
     bool firstShow_ = true;
 
-    QWidget* controlBar1_ = nullptr;
-    QWidget* toolBar1_ = nullptr;
+    QWidget* controlBar_ = nullptr;
+    QWidget* toolBar_ = nullptr;
     std::array<QToolButton*, 11> toolButton_{}; // indexed by the button's number; 4 is the separator
-    QLineEdit* edit1_ = nullptr;
-    std::array<DumpPanel*, 2> paintBox_{};
+    QLineEdit* banner_ = nullptr;
+    std::array<DumpPanel*, 2> panel_{};
     std::array<QStatusBar*, 2> statusBar_{};
     std::array<QString, 2> statusText_{}; // whole, as the viewer wrote it
-    QPlainTextEdit* memo1_ = nullptr;
     std::array<QFileDialog*, 2> openDialog_{};
-    QTimer* timer1_ = nullptr;
-    std::array<QAction*, 2> copyItem_{}; // N1A1, N2B1
+    QTimer* startupTimer_ = nullptr;
+    std::array<QAction*, 2> copyPageItem_{}; // per slot
     std::array<QAction*, 3> copySelectionItem_{}; // as hex, text, C array
-    QDialog* form2_ = nullptr;
+    QDialog* explanationBox_ = nullptr;
     DiffCommands* diffCommands_ = nullptr;
     FindCommands* findCommands_ = nullptr;
     TextEncodingMenu* textEncoding_ = nullptr;

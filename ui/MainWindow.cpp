@@ -1,4 +1,4 @@
-#include "ui/DumpMain.h"
+#include "ui/MainWindow.h"
 
 #include "ui/BackgroundJob.h"
 #include "ui/DiffCommands.h"
@@ -34,7 +34,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -90,14 +89,14 @@ const QString kZoomKey = QStringLiteral("View/DumpFontSize");
 // Fixed texts that the viewer and the dump display write in Japanese: the
 // window shows them in its own language.
 [[maybe_unused]] const char* const kWrittenBelow[] = {
-    QT_TRANSLATE_NOOP("ui::TForm1", "  ファイル長が相違しています。"),
-    QT_TRANSLATE_NOOP("ui::TForm1", "全てのファイル(*.*)|*.*|テキストファイル(*.txt)|*.txt"),
-    QT_TRANSLATE_NOOP("ui::TForm1", " バイト)"), // the end of a status line
+    QT_TRANSLATE_NOOP("ui::MainWindow", "  ファイル長が相違しています。"),
+    QT_TRANSLATE_NOOP("ui::MainWindow", "全てのファイル(*.*)|*.*|テキストファイル(*.txt)|*.txt"),
+    QT_TRANSLATE_NOOP("ui::MainWindow", " バイト)"), // the end of a status line
 };
 
 QString inWindowLanguage(const QString& text)
 {
-    return QCoreApplication::translate("ui::TForm1", text.toUtf8().constData());
+    return QCoreApplication::translate("ui::MainWindow", text.toUtf8().constData());
 }
 
 /// A status line with its unit word in the window's language.
@@ -119,7 +118,7 @@ void setBackground(QWidget* w, const QColor& c)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     initResources();
     keepQtStateInMemory();
@@ -137,49 +136,49 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     createMenus();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
 // --- Building the window -------------------------------------------------
 
 // The tool bar, left to right; the buttons stand 23 pixels apart, the
-// separator takes 8. FormCreate sets the hints.
-const TForm1::ToolButtonSpec TForm1::kToolButtons[10] = {
-    {3, "quit", QT_TR_NOOP("Quit"), &TForm1::CloseClick},
-    {1, "file1", QT_TR_NOOP("Select File-1"), &TForm1::File1Open},
-    {2, "file2", QT_TR_NOOP("Select File-2"), &TForm1::File2Open},
+// separator takes 8. startWith sets the hints.
+const MainWindow::ToolButtonSpec MainWindow::kToolButtons[10] = {
+    {3, "quit", QT_TR_NOOP("Quit"), &MainWindow::quitHandler},
+    {1, "file1", QT_TR_NOOP("Select File-1"), [](MainWindow& w) { w.viewer_.chooseFile(0); }},
+    {2, "file2", QT_TR_NOOP("Select File-2"), [](MainWindow& w) { w.viewer_.chooseFile(1); }},
     {4, nullptr, nullptr, nullptr},
-    {5, "plus100", QT_TR_NOOP("+$100 ﾊﾞｲﾄ"), &TForm1::P100Click},
-    {6, "minus100", QT_TR_NOOP("-$100 ﾊﾞｲﾄ"), &TForm1::M100Click},
-    {7, "plus800", QT_TR_NOOP("+$800 ﾊﾞｲﾄ"), &TForm1::P800Click},
-    {8, "minus800", QT_TR_NOOP("-$800 ﾊﾞｲﾄ"), &TForm1::M800Click},
-    {9, "minus1", QT_TR_NOOP("-1 ﾊﾞｲﾄ"), &TForm1::M1Click},
-    {10, "plus1", QT_TR_NOOP("+1 ﾊﾞｲﾄ"), &TForm1::P1Click},
+    {5, "plus100", QT_TR_NOOP("+$100 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.forwardOnePage(); }},
+    {6, "minus100", QT_TR_NOOP("-$100 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.backOnePage(); }},
+    {7, "plus800", QT_TR_NOOP("+$800 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.forwardEightPages(); }},
+    {8, "minus800", QT_TR_NOOP("-$800 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.backEightPages(); }},
+    {9, "minus1", QT_TR_NOOP("-1 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.backOneByte(); }},
+    {10, "plus1", QT_TR_NOOP("+1 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.forwardOneByte(); }},
 };
 
-void TForm1::createControls()
+void MainWindow::createControls()
 {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("ClientArea"));
     setBackground(central, kTeal);
     setCentralWidget(central);
 
-    controlBar1_ = new QWidget(central);
-    controlBar1_->setObjectName(QStringLiteral("ControlBar1"));
-    controlBar1_->setGeometry(0, 0, 777, 33);
-    setBackground(controlBar1_, kSilver);
-    createToolBar(controlBar1_);
+    controlBar_ = new QWidget(central);
+    controlBar_->setObjectName(QStringLiteral("ControlBar1"));
+    controlBar_->setGeometry(0, 0, 777, 33);
+    setBackground(controlBar_, kSilver);
+    createToolBar(controlBar_);
 
-    edit1_ = new QLineEdit(controlBar1_);
-    edit1_->setObjectName(QStringLiteral("Edit1"));
-    edit1_->setGeometry(302, 2, 469, 29);
-    edit1_->setFont(windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 23, true, true));
-    edit1_->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    banner_ = new QLineEdit(controlBar_);
+    banner_->setObjectName(QStringLiteral("Edit1"));
+    banner_->setGeometry(302, 2, 469, 29);
+    banner_->setFont(windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 23, true, true));
+    banner_->setFocusPolicy(Qt::ClickFocus); // not a tab stop
     setBanner(dump::Colour::Blue, "     DUOSCOPE.EXE  VER 1.2  2004.2");
     // Whatever is typed shows in capitals; nothing reads it.
-    connect(edit1_, &QLineEdit::textEdited, edit1_, [this](const QString& text) {
-        const int cursor = edit1_->cursorPosition();
-        edit1_->setText(text.toUpper());
-        edit1_->setCursorPosition(cursor);
+    connect(banner_, &QLineEdit::textEdited, banner_, [this](const QString& text) {
+        const int cursor = banner_->cursorPosition();
+        banner_->setText(text.toUpper());
+        banner_->setCursorPosition(cursor);
     });
 
     const QFont panelFont = panelFontAt(viewer::Zoom::kDefault);
@@ -188,9 +187,9 @@ void TForm1::createControls()
     const int statusTop[2] = {409, 812};
     const int statusWidth[2] = {774, 795};
     for (int s = 0; s < 2; ++s) {
-        paintBox_[s] = new DumpPanel(panelFont, kTeal, central);
-        paintBox_[s]->setObjectName(QStringLiteral("PaintBox%1").arg(s + 1));
-        paintBox_[s]->place(4, panelTop[s], 770, 370);
+        panel_[s] = new DumpPanel(panelFont, kTeal, central);
+        panel_[s]->setObjectName(QStringLiteral("PaintBox%1").arg(s + 1));
+        panel_[s]->place(4, panelTop[s], 770, 370);
 
         statusBar_[s] = new QStatusBar(central);
         statusBar_[s]->setObjectName(QStringLiteral("StatusBar%1").arg(s + 1));
@@ -199,41 +198,35 @@ void TForm1::createControls()
         setBackground(statusBar_[s], kSilver);
         statusBar_[s]->setGeometry(0, statusTop[s], statusWidth[s], 28);
 
-        paintBox_[s]->pressed = [this, s](QPoint at, bool extend) {
-            command([this, s, at, extend] { viewer_.SelectPress(s, at.x(), at.y(), extend); });
+        panel_[s]->pressed = [this, s](QPoint at, bool extend) {
+            command([this, s, at, extend] { viewer_.pressAt(s, at.x(), at.y(), extend); });
         };
-        paintBox_[s]->dragged = [this, s](QPoint at) { command([this, s, at] { viewer_.SelectDrag(s, at.x(), at.y()); }); };
-        paintBox_[s]->dragScrolled = [this, s](QPoint at, int rows) {
+        panel_[s]->dragged = [this, s](QPoint at) { command([this, s, at] { viewer_.dragTo(s, at.x(), at.y()); }); };
+        panel_[s]->dragScrolled = [this, s](QPoint at, int rows) {
             // Ticks of the timer are not typed commands: none are kept for later.
             if (!busy())
-                guarded([this, s, at, rows] { viewer_.DragScroll(s, rows, at.x(), at.y()); });
+                guarded([this, s, at, rows] { viewer_.dragScroll(s, rows, at.x(), at.y()); });
         };
     }
 
-    // Staging area of the clipboard export; never shown.
-    memo1_ = new QPlainTextEdit(QStringLiteral("Memo1"), central);
-    memo1_->setObjectName(QStringLiteral("Memo1"));
-    memo1_->setGeometry(664, 328, 65, 41);
-    memo1_->hide();
-
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(500);
-    timer1_->setSingleShot(true);
-    connect(timer1_, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+    startupTimer_ = new QTimer(this);
+    startupTimer_->setObjectName(QStringLiteral("Timer1"));
+    startupTimer_->setInterval(500);
+    startupTimer_->setSingleShot(true);
+    connect(startupTimer_, &QTimer::timeout, this, [this] { guarded([this] { startupRedraw(); }); });
 }
 
-void TForm1::createToolBar(QWidget* controlBar)
+void MainWindow::createToolBar(QWidget* controlBar)
 {
-    toolBar1_ = new QWidget(controlBar);
-    toolBar1_->setObjectName(QStringLiteral("ToolBar1"));
-    toolBar1_->setGeometry(11, 2, 278, 29);
+    toolBar_ = new QWidget(controlBar);
+    toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar_->setGeometry(11, 2, 278, 29);
 
     int left = 0;
     for (const auto& entry : kToolButtons) {
         const QString name = QStringLiteral("ToolButton%1").arg(entry.number);
         if (!entry.handler) {
-            auto* separator = new QFrame(toolBar1_);
+            auto* separator = new QFrame(toolBar_);
             separator->setObjectName(name);
             separator->setFrameShape(QFrame::VLine);
             separator->setFrameShadow(QFrame::Sunken);
@@ -241,7 +234,7 @@ void TForm1::createToolBar(QWidget* controlBar)
             left += 8;
             continue;
         }
-        auto* button = new QToolButton(toolBar1_);
+        auto* button = new QToolButton(toolBar_);
         button->setObjectName(name);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -255,7 +248,7 @@ void TForm1::createToolBar(QWidget* controlBar)
     }
 }
 
-QAction* TForm1::addCommand(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)())
+QAction* MainWindow::addCommand(QMenu* menu, const char* name, const QString& caption, Handler handler)
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
@@ -263,16 +256,16 @@ QAction* TForm1::addCommand(QMenu* menu, const char* name, const QString& captio
     return action;
 }
 
-void TForm1::run(void (TForm1::*handler)())
+void MainWindow::run(Handler handler)
 {
     // Quit does not wait for anything.
-    if (handler == &TForm1::CloseClick)
-        guarded([this] { CloseClick(); });
+    if (handler == &MainWindow::quitHandler)
+        guarded([this] { quit(); });
     else
-        command([this, handler] { (this->*handler)(); });
+        command([this, handler] { handler(*this); });
 }
 
-void TForm1::createKeys()
+void MainWindow::createKeys()
 {
     struct Key {
         const char* name;
@@ -280,17 +273,17 @@ void TForm1::createKeys()
         std::function<void(viewer::Viewer&)> move;
     };
     const Key keys[] = {
-        {"KeyPageDown", QKeySequence(Qt::Key_PageDown), [](viewer::Viewer& v) { v.P100Click(); }},
-        {"KeyPageUp", QKeySequence(Qt::Key_PageUp), [](viewer::Viewer& v) { v.M100Click(); }},
-        {"KeyCtrlPageDown", QKeySequence(Qt::CTRL | Qt::Key_PageDown), [](viewer::Viewer& v) { v.P800Click(); }},
-        {"KeyCtrlPageUp", QKeySequence(Qt::CTRL | Qt::Key_PageUp), [](viewer::Viewer& v) { v.M800Click(); }},
-        {"KeyRight", QKeySequence(Qt::Key_Right), [](viewer::Viewer& v) { v.P1Click(); }},
-        {"KeyLeft", QKeySequence(Qt::Key_Left), [](viewer::Viewer& v) { v.M1Click(); }},
-        {"KeyDown", QKeySequence(Qt::Key_Down), [](viewer::Viewer& v) { v.StepForward(0x10); }},
-        {"KeyUp", QKeySequence(Qt::Key_Up), [](viewer::Viewer& v) { v.StepBack(0x10); }},
-        {"KeyHome", QKeySequence(Qt::Key_Home), [](viewer::Viewer& v) { v.MoveTo(0); }},
-        {"KeyEnd", QKeySequence(Qt::Key_End), [](viewer::Viewer& v) { v.MoveToEnd(); }},
-        {"KeyCtrlEnd", QKeySequence(Qt::CTRL | Qt::Key_End), [](viewer::Viewer& v) { v.MoveToEnd(); }},
+        {"KeyPageDown", QKeySequence(Qt::Key_PageDown), [](viewer::Viewer& v) { v.forwardOnePage(); }},
+        {"KeyPageUp", QKeySequence(Qt::Key_PageUp), [](viewer::Viewer& v) { v.backOnePage(); }},
+        {"KeyCtrlPageDown", QKeySequence(Qt::CTRL | Qt::Key_PageDown), [](viewer::Viewer& v) { v.forwardEightPages(); }},
+        {"KeyCtrlPageUp", QKeySequence(Qt::CTRL | Qt::Key_PageUp), [](viewer::Viewer& v) { v.backEightPages(); }},
+        {"KeyRight", QKeySequence(Qt::Key_Right), [](viewer::Viewer& v) { v.forwardOneByte(); }},
+        {"KeyLeft", QKeySequence(Qt::Key_Left), [](viewer::Viewer& v) { v.backOneByte(); }},
+        {"KeyDown", QKeySequence(Qt::Key_Down), [](viewer::Viewer& v) { v.stepForward(0x10); }},
+        {"KeyUp", QKeySequence(Qt::Key_Up), [](viewer::Viewer& v) { v.stepBack(0x10); }},
+        {"KeyHome", QKeySequence(Qt::Key_Home), [](viewer::Viewer& v) { v.moveTo(0); }},
+        {"KeyEnd", QKeySequence(Qt::Key_End), [](viewer::Viewer& v) { v.moveToEnd(); }},
+        {"KeyCtrlEnd", QKeySequence(Qt::CTRL | Qt::Key_End), [](viewer::Viewer& v) { v.moveToEnd(); }},
     };
     for (const Key& key : keys) {
         auto* action = new QAction(this);
@@ -302,50 +295,50 @@ void TForm1::createKeys()
     }
 }
 
-void TForm1::createMenus()
+void MainWindow::createMenus()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
     QMenu* file = bar->addMenu(tr("ﾌｧｲﾙ(&F)"));
     file->setObjectName(QStringLiteral("File1"));
-    addCommand(file, "Select1A1", tr("Select1(&A)"), &TForm1::File1Open);
-    addCommand(file, "Select2B1", tr("Select2(&B)"), &TForm1::File2Open);
+    addCommand(file, "Select1A1", tr("Select1(&A)"), [](MainWindow& w) { w.viewer_.chooseFile(0); });
+    addCommand(file, "Select2B1", tr("Select2(&B)"), [](MainWindow& w) { w.viewer_.chooseFile(1); });
     file->addSeparator()->setObjectName(QStringLiteral("QuitQ1"));
-    addCommand(file, "QuitQ2", tr("Quit(&Q)"), &TForm1::CloseClick);
+    addCommand(file, "QuitQ2", tr("Quit(&Q)"), &MainWindow::quitHandler);
 
     QMenu* page = bar->addMenu(tr("ページ(&P)"));
     page->setObjectName(QStringLiteral("P1"));
-    addCommand(page, "N100U1", QStringLiteral("+$100(&U)"), &TForm1::P100Click);
-    addCommand(page, "N100V1", QStringLiteral("-$100(&V)"), &TForm1::M100Click);
-    addCommand(page, "N800W1", QStringLiteral("+$800(&W)"), &TForm1::P800Click);
-    addCommand(page, "N800X1", QStringLiteral("-$800(&X)"), &TForm1::M800Click);
-    addCommand(page, "N1Y1", QStringLiteral("+1(&Y)"), &TForm1::P1Click);
-    addCommand(page, "N1Z1", QStringLiteral("-1(&Z)"), &TForm1::M1Click);
+    addCommand(page, "N100U1", QStringLiteral("+$100(&U)"), [](MainWindow& w) { w.viewer_.forwardOnePage(); });
+    addCommand(page, "N100V1", QStringLiteral("-$100(&V)"), [](MainWindow& w) { w.viewer_.backOnePage(); });
+    addCommand(page, "N800W1", QStringLiteral("+$800(&W)"), [](MainWindow& w) { w.viewer_.forwardEightPages(); });
+    addCommand(page, "N800X1", QStringLiteral("-$800(&X)"), [](MainWindow& w) { w.viewer_.backEightPages(); });
+    addCommand(page, "N1Y1", QStringLiteral("+1(&Y)"), [](MainWindow& w) { w.viewer_.forwardOneByte(); });
+    addCommand(page, "N1Z1", QStringLiteral("-1(&Z)"), [](MainWindow& w) { w.viewer_.backOneByte(); });
     diffCommands_ = new DiffCommands(*this, page);
     findCommands_ = new FindCommands(*this, page);
     createKeys();
 
     QMenu* copy = bar->addMenu(tr("ｺﾋﾟｰ(&C)"));
     copy->setObjectName(QStringLiteral("Copy1"));
-    copyItem_[0] = addCommand(copy, "N1A1", tr("Copy1(&A)"), &TForm1::N1A1Click);
-    copyItem_[1] = addCommand(copy, "N2B1", tr("Copy2(&B)"), &TForm1::N2B1Click);
+    copyPageItem_[0] = addCommand(copy, "N1A1", tr("Copy1(&A)"), [](MainWindow& w) { w.viewer_.copyPage(0); });
+    copyPageItem_[1] = addCommand(copy, "N2B1", tr("Copy2(&B)"), [](MainWindow& w) { w.viewer_.copyPage(1); });
     // The bytes selected with the mouse (or found), from the file itself.
     copy->addSeparator();
-    copySelectionItem_[0] = addCommand(copy, "CopyHex1", tr("選択範囲を16進でコピー(&H)"), &TForm1::CopyHexClick);
+    copySelectionItem_[0] = addCommand(copy, "CopyHex1", tr("選択範囲を16進でコピー(&H)"), [](MainWindow& w) { w.viewer_.copySelection(dump::CopyFormat::Hex); });
     copySelectionItem_[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    copySelectionItem_[1] = addCommand(copy, "CopyText1", tr("選択範囲をテキストでコピー(&T)"), &TForm1::CopyTextClick);
-    copySelectionItem_[2] = addCommand(copy, "CopyArray1", tr("選択範囲をC言語の配列でコピー(&R)"), &TForm1::CopyArrayClick);
+    copySelectionItem_[1] = addCommand(copy, "CopyText1", tr("選択範囲をテキストでコピー(&T)"), [](MainWindow& w) { w.viewer_.copySelection(dump::CopyFormat::Text); });
+    copySelectionItem_[2] = addCommand(copy, "CopyArray1", tr("選択範囲をC言語の配列でコピー(&R)"), [](MainWindow& w) { w.viewer_.copySelection(dump::CopyFormat::CArray); });
     selectionChanged();
 
     // The dump's size: the window follows its panels.
     QMenu* view = bar->addMenu(tr("表示(&V)"));
     view->setObjectName(QStringLiteral("View1"));
-    QAction* zoomIn = addCommand(view, "ZoomIn1", tr("拡大(&I)"), &TForm1::ZoomInClick);
+    QAction* zoomIn = addCommand(view, "ZoomIn1", tr("拡大(&I)"), [](MainWindow& w) { w.zoomIn(); });
     zoomIn->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    QAction* zoomOut = addCommand(view, "ZoomOut1", tr("縮小(&O)"), &TForm1::ZoomOutClick);
+    QAction* zoomOut = addCommand(view, "ZoomOut1", tr("縮小(&O)"), [](MainWindow& w) { w.zoomOut(); });
     zoomOut->setShortcuts(QKeySequence::ZoomOut);
-    QAction* zoomReset = addCommand(view, "ZoomReset1", tr("標準の大きさ(&N)"), &TForm1::ZoomResetClick);
+    QAction* zoomReset = addCommand(view, "ZoomReset1", tr("標準の大きさ(&N)"), [](MainWindow& w) { w.zoomReset(); });
     zoomReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 
     textEncoding_ = new TextEncodingMenu(*this, bar->addMenu(tr("文字ｺｰﾄﾞ(&E)")), statusBar_);
@@ -353,12 +346,12 @@ void TForm1::createMenus()
     // Opening the Help menu runs no command of its own.
     QMenu* help = bar->addMenu(tr("ﾍﾙﾌﾟ(&H)"));
     help->setObjectName(QStringLiteral("M1"));
-    addCommand(help, "S1", tr("説明(&S)"), &TForm1::S1Click);
+    addCommand(help, "S1", tr("説明(&S)"), [](MainWindow& w) { w.showExplanation(); });
 }
 
-// --- FormCreate ------------------------------------------------------------
+// --- startWith ------------------------------------------------------------
 
-void TForm1::FormCreate(const std::vector<std::string>& paths)
+void MainWindow::startWith(const std::vector<std::string>& paths)
 {
     guarded([&] {
         viewer::DumpState& st = viewer_.state();
@@ -381,27 +374,27 @@ void TForm1::FormCreate(const std::vector<std::string>& paths)
         for (const auto& entry : kToolButtons)
             if (entry.hint)
                 toolButton_[static_cast<std::size_t>(entry.number)]->setToolTip(tr(entry.hint));
-        copyItem_[0]->setEnabled(false);
-        copyItem_[1]->setEnabled(false);
+        copyPageItem_[0]->setEnabled(false);
+        copyPageItem_[1]->setEnabled(false);
 
         // A path that fails is reported and the next one still opens.
-        if (viewer_.OpenCommandLine(paths))
-            timer1_->start();
+        if (viewer_.openCommandLine(paths))
+            startupTimer_->start();
         toolButton_[2]->setEnabled(false);
         setAcceptDrops(true);
         st.dropToggle = 0;
     });
 }
 
-viewer::WindowGeometry TForm1::layoutAt(int size) const
+viewer::WindowGeometry MainWindow::layoutAt(int size) const
 {
     return viewer::zoomedGeometry(classic_, panelMetricsAt(viewer::Zoom::kDefault), panelMetricsAt(size));
 }
 
-void TForm1::applyZoom(int size)
+void MainWindow::applyZoom(int size)
 {
     zoom_ = size;
-    for (DumpPanel* panel : paintBox_)
+    for (DumpPanel* panel : panel_)
         panel->setPanelFont(panelFontAt(size));
     plan_ = layoutAt(size);
     viewer::DumpState& st = viewer_.state();
@@ -411,19 +404,19 @@ void TForm1::applyZoom(int size)
     placeControls();
 }
 
-viewer::ScreenRect TForm1::availableArea() const
+viewer::ScreenRect MainWindow::availableArea() const
 {
     // Without a screen there is nothing to fit: the classic window is taken.
     return availableAreaOf(this).value_or(viewer::ScreenRect{0, 0, classic_.outerWidth, classic_.outerHeight});
 }
 
-void TForm1::placeControls()
+void MainWindow::placeControls()
 {
     const viewer::WindowGeometry& g = plan_;
-    controlBar1_->resize(g.panelWidth, controlBar1_->height());
-    paintBox_[0]->place(4, g.paintBox1Top, g.panelWidth, g.panelHeight);
+    controlBar_->resize(g.panelWidth, controlBar_->height());
+    panel_[0]->place(4, g.paintBox1Top, g.panelWidth, g.panelHeight);
     statusBar_[0]->setGeometry(0, g.statusBar1Top, g.panelWidth, statusBar_[0]->height());
-    paintBox_[1]->place(4, g.paintBox2Top, g.panelWidth, g.panelHeight);
+    panel_[1]->place(4, g.paintBox2Top, g.panelWidth, g.panelHeight);
     statusBar_[1]->setGeometry(0, g.statusBar2Top, g.panelWidth, statusBar_[1]->height());
     outerSize_ = QSize(g.outerWidth, g.outerHeight);
     setOuterSize(this, outerSize_);
@@ -431,7 +424,7 @@ void TForm1::placeControls()
         showStatus(s);
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (firstShow_ && outerSize_.isValid()) {
@@ -443,7 +436,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 // --- Zoom ------------------------------------------------------------------------
 
-void TForm1::ZoomInClick()
+void MainWindow::zoomIn()
 {
     const int next = viewer::Zoom::larger(zoom_);
     const viewer::WindowGeometry g = layoutAt(next);
@@ -454,7 +447,7 @@ void TForm1::ZoomInClick()
     zoomChosen(next, next);
 }
 
-void TForm1::ZoomOutClick()
+void MainWindow::zoomOut()
 {
     const int next = viewer::Zoom::smaller(zoom_);
     if (next == zoom_) {
@@ -464,47 +457,47 @@ void TForm1::ZoomOutClick()
     zoomChosen(next, next);
 }
 
-void TForm1::ZoomResetClick()
+void MainWindow::zoomReset()
 {
     const int size = viewer::Zoom::fitting(viewer::Zoom::kDefault, availableArea(), [this](int s) { return layoutAt(s); });
     zoomChosen(size, viewer::Zoom::kDefault);
 }
 
-void TForm1::zoomChosen(int size, int remembered)
+void MainWindow::zoomChosen(int size, int remembered)
 {
     applyZoom(size);
     if (isVisible())
         keepOnScreen(this);
-    viewer_.Redraw();
+    viewer_.redrawShown();
     openSettings()->setValue(kZoomKey, remembered);
 }
 
 // --- Commands ----------------------------------------------------------------
 
-void TForm1::CloseClick()
+void MainWindow::quit()
 {
-    viewer_.CloseClick();
+    viewer_.closeFiles();
     close();
 }
 
-void TForm1::Timer1Timer()
+void MainWindow::startupRedraw()
 {
     // A single-shot timer: it has stopped for good before the redraw can open
     // an error box with a loop of its own.
-    viewer_.Timer1Timer();
+    viewer_.startupRedraw();
 }
 
-void TForm1::S1Click()
+void MainWindow::showExplanation()
 {
-    if (!form2_)
+    if (!explanationBox_)
         return;
-    centreOnScreen(form2_);
-    execDialog(*form2_);
+    centreOnScreen(explanationBox_);
+    execDialog(*explanationBox_);
 }
 
 // --- Jobs and closing --------------------------------------------------------
 
-void TForm1::holdCommandsDuring(BackgroundJob* job)
+void MainWindow::holdCommandsDuring(BackgroundJob* job)
 {
     holder_ = job;
     connect(job, &BackgroundJob::ended, this, [this, job] {
@@ -513,7 +506,7 @@ void TForm1::holdCommandsDuring(BackgroundJob* job)
     });
 }
 
-void TForm1::releaseCommands()
+void MainWindow::releaseCommands()
 {
     holder_ = nullptr;
     // A command may start another job that holds the rest again.
@@ -524,7 +517,7 @@ void TForm1::releaseCommands()
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     held_.clear();
     if (holder_) {
@@ -538,7 +531,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 // --- Events --------------------------------------------------------------------
 
-void TForm1::wheelEvent(QWheelEvent* event)
+void MainWindow::wheelEvent(QWheelEvent* event)
 {
     const int delta = wheelDelta(event->angleDelta());
     if (delta == 0) {
@@ -546,39 +539,39 @@ void TForm1::wheelEvent(QWheelEvent* event)
         return;
     }
     const viewer::WheelModifiers mods = wheelModifiers(event->modifiers(), event->buttons());
-    command([this, mods, delta] { viewer_.MouseWheel(mods, delta); });
+    command([this, mods, delta] { viewer_.turnWheel(mods, delta); });
     event->accept();
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
         event->acceptProposedAction();
 }
 
-void TForm1::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     const auto path = firstLocalPath(event->mimeData()->data(QStringLiteral("text/uri-list")));
     if (!path)
         return;
     event->acceptProposedAction();
-    command([this, path = *path] { viewer_.DropFile(path); });
+    command([this, path = *path] { viewer_.openDropped(path); });
 }
 
 // --- Frontend --------------------------------------------------------------------
 
-dump::Canvas& TForm1::panelCanvas(int panel) { return paintBox_[static_cast<std::size_t>(panel)]->canvas(); }
+dump::Canvas& MainWindow::panelCanvas(int panel) { return panel_[static_cast<std::size_t>(panel)]->canvas(); }
 
-void TForm1::showError(const std::string& cp932) { errorBox(errorText(cp932)); }
+void MainWindow::showError(const std::string& cp932) { errorBox(errorText(cp932)); }
 
-void TForm1::enableCopy(int panel) { copyItem_[static_cast<std::size_t>(panel)]->setEnabled(true); }
+void MainWindow::enableCopy(int panel) { copyPageItem_[static_cast<std::size_t>(panel)]->setEnabled(true); }
 
-void TForm1::setBanner(dump::Colour colour, const std::string& cp932)
+void MainWindow::setBanner(dump::Colour colour, const std::string& cp932)
 {
     showBanner(colour, inWindowLanguage(fromCp932(cp932)));
 }
 
-void TForm1::showDate()
+void MainWindow::showDate()
 {
     // A window in another language than Japanese shows the date as its
     // locale writes a long date.
@@ -592,23 +585,23 @@ void TForm1::showDate()
                QStringLiteral("  ") + locale.toString(QDate(d.year, d.month, d.day), QLocale::LongFormat));
 }
 
-void TForm1::showBanner(dump::Colour colour, const QString& text)
+void MainWindow::showBanner(dump::Colour colour, const QString& text)
 {
-    QPalette pal = edit1_->palette();
+    QPalette pal = banner_->palette();
     pal.setColor(QPalette::Text, colourOf(colour));
     pal.setColor(QPalette::Base, Qt::white);
-    edit1_->setPalette(pal);
-    edit1_->setText(text.toUpper());
+    banner_->setPalette(pal);
+    banner_->setText(text.toUpper());
 }
 
-void TForm1::setStatus(int slot, const std::string& utf8)
+void MainWindow::setStatus(int slot, const std::string& utf8)
 {
     statusText_[static_cast<std::size_t>(slot)] =
         statusInWindowLanguage(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     showStatus(slot);
 }
 
-void TForm1::showStatus(int slot)
+void MainWindow::showStatus(int slot)
 {
     QStatusBar* bar = statusBar_[static_cast<std::size_t>(slot)];
     const QString& whole = statusText_[static_cast<std::size_t>(slot)];
@@ -619,11 +612,11 @@ void TForm1::showStatus(int slot)
     bar->setToolTip(whole);
 }
 
-void TForm1::enableSlot2Button() { toolButton_[2]->setEnabled(true); }
+void MainWindow::enableSlot2Button() { toolButton_[2]->setEnabled(true); }
 
-void TForm1::beep() { QApplication::beep(); }
+void MainWindow::beep() { QApplication::beep(); }
 
-QFileDialog& TForm1::openDialog(int slot)
+QFileDialog& MainWindow::openDialog(int slot)
 {
     QFileDialog*& dialog = openDialog_[static_cast<std::size_t>(slot)];
     if (!dialog) {
@@ -638,7 +631,7 @@ QFileDialog& TForm1::openDialog(int slot)
     return *dialog;
 }
 
-std::optional<std::string> TForm1::runOpenDialog(int slot, const std::string& title, const std::string& filter)
+std::optional<std::string> MainWindow::runOpenDialog(int slot, const std::string& title, const std::string& filter)
 {
     QFileDialog& dialog = openDialog(slot);
     dialog.setWindowTitle(fromCp932(title));
@@ -655,14 +648,13 @@ std::optional<std::string> TForm1::runOpenDialog(int slot, const std::string& ti
     return path.toStdString();
 }
 
-void TForm1::setClipboard(const std::string& exported, const dump::TextCodec& codec)
+void MainWindow::setClipboard(const std::string& exported, const dump::TextCodec& codec)
 {
     const QString text = fromExport(exported, codec);
-    memo1_->setPlainText(text);
-    QGuiApplication::clipboard()->setText(text); // CR LF kept, unlike the memo
+    QGuiApplication::clipboard()->setText(text); // with its CR LF line ends
 }
 
-void TForm1::selectionChanged()
+void MainWindow::selectionChanged()
 {
     // With nothing selected there is nothing to copy.
     const bool any = viewer_.selection().has_value();
@@ -670,13 +662,13 @@ void TForm1::selectionChanged()
         item->setEnabled(any);
 }
 
-bool TForm1::confirmLargeCopy(std::int64_t bytes)
+bool MainWindow::confirmLargeCopy(std::int64_t bytes)
 {
     return askToGoOn(tr("選択範囲のコピー"), tr("選択範囲は %1 バイトあります。クリップボードにコピーしますか？")
                                                  .arg(QLocale::c().toString(static_cast<qlonglong>(bytes))));
 }
 
-void TForm1::refuseLargeCopy(std::int64_t bytes, std::int64_t limit)
+void MainWindow::refuseLargeCopy(std::int64_t bytes, std::int64_t limit)
 {
     errorBox(tr("選択範囲は %1 バイトあります。コピーできるのは %2 バイト (%3 MiB) までです。")
                  .arg(QLocale::c().toString(static_cast<qlonglong>(bytes)))
@@ -684,31 +676,31 @@ void TForm1::refuseLargeCopy(std::int64_t bytes, std::int64_t limit)
                  .arg(limit >> 20));
 }
 
-void TForm1::setClipboardText(const std::string& utf8)
+void MainWindow::setClipboardText(const std::string& utf8)
 {
     QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 // --- Modal boxes ---------------------------------------------------------------
 
-void TForm1::errorBox(const QString& text) { makeErrorBox(this, text)->exec(); }
+void MainWindow::errorBox(const QString& text) { makeErrorBox(this, text)->exec(); }
 
-bool TForm1::askToGoOn(const QString& title, const QString& question)
+bool MainWindow::askToGoOn(const QString& title, const QString& question)
 {
     return QMessageBox::question(this, title, question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
         == QMessageBox::Ok;
 }
 
-bool TForm1::execDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+bool MainWindow::execDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 
-QString TForm1::errorTextOf(const std::exception& e) { return errorText(e.what()); }
+QString MainWindow::errorTextOf(const std::exception& e) { return errorText(e.what()); }
 
-void TForm1::slotOpened(int)
+void MainWindow::slotOpened(int)
 {
     diffCommands_->slotsChanged();
 }
 
-void TForm1::fileChanged(int slot)
+void MainWindow::fileChanged(int slot)
 {
     // The count read the old lengths; it starts again before the box waits.
     diffCommands_->slotsChanged();
@@ -718,7 +710,7 @@ void TForm1::fileChanged(int slot)
                  .arg(QLocale::c().toString(static_cast<qlonglong>(viewer_.state().panel[static_cast<std::size_t>(slot)].fileLen))));
 }
 
-void TForm1::shiftChanged()
+void MainWindow::shiftChanged()
 {
     diffCommands_->slotsChanged();
 }

@@ -1,5 +1,5 @@
 // The explanation box: its controls, size rule, help text and modal life.
-#include "ui/AboutBox.h"
+#include "ui/ExplanationBox.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -8,7 +8,7 @@
 #include <QTextBlock>
 #include <QtTest>
 
-using ui::TForm2;
+using ui::ExplanationBox;
 
 namespace {
 
@@ -32,7 +32,7 @@ private slots:
 
 void AboutBoxTest::controls()
 {
-    TForm2 box;
+    ExplanationBox box;
     QCOMPARE(box.objectName(), QStringLiteral("Form2"));
     QCOMPARE(box.windowTitle(), u("説明"));
     QCOMPARE(box.findChild<QLabel*>("Label1")->text(), QStringLiteral("Duoscope.exe"));
@@ -60,7 +60,7 @@ void AboutBoxTest::controls()
 // 545 + 20 = 565 wide; 120 + 209 + 40 = 369 high.
 void AboutBoxTest::sizeFromTheMemo()
 {
-    TForm2 box;
+    ExplanationBox box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.frameGeometry().size(), QSize(565, 369));
@@ -137,7 +137,7 @@ void AboutBoxTest::buttonHasTheFocusAndCloses_data()
 void AboutBoxTest::buttonHasTheFocusAndCloses()
 {
     QFETCH(int, how);
-    TForm2 box;
+    ExplanationBox box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     auto* button = box.findChild<QPushButton*>("Button1");
@@ -152,7 +152,7 @@ void AboutBoxTest::buttonHasTheFocusAndCloses()
 
 void AboutBoxTest::memoEditsOutliveClosing()
 {
-    TForm2 box;
+    ExplanationBox box;
     box.show();
     auto* memo = box.findChild<QPlainTextEdit*>("Memo1");
     memo->setPlainText(QStringLiteral("my own notes"));
@@ -163,4 +163,4 @@ void AboutBoxTest::memoEditsOutliveClosing()
 }
 
 QTEST_MAIN(AboutBoxTest)
-#include "aboutbox_test.moc"
+#include "explanationbox_test.moc"

@@ -1,4 +1,4 @@
-#include "ui/AboutBox.h"
+#include "ui/ExplanationBox.h"
 
 #include "platform/Arith.h"
 #include "ui/FontTable.h"
@@ -17,7 +17,7 @@ namespace {
 // What the box says: a summary, how to use the program, its keys, its use
 // in a terminal, and a note, each line ended by CR LF. No line is wider than
 // 52 half-width cells, so the memo shows each one unwrapped.
-const char* const kHelp = QT_TRANSLATE_NOOP("ui::TForm2",
+const char* const kHelp = QT_TRANSLATE_NOOP("ui::ExplanationBox",
     "　　　　　***　　説　　明　　***\r\n"
     "\r\n"
     "【概要】\r\n"
@@ -87,9 +87,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, int
 
 } // namespace
 
-QString helpText() { return QCoreApplication::translate("ui::TForm2", kHelp); }
+QString helpText() { return QCoreApplication::translate("ui::ExplanationBox", kHelp); }
 
-TForm2::TForm2(QWidget* parent)
+ExplanationBox::ExplanationBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
@@ -98,50 +98,50 @@ TForm2::TForm2(QWidget* parent)
     setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 15));
     setSizeGripEnabled(true);
 
-    label1_ = new QLabel(this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setFont(windowsFont(QStringLiteral("Times New Roman"), 27, true));
-    label1_->setText(QStringLiteral("Duoscope.exe"));
-    label1_->move(48, 8);
-    label1_->adjustSize();
-    label2_ = makeLabel(this, "Label2", QStringLiteral("Ver 1.2   2004.2"), 80, 48);
-    label3_ = makeLabel(this, "Label3", QStringLiteral("Duoscope developers"), 112, 80);
+    nameLabel_ = new QLabel(this);
+    nameLabel_->setObjectName(QStringLiteral("Label1"));
+    nameLabel_->setFont(windowsFont(QStringLiteral("Times New Roman"), 27, true));
+    nameLabel_->setText(QStringLiteral("Duoscope.exe"));
+    nameLabel_->move(48, 8);
+    nameLabel_->adjustSize();
+    versionLabel_ = makeLabel(this, "Label2", QStringLiteral("Ver 1.2   2004.2"), 80, 48);
+    creditLabel_ = makeLabel(this, "Label3", QStringLiteral("Duoscope developers"), 112, 80);
 
-    button1_ = new QPushButton(tr("確認"), this);
-    button1_->setObjectName(QStringLiteral("Button1"));
-    button1_->setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 20, true));
-    button1_->setGeometry(384, 32, 65, 49);
-    button1_->setDefault(true);
-    connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
+    okButton_ = new QPushButton(tr("確認"), this);
+    okButton_->setObjectName(QStringLiteral("Button1"));
+    okButton_->setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 20, true));
+    okButton_->setGeometry(384, 32, 65, 49);
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, [this] { reject(); });
 
-    memo1_ = new QPlainTextEdit(this);
-    memo1_->setObjectName(QStringLiteral("Memo1"));
-    memo1_->setFont(windowsFont(QStringLiteral("ＭＳ ゴシック"), 18));
-    memo1_->setGeometry(8, 120, 545, 209);
-    memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo1_->setTabChangesFocus(true);
+    helpMemo_ = new QPlainTextEdit(this);
+    helpMemo_->setObjectName(QStringLiteral("Memo1"));
+    helpMemo_->setFont(windowsFont(QStringLiteral("ＭＳ ゴシック"), 18));
+    helpMemo_->setGeometry(8, 120, 545, 209);
+    helpMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    helpMemo_->setTabChangesFocus(true);
 
-    setTabOrder(button1_, memo1_);
-    button1_->setFocus(); // first in the tab order: Enter or Space closes the box
+    setTabOrder(okButton_, helpMemo_);
+    okButton_->setFocus(); // first in the tab order: Enter or Space closes the box
 
-    F2Create();
+    fillAndSize();
 }
 
-void TForm2::F2Create()
+void ExplanationBox::fillAndSize()
 {
     // The memo shows lines; its text keeps the help text's line ends as LF.
     QString text = helpText();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    memo1_->setPlainText(text);
+    helpMemo_->setPlainText(text);
 
-    const int outerWidth = platform::checkedInt(platform::checkedAdd(memo1_->width(), 20));
-    memo1_->resize(memo1_->width(), 209);
-    const int outerHeight = platform::checkedInt(platform::checkedAdd(platform::checkedAdd(memo1_->y(), memo1_->height()), 40));
+    const int outerWidth = platform::checkedInt(platform::checkedAdd(helpMemo_->width(), 20));
+    helpMemo_->resize(helpMemo_->width(), 209);
+    const int outerHeight = platform::checkedInt(platform::checkedAdd(platform::checkedAdd(helpMemo_->y(), helpMemo_->height()), 40));
     outerSize_ = QSize(outerWidth, outerHeight);
     setOuterSize(this, outerSize_);
 }
 
-void TForm2::showEvent(QShowEvent* event)
+void ExplanationBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (firstShow_) {
@@ -149,7 +149,5 @@ void TForm2::showEvent(QShowEvent* event)
         setOuterSize(this, outerSize_); // the frame is known now
     }
 }
-
-void TForm2::Button1Click() { reject(); }
 
 } // namespace ui
