@@ -2,6 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "compare/Resync.h"
+#include "compare/ResyncScratch.h"
 #include "platform/Errors.h"
 #include "platform/ReadAt.h"
 
@@ -39,6 +40,7 @@ struct Aligner::Impl {
     std::int64_t startShift = 0;
     const std::atomic<bool>* cancel = nullptr;
     DiffScan scan;
+    ResyncScratch scratch; ///< the searches' memory, reused by each
 
     /// Runs not yet known to be followed by kAgree equal bytes: one, or a
     /// few joined over fewer equal bytes while they span at most kAgree.
@@ -219,7 +221,7 @@ struct Aligner::Impl {
             if (cancelled())
                 throw CancelledAlign{};
             const ResyncLimits limits{reach, kAgree, true};
-            const std::optional<Resync> r = resyncFiles(fd[0], len[0], fd[1], len[1], p, shift, limits, name[0], name[1]);
+            const std::optional<Resync> r = resyncFiles(fd[0], len[0], fd[1], len[1], p, shift, limits, name[0], name[1], scratch);
             if (r && (reach == kWidest || (r->at - p) + std::abs(r->shift - shift) <= reach))
                 return r;
         }

@@ -8,6 +8,8 @@
 
 namespace compare {
 
+struct ResyncScratch;
+
 /// Where two files agree again after a difference, under a new shift.
 struct Resync {
     std::int64_t shift = 0; ///< file 2's offset minus file 1's from there on
@@ -34,8 +36,15 @@ struct ResyncLimits {
 /// gives the mirrored answer. Runs of equal bytes match under many shifts;
 /// this order picks the one that explains the difference best, not merely
 /// the nearest shift.
+/// Each lookup costs the logarithm of the places that look alike, so runs
+/// of one byte or of a short pattern (zero or $FF padding) take no longer
+/// than varied bytes.
 std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p, std::span<const std::uint8_t> b,
                                  std::int64_t bStart, std::int64_t shift, const ResyncLimits& limits = {});
+/// The same, keeping its memory in scratch for the next search.
+std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p, std::span<const std::uint8_t> b,
+                                 std::int64_t bStart, std::int64_t shift, const ResyncLimits& limits,
+                                 ResyncScratch& scratch);
 
 /// Reads what findResync needs around file 1's offset p (the first
 /// difference under shift) and looks. Memory: a few hundred KiB whatever the
@@ -44,5 +53,9 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
 std::optional<Resync> resyncFiles(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::int64_t p,
                                   std::int64_t shift, const ResyncLimits& limits = {},
                                   const std::string& name1 = "File-1", const std::string& name2 = "File-2");
+/// The same, keeping its memory in scratch for the next search.
+std::optional<Resync> resyncFiles(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::int64_t p,
+                                  std::int64_t shift, const ResyncLimits& limits, const std::string& name1,
+                                  const std::string& name2, ResyncScratch& scratch);
 
 } // namespace compare
