@@ -2,48 +2,23 @@
 
 // --- Project ---------------------------------------------------------------
 #include "cli/DiffText.h"
+#include "cli/JsonLines.h"
 #include "compare/BlockReader.h"
+#include "compare/DiffLine.h"
 #include "platform/HexText.h"
+
+// --- System ----------------------------------------------------------------
+#include <algorithm>
+#include <string>
 
 namespace cli {
 
-namespace {
-
-using compare::HunkKind;
-
-void appendHunkSide(std::string& line, const compare::Hunk& hunk, int f)
-{
-    const bool none = hunk.kind == (f == 0 ? HunkKind::Inserted : HunkKind::Deleted);
-    if (none)
-        line += '-';
-    else
-        appendSide(line, hunk.head.bytes[f], hunk.head.count[f], hunk.length);
-}
-
-} // namespace
-
-AlignPrinter::AlignPrinter(Output& out, const InputFile& file1, const InputFile& file2, std::int64_t shift)
-    : out_(out), file1_(file1), file2_(file2), aligner_(file1.fd(), file1.size(), file2.fd(), file2.size())
+AlignPrinter::AlignPrinter(Output& out, const InputFile& file1, const InputFile& file2, std::int64_t shift, bool json)
+    : out_(out), file1_(file1), file2_(file2), json_(json),
+      aligner_(file1.fd(), file1.size(), file2.fd(), file2.size())
 {
     aligner_.nameFiles(compare::fileLabel(file1.path()), compare::fileLabel(file2.path()));
     aligner_.setShift(shift);
-}
-
-std::string AlignPrinter::hunkLine(const compare::Hunk& hunk)
-{
-    static const char* const kWords[] = {"changed ", "inserted", "deleted "};
-    std::string line = kWords[static_cast<int>(hunk.kind)];
-    for (const std::int64_t at : hunk.at) {
-        line += "  ";
-        line += platform::hexText(static_cast<std::uint64_t>(at), 7);
-    }
-    line += "  ";
-    line += platform::decimalText(hunk.length);
-    line += "  ";
-    appendHunkSide(line, hunk, 0);
-    line += " | ";
-    appendHunkSide(line, hunk, 1);
-    return line;
 }
 
 bool AlignPrinter::report(bool firstOnly)
@@ -51,28 +26,39 @@ bool AlignPrinter::report(bool firstOnly)
     std::int64_t hunks[3] = {0, 0, 0};
     std::int64_t bytes[3] = {0, 0, 0};
     bool any = false;
+    const std::size_t room = std::max(compare::kMaxHunkLine, kMaxHunkJson) + 1;
     aligner_.forEachHunk([&](const compare::Hunk& hunk) {
-        out_.append(hunkLine(hunk));
-        out_.append("\n");
+        char* p = out_.reserve(room);
+        p = json_ ? writeHunkJson(p, hunk) : compare::writeHunkLine(p, hunk);
+        *p++ = '\n';
+        out_.commitTo(p);
         any = true;
         ++hunks[static_cast<int>(hunk.kind)];
         bytes[static_cast<int>(hunk.kind)] += hunk.length;
         // A closed output has nobody left to tell; the answer is known.
         return !firstOnly && out_.open();
     });
-    if (firstOnly)
-        return any;
-    if (!any) {
-        out_.append("identical; length " + platform::decimalText(file1_.size()) + "\n");
-        return false;
+    if (!firstOnly)
+        summary(hunks, bytes);
+    return any;
+}
+
+void AlignPrinter::summary(const std::int64_t hunks[3], const std::int64_t bytes[3])
+{
+    if (json_) {
+        out_.append(hunkSummaryJson(hunks, bytes, file1_.size(), file2_.size()) + "\n");
+        return;
     }
-    std::string summary;
+    if (hunks[0] + hunks[1] + hunks[2] == 0) {
+        out_.append("identical; length " + platform::decimalText(file1_.size()) + "\n");
+        return;
+    }
+    std::string line;
     const char* const kinds[] = {" changed (", " inserted (", " deleted ("};
     for (int k = 0; k < 3; ++k)
-        summary += (k > 0 ? ", " : "") + platform::decimalText(hunks[k]) + kinds[k] + counted(bytes[k], "byte") + ")";
-    out_.append(summary + "; lengths " + platform::decimalText(file1_.size()) + " and " +
+        line += (k > 0 ? ", " : "") + platform::decimalText(hunks[k]) + kinds[k] + counted(bytes[k], "byte") + ")";
+    out_.append(line + "; lengths " + platform::decimalText(file1_.size()) + " and " +
                 platform::decimalText(file2_.size()) + "\n");
-    return true;
 }
 
 } // namespace cli

@@ -3,13 +3,17 @@
 // --- Project ---------------------------------------------------------------
 #include "cli/AlignPrinter.h"
 #include "cli/DiffPrinter.h"
+#include "cli/ErrorText.h"
 #include "cli/InputFile.h"
+#include "cli/JsonLines.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/PagePrinter.h"
+#include "cli/ProgressLine.h"
 #include "cli/Run.h"
 #include "cli/ValuesPrinter.h"
 #include "compare/BlockReader.h"
+#include "compare/DiffLine.h"
 #include "compare/Finder.h"
 #include "compare/Pattern.h"
 #include "platform/HexText.h"
@@ -65,29 +69,40 @@ bool wantColour(const Options& o, int outFd)
     return o.files.size() == 2 && ::isatty(outFd) == 1;
 }
 
+/// A mistake in what the command line gave, found only when it is used.
+struct OptionError : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
+
 /// Every match's offset, one a line; kSame when there was one.
-int find(const Options& o, Output& out)
+int find(const Options& o, Output& out, ProgressLine& progress)
 {
     const compare::Pattern pattern = o.hexPattern ? compare::hexPattern(o.pattern) : compare::textPattern(o.pattern, o.textEncoding);
     if (!pattern.ok())
-        throw std::invalid_argument("--find: " + pattern.error);
+        throw OptionError("--find: " + pattern.error);
     const InputFile file(o.files[0]);
     compare::Finder finder(file.fd(), file.size(), pattern.bytes, o.ignoreCase);
     finder.nameFile(compare::fileLabel(file.path()));
-    bool any = false;
+    finder.setProgress([&progress](std::int64_t done, std::int64_t total) { progress.update(done, total); });
+    std::int64_t matches = 0;
     finder.forEach(0, [&](std::int64_t at) {
-        out.append(platform::hexText(static_cast<std::uint64_t>(at), 7));
-        out.append("\n");
-        any = true;
+        char* p = out.reserve(kMaxMatchJson);
+        p = o.json ? writeMatchJson(p, at) : compare::writeHex(p, static_cast<std::uint64_t>(at), 7);
+        *p++ = '\n';
+        out.commitTo(p);
+        ++matches;
         return out.error() == 0; // a reader that left needs no more
 
     });
-    return any ? kSame : kDiffer;
+    if (o.json && out.open())
+        out.append(findSummaryJson(matches, pattern.bytes, file.size()) + "\n");
+    return matches > 0 ? kSame : kDiffer;
 }
 
 /// Runs the chosen mode; the status when the output stays sound.
-int perform(const Options& o, Output& out)
+int perform(const Options& o, Output& out, ProgressLine& progress)
 {
+    const auto report = [&progress](std::int64_t done, std::int64_t total) { progress.update(done, total); };
     switch (o.mode) {
     case Mode::Help:
         out.append(kHelpText);
@@ -101,16 +116,23 @@ int perform(const Options& o, Output& out)
         style.utf8 = o.encoding == Encoding::Utf8;
         style.colour = wantColour(o, out.fd());
         style.codec = &dump::findTextEncoding(o.textEncoding)->codec;
-        PagePrinter(out, style).print(files, o.offset, o.pages, o.shift);
+        PagePrinter printer(out, style);
+        printer.progress = report;
+        printer.print(files, o.offset, o.pages, o.shift);
         return kSame;
     }
     case Mode::Diff: {
         const std::vector<InputFile> files = openAll(o.files);
-        if (o.align)
-            return AlignPrinter(out, files[0], files[1], o.shift).report(o.report == DiffReport::First) ? kDiffer : kSame;
-        return DiffPrinter(out, files[0], files[1], o.shift).report(o.report) ? kDiffer : kSame;
+        if (o.align) {
+            AlignPrinter printer(out, files[0], files[1], o.shift, o.json);
+            printer.setProgress(report);
+            return printer.report(o.report == DiffReport::First) ? kDiffer : kSame;
+        }
+        DiffPrinter printer(out, files[0], files[1], o.shift, o.json);
+        printer.setProgress(report);
+        return printer.report(o.report) ? kDiffer : kSame;
     }
-    case Mode::Find: return find(o, out);
+    case Mode::Find: return find(o, out, progress);
     case Mode::Values:
         printValues(out, openAll(o.files), o.offset, o.shift, o.bigEndian ? dump::ByteOrder::Big : dump::ByteOrder::Little,
                     *dump::findTextEncoding(o.textEncoding));
@@ -126,7 +148,7 @@ int run(const std::vector<std::string>& args, int outFd, int errFd)
 {
     const ParsedOptions parsed = parseOptions(args);
     if (!parsed.ok()) {
-        say(errFd, parsed.error + " (see duoscope --help)");
+        say(errFd, optionErrorText(parsed.error));
         return kTrouble;
     }
     // Checked before any file is opened: a file would take the free
@@ -135,17 +157,28 @@ int run(const std::vector<std::string>& args, int outFd, int errFd)
         say(errFd, "standard output is closed; give it a file or a pipe to write to");
         return kTrouble;
     }
+    const Options& o = parsed.options;
     Output out(outFd);
+    ProgressLine progress(errFd, wantProgress(o.progress, errFd), progressDelay());
+    if (progress.on() && ::isatty(outFd) == 1)
+        out.setBeforeWrite([&progress] { progress.erase(); });
     int status = kTrouble;
     try {
-        status = perform(parsed.options, out);
+        status = perform(o, out, progress);
+    } catch (const OptionError& e) {
+        progress.erase();
+        say(errFd, optionErrorText(e.what()));
+        return kTrouble;
     } catch (const platform::IoError& e) {
-        say(errFd, e.what());
+        progress.erase();
+        say(errFd, readErrorText(e.what(), o.files));
         return kTrouble;
     } catch (const std::exception& e) {
+        progress.erase();
         say(errFd, e.what());
         return kTrouble;
     }
+    progress.erase();
     out.flush();
     if (out.error() != 0) {
         say(errFd, std::string("cannot write the output: ") + std::strerror(out.error()));

@@ -13,8 +13,8 @@ namespace cli {
 /// (/proc, /sys) is read once into memory and compared as that copy.
 class InputFile {
 public:
-    /// Measures and opens path; throws platform::IoError with a one-line
-    /// message naming the path and the reason (missing, a directory or other
+    /// Measures and opens path; throws platform::IoError with the one-line
+    /// message "cannot open 'PATH': REASON" (missing, a directory or other
     /// non-regular file, unreadable, locked by a writer).
     explicit InputFile(std::string path);
     ~InputFile();

@@ -80,9 +80,9 @@ private:
         else if (n == "--version")
             noValue(s), version_ = true;
         else if (n == "--print")
-            noValue(s), setMode(Mode::Print);
+            noValue(s), setMode(Mode::Print, n);
         else if (n == "--diff")
-            noValue(s), setMode(Mode::Diff);
+            noValue(s), setMode(Mode::Diff, n);
         else if (n == "--find")
             find(value(s));
         else if (n == "--values")
@@ -94,9 +94,9 @@ private:
         else if (n == "--ignore-case")
             noValue(s), opt_.ignoreCase = true;
         else if (n == "--count")
-            noValue(s), setReport(DiffReport::Count);
+            noValue(s), setReport(DiffReport::Count, n);
         else if (n == "--first")
-            noValue(s), setReport(DiffReport::First);
+            noValue(s), setReport(DiffReport::First, n);
         else if (n == "--align")
             noValue(s), opt_.align = true;
         else if (n == "--offset")
@@ -111,8 +111,12 @@ private:
             textEncoding(value(s));
         else if (n == "--color" || n == "--colour")
             colour(s);
+        else if (n == "--json")
+            noValue(s), opt_.json = true;
+        else if (n == "--quiet" || n == "--no-progress")
+            noValue(s), opt_.progress = false;
         else
-            fail("unknown option '" + arg + "'");
+            fail(s.name + ": unknown option");
         if (n != "--help" && n != "-h" && n != "--version")
             used_.push_back(n);
     }
@@ -120,7 +124,7 @@ private:
     void noValue(const Split& s)
     {
         if (s.hasValue)
-            fail("option '" + s.name + "' takes no value");
+            fail(s.name + ": takes no value");
     }
 
     /// The value after "=" or in the next argument.
@@ -129,40 +133,40 @@ private:
         if (s.hasValue)
             return s.value;
         if (i_ + 1 >= args_.size()) {
-            fail("option '" + s.name + "' needs a value");
+            fail(s.name + ": needs a value");
             return {};
         }
         return args_[++i_];
     }
 
-    void setMode(Mode m)
+    void setMode(Mode m, const std::string& name)
     {
         if (opt_.mode != Mode::Window && opt_.mode != m)
-            fail("give one of --print, --diff, --find and --values, not two");
+            fail(name + ": give one of --print, --diff, --find and --values, not two");
         opt_.mode = m;
     }
     void find(const std::string& pattern)
     {
         if (!error_.empty())
             return;
-        setMode(Mode::Find);
+        setMode(Mode::Find, "--find");
         opt_.pattern = pattern;
     }
     void values(const std::string& v)
     {
         if (!error_.empty())
             return;
-        setMode(Mode::Values);
+        setMode(Mode::Values, "--values");
         const auto a = parseAddress(v);
         if (!a)
             fail("--values: '" + v + "' is not a hexadecimal offset below 8000000000000000 (such as 1A00, $1A00 or 0x1A00)");
         else
             opt_.offset = *a;
     }
-    void setReport(DiffReport r)
+    void setReport(DiffReport r, const std::string& name)
     {
         if (opt_.report != DiffReport::Runs && opt_.report != r)
-            fail("give either --count or --first, not both");
+            fail(name + ": give either --count or --first, not both");
         opt_.report = r;
     }
     void offset(const std::string& v)
@@ -237,7 +241,8 @@ private:
     void check()
     {
         if (opt_.mode == Mode::Window) {
-            fail("nothing to do: give --print, --diff, --find or --values (see --help)");
+            const std::string first = used_.empty() ? std::string("duoscope") : used_.front();
+            fail(first + ": give --print, --diff, --find or --values with it");
             return;
         }
         if (opt_.mode == Mode::Find) {
@@ -249,35 +254,39 @@ private:
             return;
         }
         const bool print = opt_.mode == Mode::Print;
+        const char* const mode = print ? "--print" : "--diff";
         for (const std::string& n : used_) {
             const bool printOnly = n == "--offset" || n == "--pages" || n == "--encoding" ||
                                    n == "--text-encoding" || n == "--color" || n == "--colour";
             const bool diffOnly = n == "--count" || n == "--first" || n == "--align";
             if (n == "--hex" || n == "--ignore-case") {
-                fail("option '" + n + "' goes with --find, not with " + (print ? "--print" : "--diff"));
+                fail(n + ": goes with --find, not with " + mode);
+                return;
+            }
+            if (n == "--json" && print) {
+                fail(n + ": goes with --diff or --find, not with --print");
                 return;
             }
             if (n == "--big-endian" || n == "--little-endian") {
-                fail("option '" + n + "' goes with --values, not with " + (print ? "--print" : "--diff"));
+                fail(n + ": goes with --values, not with " + mode);
                 return;
             }
             if ((printOnly && !print) || (diffOnly && print)) {
-                fail("option '" + n + "' goes with " + (print ? "--diff" : "--print") + ", not with " +
-                     (print ? "--print" : "--diff"));
+                fail(n + ": goes with " + (print ? "--diff" : "--print") + ", not with " + mode);
                 return;
             }
         }
         if (opt_.align && opt_.report == DiffReport::Count) {
-            fail("give either --align or --count, not both");
+            fail("--align: give either --align or --count, not both");
             return;
         }
         const std::size_t files = opt_.files.size();
         if (print && (files < 1 || files > 2))
-            fail("--print takes one or two files, " + std::to_string(files) + " given");
+            fail("--print: takes one or two files, " + std::to_string(files) + " given");
         else if (!print && files != 2)
-            fail("--diff takes two files, " + std::to_string(files) + " given");
+            fail("--diff: takes two files, " + std::to_string(files) + " given");
         else if (opt_.shift != 0 && files != 2)
-            fail("--shift moves FILE2 against FILE1; give two files");
+            fail("--shift: moves FILE2 against FILE1; give two files");
         else if (print && opt_.shift < 0 && opt_.offset < -opt_.shift)
             fail("--shift: FILE2's first page would start before its first byte; give an --offset of at least the "
                  "shift's size");
@@ -286,29 +295,30 @@ private:
     void checkFind()
     {
         for (const std::string& n : used_) {
-            if (n != "--find" && n != "--hex" && n != "--ignore-case" && n != "--text-encoding") {
-                fail("option '" + n + "' does not go with --find");
+            if (n != "--find" && n != "--hex" && n != "--ignore-case" && n != "--text-encoding" && n != "--json" &&
+                n != "--quiet" && n != "--no-progress") {
+                fail(n + ": does not go with --find");
                 return;
             }
         }
         if (opt_.files.size() != 1)
-            fail("--find takes one file, " + std::to_string(opt_.files.size()) + " given");
+            fail("--find: takes one file, " + std::to_string(opt_.files.size()) + " given");
     }
 
     void checkValues()
     {
         for (const std::string& n : used_) {
             if (n != "--values" && n != "--big-endian" && n != "--little-endian" && n != "--text-encoding" &&
-                n != "--shift") {
-                fail("option '" + n + "' does not go with --values");
+                n != "--shift" && n != "--quiet" && n != "--no-progress") {
+                fail(n + ": does not go with --values");
                 return;
             }
         }
         const std::size_t files = opt_.files.size();
         if (files < 1 || files > 2)
-            fail("--values takes one or two files, " + std::to_string(files) + " given");
+            fail("--values: takes one or two files, " + std::to_string(files) + " given");
         else if (opt_.shift != 0 && files != 2)
-            fail("--shift moves FILE2 against FILE1; give two files");
+            fail("--shift: moves FILE2 against FILE1; give two files");
         else if (opt_.shift < 0 && opt_.offset < -opt_.shift)
             fail("--shift: FILE2's offset would be before its first byte; give an offset of at least the shift's size");
     }

@@ -28,10 +28,14 @@ struct Options {
     bool hexPattern = false;  ///< --hex
     bool ignoreCase = false;  ///< --ignore-case
     bool bigEndian = false;   ///< --big-endian (--values)
+    bool json = false;        ///< --json: JSON Lines for --diff and --find
+    bool progress = true;     ///< off with --quiet or --no-progress
     std::vector<std::string> files;
 };
 
-/// The parsed command line, or why it cannot be used (one line, no prefix).
+/// The parsed command line, or why it cannot be used: one line that starts
+/// with the option it is about ("--pages: '0' is neither ..."), without the
+/// program's name or the pointer to --help.
 struct ParsedOptions {
     Options options;
     std::string error;

@@ -38,6 +38,8 @@ bool Output::flush()
 void Output::drain()
 {
     std::size_t done = 0;
+    if (beforeWrite_ && used_ > 0 && open())
+        beforeWrite_();
     while (open() && done < used_) {
         const ssize_t n = ::write(fd_, buf_.get() + done, used_ - done);
         if (n > 0) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace cli {
 
@@ -37,6 +39,10 @@ public:
 
     int fd() const { return fd_; }
 
+    /// Called before every write(2): a progress line on the same terminal
+    /// steps aside for the output.
+    void setBeforeWrite(std::function<void()> hook) { beforeWrite_ = std::move(hook); }
+
     /// Still accepting output (no closed pipe, no write error).
     bool open() const { return error_ == 0 && !closed_; }
     /// The reader closed the pipe; output ended quietly.
@@ -53,6 +59,7 @@ private:
     std::size_t used_ = 0;
     bool closed_ = false;
     int error_ = 0;
+    std::function<void()> beforeWrite_;
 };
 
 } // namespace cli

@@ -95,6 +95,10 @@ void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset
     if (shift != 0)
         second.emplace(sources[1], blockSize);
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kPagesPerReport = 1024;
+    // What is printed at most: the pages asked for, up to the longer end.
+    const std::int64_t asked = pages && *pages <= kMax / kPageSize ? *pages * kPageSize : kMax;
+    const std::int64_t total = std::clamp<std::int64_t>(longest - offset, 0, asked);
     std::int64_t at = offset;
     for (std::int64_t k = 0; !pages || k < *pages; ++k) {
         if (k > 0) {
@@ -127,6 +131,8 @@ void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset
         }
         if (!out_.open())
             return;
+        if (progress && k % kPagesPerReport == kPagesPerReport - 1)
+            progress((k + 1) * kPageSize, total);
     }
 }
 

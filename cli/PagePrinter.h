@@ -9,6 +9,7 @@
 
 // --- System ----------------------------------------------------------------
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ public:
 
     /// Bytes read per file at a time (small values are for tests).
     std::size_t blockSize = std::size_t{1} << 20;
+    /// Called every few hundred pages with the bytes printed of all asked
+    /// for (to the longer file's end when all pages are).
+    std::function<void(std::int64_t done, std::int64_t total)> progress;
 
     /// pages consecutive pages from offset (empty: to the end), each file's
     /// page in turn at every offset. Printing stops after the page that

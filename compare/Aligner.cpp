@@ -39,6 +39,7 @@ struct Aligner::Impl {
     std::string name[2] = {"File-1", "File-2"};
     std::int64_t startShift = 0;
     const std::atomic<bool>* cancel = nullptr;
+    DiffScan::Progress progress;
     DiffScan scan;
     ResyncScratch scratch; ///< the searches' memory, reused by each
 
@@ -345,6 +346,20 @@ void Aligner::setCancelFlag(const std::atomic<bool>* cancel)
 {
     impl_->cancel = cancel;
     impl_->scan.setCancelFlag(cancel);
+}
+
+void Aligner::setProgress(DiffScan::Progress progress)
+{
+    Impl* impl = impl_.get();
+    impl->progress = std::move(progress);
+    if (!impl->progress) {
+        impl->scan.setProgress(nullptr);
+        return;
+    }
+    // Each scan counts from where it started: file 1's offset `from`.
+    impl->scan.setProgress([impl](std::int64_t done, std::int64_t) {
+        impl->progress(std::min(impl->from + done, impl->len[0]), impl->len[0]);
+    });
 }
 
 ScanStatus Aligner::forEachHunk(const HunkVisit& visit)

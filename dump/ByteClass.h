@@ -7,7 +7,9 @@ namespace dump {
 /// The drawing roles of the panels; the window maps each to its colour.
 /// Found is the ground of the selection (bytes picked with the mouse or a match found), pale so
 /// the red of differing bytes and black stay readable on it.
-enum class Colour : std::uint8_t { Black, White, Blue, Red, Gray, Fuchsia, Teal, Silver, Found };
+/// Found: the ground of the selection. OnlyHere: the ground of bytes that only
+/// one file holds in the aligned comparison (black and red stay readable on it).
+enum class Colour : std::uint8_t { Black, White, Blue, Red, Gray, Fuchsia, Teal, Silver, Found, OnlyHere };
 
 /// Every byte's hex cell colour, built once at compile time so the page walk
 /// looks each byte up instead of testing ranges.

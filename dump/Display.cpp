@@ -6,6 +6,8 @@
 #include "platform/HexText.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <limits>
 
 namespace dump {
@@ -26,6 +28,21 @@ void cellOnGround(Canvas& canvas, bool marked, int x, int y, std::uint8_t b)
     canvas.textOut(x, y, platform::byteHex(b));
     if (marked)
         canvas.setBrushColour(Colour::White);
+}
+
+/// A judged cell's font colour and ground; the selection's ground wins.
+struct CellLook {
+    Colour font;
+    Colour ground;
+};
+
+CellLook lookOf(CellMatch m, std::uint8_t b, bool marked)
+{
+    const Colour font = m == CellMatch::Changed ? Colour::Red
+                        : m == CellMatch::Unmatched ? CellColour(b)
+                                                    : Colour::Black;
+    const Colour ground = marked ? Colour::Found : m == CellMatch::OnlyHere ? Colour::OnlyHere : Colour::White;
+    return {font, ground};
 }
 
 } // namespace
@@ -62,6 +79,11 @@ bool Display::drawComparison(std::int64_t offset, std::int64_t offset2)
     const Panel& a = state_.panel[0];
     const Panel& b = state_.panel[1];
     state_.compareLen = std::min(a.readLen, b.readLen);
+    if (judge_) {
+        drawJudgedCells(offset, offset2);
+        finishComparison();
+        return true;
+    }
     // Each page on its own grid: one may reach a longer address than the other.
     const PanelGrid gridA = pageGrid(upper, offset, a.readLen);
     const PanelGrid gridB = pageGrid(lower, offset, b.readLen);
@@ -73,7 +95,42 @@ bool Display::drawComparison(std::int64_t offset, std::int64_t offset2)
         cellOnGround(upper, a.mark.holds(offset + i), gridA.byteX(i), gridA.byteY(i), a.pageBuf.at(idx));
         cellOnGround(lower, b.mark.holds(offset2 + i), gridB.byteX(i), gridB.byteY(i), b.pageBuf.at(idx));
     }
+    finishComparison();
+    return true;
+}
 
+void Display::drawJudgedCells(std::int64_t offset, std::int64_t offset2)
+{
+    const std::int64_t starts[2] = {offset, offset2};
+    std::array<std::array<CellMatch, kPageSize + 1>, 2> cells{};
+    std::array<ComparedPage, 2> pages;
+    for (int p = 0; p < 2; ++p) {
+        const Panel& panel = state_.panel[p];
+        const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(panel.readLen, 0, kPageSize));
+        pages[p] = {starts[p], std::span<const std::uint8_t>(panel.pageBuf.data(), n)};
+    }
+    judge_->judge(pages[0], pages[1], std::span(cells[0]).first(pages[0].bytes.size()),
+                  std::span(cells[1]).first(pages[1].bytes.size()));
+    for (int p = 0; p < 2; ++p) {
+        const Panel& panel = state_.panel[p];
+        Canvas& canvas = port_.panelCanvas(p);
+        const PanelGrid grid = pageGrid(canvas, starts[p], panel.readLen);
+        for (std::size_t k = 0; k < pages[p].bytes.size(); ++k) {
+            const std::uint8_t byte = pages[p].bytes[k];
+            const auto i = static_cast<std::int64_t>(k);
+            const CellLook look = lookOf(cells[p][k], byte, panel.mark.holds(starts[p] + i));
+            canvas.setFontColour(look.font);
+            canvas.setBrushColour(look.ground);
+            canvas.textOut(grid.byteX(i), grid.byteY(i), platform::byteHex(byte));
+        }
+        canvas.setBrushColour(Colour::White);
+    }
+}
+
+void Display::finishComparison()
+{
+    const Panel& a = state_.panel[0];
+    const Panel& b = state_.panel[1];
     if (a.fileLen != b.fileLen) {
         if (state_.lenNoticeCount < 1)
             port_.setBanner(Colour::Red, lengthNoticeText());
@@ -82,7 +139,6 @@ bool Display::drawComparison(std::int64_t offset, std::int64_t offset2)
     }
     port_.enableCopy(0);
     port_.enableCopy(1);
-    return true;
 }
 
 } // namespace dump

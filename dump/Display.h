@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dump/CellJudge.h"
 #include "dump/Panel.h"
 
 #include <array>
@@ -39,13 +40,26 @@ public:
     bool drawComparison(std::int64_t offset) { return drawComparison(offset, offset); }
     bool drawComparison(std::int64_t offset, std::int64_t offset2);
 
+    /// From now on the comparison's cells are coloured as judge decides
+    /// (Equal black, Changed red, OnlyHere on its own ground, Unmatched by
+    /// the byte's class) instead of byte k against byte k; nullptr goes back
+    /// to that. The judge is borrowed while set.
+    void setCellJudge(const CellJudge* judge) { judge_ = judge; }
+    const CellJudge* cellJudge() const { return judge_; }
+
 private:
+    /// The cells of both pages redrawn as the judge decides.
+    void drawJudgedCells(std::int64_t offset, std::int64_t offset2);
+    /// The length notice and the copy commands, after the cells.
+    void finishComparison();
+
     /// The header of panel for a page at offset, its caption over the cells
     /// of the page the file's length lets it hold.
     void header(int panel, std::int64_t offset);
 
     DisplayState& state_;
     DisplayPort& port_;
+    const CellJudge* judge_ = nullptr;
 };
 
 } // namespace dump

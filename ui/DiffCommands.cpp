@@ -138,6 +138,11 @@ DiffCommands::~DiffCommands()
 void DiffCommands::search(bool forward)
 {
     viewer::Viewer& v = window_.viewer();
+    if (v.aligned()) {
+        // The table knows the hunks found so far: no search to wait for.
+        forward ? v.nextHunk() : v.previousHunk();
+        return;
+    }
     const viewer::DumpState& st = v.state();
     v.takeNewLengths(); // the search reads the lengths the files have now
     if (!st.comparing()) {
@@ -251,8 +256,16 @@ void DiffCommands::showCount(const QString& text)
     countLabel_->show();
 }
 
+void DiffCommands::setAlignedSummary(const QString& text)
+{
+    alignedSummary_ = text;
+    showCount(countText_);
+}
+
 QString DiffCommands::cornerText() const
 {
+    if (!alignedSummary_.isEmpty())
+        return alignedSummary_;
     const std::int64_t shift = window_.viewer().state().shift;
     if (shift == 0 || !window_.viewer().state().comparing())
         return countText_;

@@ -46,6 +46,10 @@ public:
     /// What the menu bar's corner shows: the shift while it is not 0, then
     /// the count.
     QString cornerText() const;
+    /// What the aligned comparison says in the corner instead of the count
+    /// ("" when it is off).
+    void setAlignedSummary(const QString& text);
+
     /// True until a started count has been shown.
     bool counting() const { return countJob_ != nullptr; }
 
@@ -65,6 +69,7 @@ private:
     MainWindow& window_;
     QLabel* countLabel_ = nullptr;
     QString countText_;
+    QString alignedSummary_;
     BackgroundJob* countJob_ = nullptr;
 };
 

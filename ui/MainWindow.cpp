@@ -1,8 +1,10 @@
 #include "ui/MainWindow.h"
 
+#include "ui/AlignedMode.h"
 #include "ui/BackgroundJob.h"
 #include "ui/DiffCommands.h"
 #include "ui/FindCommands.h"
+#include "ui/DifferenceMapStrip.h"
 #include "ui/DumpPanel.h"
 #include "ui/ErrorBox.h"
 #include "ui/FontTable.h"
@@ -340,6 +342,7 @@ void MainWindow::createMenus()
     zoomOut->setShortcuts(QKeySequence::ZoomOut);
     QAction* zoomReset = addCommand(view, "ZoomReset1", tr("標準の大きさ(&N)"), [](MainWindow& w) { w.zoomReset(); });
     zoomReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    alignedMode_ = new AlignedMode(*this, view);
 
     textEncoding_ = new TextEncodingMenu(*this, bar->addMenu(tr("文字ｺｰﾄﾞ(&E)")), statusBar_);
 
@@ -388,8 +391,23 @@ void MainWindow::startWith(const std::vector<std::string>& paths)
 
 viewer::WindowGeometry MainWindow::layoutAt(int size) const
 {
-    return viewer::zoomedGeometry(classic_, panelMetricsAt(viewer::Zoom::kDefault), panelMetricsAt(size));
+    viewer::WindowGeometry g = viewer::zoomedGeometry(classic_, panelMetricsAt(viewer::Zoom::kDefault), panelMetricsAt(size));
+    // The difference map stands beside the panels, when shown.
+    g.outerWidth += alignedMode_ ? alignedMode_->stripWidth() : 0;
+    return g;
 }
+
+void MainWindow::sideWidthChanged()
+{
+    // As a zoom: the size chosen, smaller where the wider window would not fit.
+    const int wanted = viewer::Zoom::valid(openSettings()->value(kZoomKey, viewer::Zoom::kDefault).toInt());
+    applyZoom(viewer::Zoom::fitting(wanted, availableArea(), [this](int size) { return layoutAt(size); }));
+    if (isVisible())
+        keepOnScreen(this);
+    viewer_.redrawShown();
+}
+
+void MainWindow::alignmentLeft() { alignedMode_->left(); }
 
 void MainWindow::applyZoom(int size)
 {
@@ -418,6 +436,14 @@ void MainWindow::placeControls()
     statusBar_[0]->setGeometry(0, g.statusBar1Top, g.panelWidth, statusBar_[0]->height());
     panel_[1]->place(4, g.paintBox2Top, g.panelWidth, g.panelHeight);
     statusBar_[1]->setGeometry(0, g.statusBar2Top, g.panelWidth, statusBar_[1]->height());
+    if (alignedMode_ && alignedMode_->mapShown()) {
+        DifferenceMapStrip* strip = alignedMode_->mapStrip();
+        strip->setGeometry(g.panelWidth + 6, g.paintBox1Top, DifferenceMapStrip::kWidth - 8,
+                           g.statusBar2Top + statusBar_[1]->height() - g.paintBox1Top);
+        strip->show();
+    } else if (alignedMode_) {
+        alignedMode_->mapStrip()->hide();
+    }
     outerSize_ = QSize(g.outerWidth, g.outerHeight);
     setOuterSize(this, outerSize_);
     for (int s = 0; s < 2; ++s)
@@ -526,6 +552,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         job->cancel();
     }
     diffCommands_->stopCount();
+    alignedMode_->stop();
     QMainWindow::closeEvent(event);
 }
 
@@ -698,12 +725,14 @@ QString MainWindow::errorTextOf(const std::exception& e) { return errorText(e.wh
 void MainWindow::slotOpened(int)
 {
     diffCommands_->slotsChanged();
+    alignedMode_->slotOpened();
 }
 
 void MainWindow::fileChanged(int slot)
 {
     // The count read the old lengths; it starts again before the box waits.
     diffCommands_->slotsChanged();
+    alignedMode_->pairChanged();
     const std::string path = platform::pathDisplayText(viewer_.state().slot[static_cast<std::size_t>(slot)].fileName);
     errorBox(tr("ファイル \"%1\" はディスク上で変更されました。現在の長さ %2 バイトで表示を続けます。")
                  .arg(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())))
@@ -713,6 +742,7 @@ void MainWindow::fileChanged(int slot)
 void MainWindow::shiftChanged()
 {
     diffCommands_->slotsChanged();
+    alignedMode_->pairChanged();
 }
 
 } // namespace ui

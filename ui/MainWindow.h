@@ -28,6 +28,7 @@ class QToolButton;
 
 namespace ui {
 
+class AlignedMode;
 class BackgroundJob;
 class DiffCommands;
 class FindCommands;
@@ -114,6 +115,12 @@ public:
     FindCommands& findCommands() { return *findCommands_; }
     /// The text column's encoding menu.
     TextEncodingMenu& textEncoding() { return *textEncoding_; }
+    /// The aligned comparison, the difference map and the difference list.
+    AlignedMode& alignedMode() { return *alignedMode_; }
+    /// The room beside the panels (the difference map) was shown or hidden:
+    /// the window is laid out again, fitted to the screen as a zoom is.
+    void sideWidthChanged();
+    void alignmentLeft() override;
 
 protected:
     /// Shows a modal error box; returns when the user has closed it.
@@ -202,6 +209,7 @@ private:
     DiffCommands* diffCommands_ = nullptr;
     FindCommands* findCommands_ = nullptr;
     TextEncodingMenu* textEncoding_ = nullptr;
+    AlignedMode* alignedMode_ = nullptr;
     BackgroundJob* holder_ = nullptr;        ///< the job the commands wait for
     std::deque<std::function<void()>> held_; ///< commands given meanwhile, in order
 

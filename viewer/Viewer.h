@@ -4,6 +4,7 @@
 #include "dump/PageHit.h"
 #include "dump/SelectionText.h"
 #include "compare/DiffScan.h"
+#include "viewer/AlignedView.h"
 #include "viewer/DumpState.h"
 #include "viewer/Frontend.h"
 
@@ -140,6 +141,35 @@ public:
     /// returns the message to show and changes nothing.
     std::optional<std::string> goTo(const std::string& text);
 
+    // --- Aligned comparison -----------------------------------------------
+    /// Comparison mode: lines the pair up through a new, empty table (see
+    /// alignment()) that the window fills as its job finds hunks; the lower
+    /// page then starts at the counterpart of the upper page's start and the
+    /// cells are coloured by the table. The shift goes back to 0 and the
+    /// upper page stays. Outside comparison mode nothing happens.
+    void startAlignment();
+    /// Back to byte k against byte k (shift 0) at the upper page's place.
+    void stopAlignment();
+    bool aligned() const { return aligned_.on(); }
+    /// The table being filled, or nullptr outside the aligned comparison.
+    AlignmentTable* alignment() { return aligned_.table(); }
+    const AlignedView& alignedView() const { return aligned_; }
+    /// Hunks were appended to the table (or it was finished): draws the
+    /// pages again when what they show was not yet settled before
+    /// (settledBefore: the table's frontier in file 1 before the batch).
+    void alignmentGrew(std::int64_t settledBefore);
+    /// F6 / Shift+F6 in the aligned comparison: both pages at the next
+    /// (previous) hunk's start in each file, two rows above it; beeps when
+    /// none is known yet.
+    void nextHunk() { stepHunk(true); }
+    void previousHunk() { stepHunk(false); }
+    /// Places the upper page two rows above hunk's start in file 1 (the
+    /// lower follows through the table) and remembers it for F6.
+    void showHunk(std::size_t hunk);
+    /// Where the lower panel's page starts now: the upper page's start plus
+    /// the shift, or its counterpart in the aligned comparison.
+    std::int64_t lowerOffset() const;
+
     // --- Find ------------------------------------------------------------
     /// The page start that shows offset `at` in the page's third row: a
     /// multiple of $10, two rows before the row of `at` (0 near the start).
@@ -211,6 +241,12 @@ private:
     /// nextDifference / previousDifference.
     void searchDiff(bool forward);
     void setShift(std::int64_t shift);
+    void stepHunk(bool forward);
+    /// A shift key in the aligned comparison: the pair leaves it under the
+    /// shift the pages showed, and the window is told.
+    void leaveAlignment();
+    /// Forgets the table and colours byte k against byte k again.
+    void dropAlignment();
     /// Redraws whatever the current mode shows at the stored offsets; a page
     /// that came up short of the length known (the file shrank meanwhile)
     /// takes the new lengths and is drawn again.
@@ -235,6 +271,7 @@ private:
     Frontend& frontend_;
     DumpState state_;
     dump::Display display_;
+    AlignedView aligned_;
 };
 
 } // namespace viewer

@@ -2,7 +2,7 @@
 // option goes with the others.
 #include "CliRun.h"
 #include "TempDir.h"
-#include "cli/AlignPrinter.h"
+#include "compare/DiffLine.h"
 #include "cli/Run.h"
 #include "platform/Errors.h"
 #include "platform/FileProbe.h"
@@ -60,7 +60,7 @@ TEST(AlignLines, OneWordPerKindThenOffsetsLengthAndBytes)
          "inserted  123456789  12345678A  70000  - | FF FE FD FC FB FA F9 F8 ..."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(cli::AlignPrinter::hunkLine(c.hunk), c.line);
+        EXPECT_EQ(compare::hunkLine(c.hunk), c.line);
 }
 
 /// The files that the examples of --help describe: 4096 printable bytes
@@ -204,12 +204,12 @@ TEST(DiffAlign, OptionsItGoesWithAndNot)
         const char* says;
     };
     const Case cases[] = {
-        {{"--diff", "--align", "--count", "a", "b"}, "give either --align or --count, not both"},
-        {{"--count", "--diff", "--align", "a", "b"}, "give either --align or --count, not both"},
-        {{"--print", "--align", "a"}, "option '--align' goes with --diff, not with --print"},
-        {{"--find", "x", "--align", "a"}, "option '--align' does not go with --find"},
-        {{"--diff", "--align=yes", "a", "b"}, "option '--align' takes no value"},
-        {{"--diff", "--align", "a"}, "--diff takes two files, 1 given"},
+        {{"--diff", "--align", "--count", "a", "b"}, "--align: give either --align or --count, not both"},
+        {{"--count", "--diff", "--align", "a", "b"}, "--align: give either --align or --count, not both"},
+        {{"--print", "--align", "a"}, "--align: goes with --diff, not with --print"},
+        {{"--find", "x", "--align", "a"}, "--align: does not go with --find"},
+        {{"--diff", "--align=yes", "a", "b"}, "--align: takes no value"},
+        {{"--diff", "--align", "a"}, "--diff: takes two files, 1 given"},
     };
     for (const Case& c : cases) {
         const cli_test::Result r = cli_test::run(c.args);
@@ -219,18 +219,16 @@ TEST(DiffAlign, OptionsItGoesWithAndNot)
     }
 }
 
-TEST(DiffAlign, UnusableFilesGiveStatusTwoAndTheProbesMessage)
+TEST(DiffAlign, UnusableFilesGiveStatusTwoAndCannotOpen)
 {
     TempDir dir;
     const std::string good = dir.write("good.bin", "abc");
-    for (const std::string& bad : {dir.path() + "/missing.bin", dir.path()}) {
-        std::string message;
-        try {
-            platform::probeFileSize(bad);
-        } catch (const platform::IoError& e) {
-            message = e.what();
-        }
-        ASSERT_FALSE(message.empty());
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.path() + "/missing.bin", "No such file or directory"},
+        {dir.path(), "Is a directory"},
+    };
+    for (const auto& [bad, reason] : cases) {
+        const std::string message = "cannot open '" + bad + "': " + reason;
         for (const auto& args : {std::vector<std::string>{"--diff", "--align", good, bad},
                                  std::vector<std::string>{"--diff", "--align", bad, good}}) {
             const cli_test::Result r = cli_test::run(args);

@@ -25,7 +25,7 @@ printf 'X' | dd of="$dir/b.bin" bs=1 seek=1000 conv=notrunc status=none
 "$bin" --diff "$dir/a.bin" "$dir/missing" > /dev/null 2> "$dir/err"; check "missing" 2 $?
 check "missing: one line" 1 "$(wc -l < "$dir/err")"
 "$bin" --frobnicate > /dev/null 2> "$dir/err"; check "unknown option" 2 $?
-grep -q "unknown option '--frobnicate'" "$dir/err"; check "unknown option named" 0 $?
+check "unknown option named" "duoscope: --frobnicate: unknown option (see duoscope --help)" "$(cat "$dir/err")"
 
 # A reader that leaves early: no message, no death by SIGPIPE.
 "$bin" --print --pages all "$dir/a.bin" 2> "$dir/err" | head -c 100 > /dev/null

@@ -256,17 +256,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiffMatchesCmp, ::testing::ValuesIn(diffCases())
 
 // --- Trouble -----------------------------------------------------------------
 
-/// The size probe's own message for path, as the window would show it.
-std::string probeMessage(const std::string& path)
-{
-    try {
-        platform::probeFileSize(path);
-    } catch (const platform::IoError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 TEST(DiffShift, FileTwoComparedAtTheShiftedOffset)
 {
     TempDir dir;
@@ -289,7 +278,7 @@ TEST(DiffShift, FileTwoComparedAtTheShiftedOffset)
     EXPECT_EQ(cli_test::run({"--diff", "--shift", "0", a, b}).out, cli_test::run({"--diff", a, b}).out);
 }
 
-TEST(DiffTrouble, UnusableFilesGiveStatusTwoAndTheProbesMessage)
+TEST(DiffTrouble, UnusableFilesGiveStatusTwoAndCannotOpen)
 {
     TempDir dir;
     const std::string good = dir.write("good.bin", "abc");
@@ -309,7 +298,7 @@ TEST(DiffTrouble, UnusableFilesGiveStatusTwoAndTheProbesMessage)
         {"directory", dir.path(), "Is a directory"},
         {"FIFO", fifo, "Not a regular file"},
         {"device", "/dev/null", "Not a regular file"},
-        {"in use", locked, "in use"},
+        {"in use", locked, "The file is in use by another process"},
     };
     for (const Case& c : cases) {
         for (const auto& args : {std::vector<std::string>{"--diff", good, c.path},
@@ -318,7 +307,7 @@ TEST(DiffTrouble, UnusableFilesGiveStatusTwoAndTheProbesMessage)
             const auto r = cli_test::run(args);
             EXPECT_EQ(r.status, 2) << c.what;
             EXPECT_EQ(r.out, "") << c.what;
-            EXPECT_EQ(r.err, "duoscope: " + probeMessage(c.path) + "\n") << c.what;
+            EXPECT_EQ(r.err, "duoscope: cannot open '" + c.path + "': " + c.reason + "\n") << c.what;
             EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
             EXPECT_NE(r.err.find(c.path), std::string::npos) << r.err;
         }

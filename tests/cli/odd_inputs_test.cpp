@@ -99,7 +99,7 @@ TEST(OddInputs, PseudoFilesPrintAndCountWhatTheyHold)
 
     const auto big = cli_test::run({"--print", "/proc/self/pagemap"});
     EXPECT_EQ(big.status, 2);
-    EXPECT_NE(big.err.find("\"/proc/self/pagemap\""), std::string::npos) << big.err;
+    EXPECT_NE(big.err.find("cannot open '/proc/self/pagemap': "), std::string::npos) << big.err;
     EXPECT_NE(big.err.find("64 MiB"), std::string::npos) << big.err;
 }
 
@@ -271,5 +271,5 @@ TEST(OddInputs, PrintOfAFileTruncatedWhileItRunsEndsWithStatus2)
     ASSERT_EQ(std::sscanf(s.out.c_str(), "%lld %d", &printed, &status), 2) << s.out;
     EXPECT_EQ(status, 2);
     EXPECT_LT(printed, 8LL << 20);
-    EXPECT_EQ(contentOf(err), "duoscope: File \"" + big + "\" read error: unexpected end of file\n");
+    EXPECT_EQ(contentOf(err), "duoscope: cannot read '" + big + "': unexpected end of file\n");
 }

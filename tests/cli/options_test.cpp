@@ -125,6 +125,20 @@ TEST(ParseOptions, GoodCommandLines)
     EXPECT_TRUE(p.options.ignoreCase);
     EXPECT_EQ(p.options.files, (Args{"a"}));
 
+    p = cli::parseOptions({"--diff", "--json", "--quiet", "a", "b"});
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_TRUE(p.options.json);
+    EXPECT_FALSE(p.options.progress);
+    p = cli::parseOptions({"--find", "x", "--json", "--no-progress", "a"});
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_TRUE(p.options.json);
+    EXPECT_FALSE(p.options.progress);
+    p = cli::parseOptions({"--print", "--quiet", "a"});
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_FALSE(p.options.json);
+    EXPECT_FALSE(p.options.progress);
+    EXPECT_TRUE(cli::parseOptions({"--print", "a"}).options.progress) << "progress unless asked";
+
     EXPECT_EQ(cli::parseOptions({"--print", "--help", "--bogus"}).options.mode, Mode::Help);
     EXPECT_EQ(cli::parseOptions({"--version"}).options.mode, Mode::Version);
 }
@@ -136,41 +150,46 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong)
         const char* says; ///< part of the message
     };
     const Case cases[] = {
-        {{"--bogus", "a"}, "unknown option '--bogus'"},
-        {{"--print"}, "one or two files, 0 given"},
-        {{"--print", "a", "b", "c"}, "one or two files, 3 given"},
-        {{"--diff", "a"}, "two files, 1 given"},
-        {{"--print", "--diff", "a", "b"}, "one of --print, --diff, --find and --values"},
-        {{"--find", "AB", "--diff", "a", "b"}, "one of --print, --diff, --find and --values"},
-        {{"--find", "AB"}, "--find takes one file, 0 given"},
-        {{"--find", "AB", "a", "b"}, "--find takes one file, 2 given"},
-        {{"--find"}, "'--find' needs a value"},
-        {{"--find", "AB", "--count", "a"}, "'--count' does not go with --find"},
-        {{"--print", "--hex", "a"}, "'--hex' goes with --find"},
-        {{"--diff", "--ignore-case", "a", "b"}, "'--ignore-case' goes with --find"},
-        {{"--diff", "--count", "--first", "a", "b"}, "either --count or --first"},
-        {{"--print", "--offset"}, "'--offset' needs a value"},
-        {{"--print", "--offset", "xyz", "a"}, "'xyz' is not a hexadecimal address"},
-        {{"--print", "--pages", "0", "a"}, "'0' is neither a count"},
+        {{"--bogus", "a"}, "--bogus: unknown option"},
+        {{"--print"}, "--print: takes one or two files, 0 given"},
+        {{"--print", "a", "b", "c"}, "--print: takes one or two files, 3 given"},
+        {{"--diff", "a"}, "--diff: takes two files, 1 given"},
+        {{"--print", "--diff", "a", "b"}, "--diff: give one of --print, --diff, --find and --values"},
+        {{"--find", "AB", "--diff", "a", "b"}, "--diff: give one of --print, --diff, --find and --values"},
+        {{"--find", "AB"}, "--find: takes one file, 0 given"},
+        {{"--find", "AB", "a", "b"}, "--find: takes one file, 2 given"},
+        {{"--find"}, "--find: needs a value"},
+        {{"--find", "AB", "--count", "a"}, "--count: does not go with --find"},
+        {{"--print", "--hex", "a"}, "--hex: goes with --find"},
+        {{"--diff", "--ignore-case", "a", "b"}, "--ignore-case: goes with --find"},
+        {{"--diff", "--count", "--first", "a", "b"}, "--first: give either --count or --first"},
+        {{"--print", "--offset"}, "--offset: needs a value"},
+        {{"--print", "--offset", "xyz", "a"}, "--offset: 'xyz' is not a hexadecimal address"},
+        {{"--print", "--pages", "0", "a"}, "--pages: '0' is neither a count"},
         {{"--print", "--pages=-2", "a"}, "'-2' is neither a count"},
         {{"--print", "--encoding=latin1", "a"}, "'latin1' is not one of utf-8, cp932"},
         {{"--print", "--color=sometimes", "a"}, "'sometimes' is not one of auto, always, never"},
         {{"--print", "--text-encoding=UTF-16", "a"},
          "'UTF-16' is not one of CP932, UTF-8, EUC-JP, UTF-16LE, UTF-16BE, WINDOWS-1252, ASCII"},
-        {{"--print", "--text-encoding"}, "'--text-encoding' needs a value"},
-        {{"--diff", "--text-encoding=UTF-8", "a", "b"}, "'--text-encoding' goes with --print"},
-        {{"--print", "--count", "a"}, "'--count' goes with --diff"},
-        {{"--diff", "--pages", "2", "a", "b"}, "'--pages' goes with --print"},
-        {{"--print=yes", "a"}, "'--print' takes no value"},
-        {{"--offset", "10", "a"}, "give --print, --diff, --find or --values"},
+        {{"--print", "--text-encoding"}, "--text-encoding: needs a value"},
+        {{"--diff", "--text-encoding=UTF-8", "a", "b"}, "--text-encoding: goes with --print"},
+        {{"--print", "--count", "a"}, "--count: goes with --diff"},
+        {{"--diff", "--pages", "2", "a", "b"}, "--pages: goes with --print"},
+        {{"--print=yes", "a"}, "--print: takes no value"},
+        {{"--offset", "10", "a"}, "--offset: give --print, --diff, --find or --values"},
         {{"--diff", "--shift", "x", "a", "b"}, "'x' is not a signed hexadecimal shift"},
-        {{"--print", "--shift", "3", "a"}, "give two files"},
+        {{"--print", "--shift", "3", "a"}, "--shift: moves FILE2 against FILE1; give two files"},
+        {{"--print", "--json", "a"}, "--json: goes with --diff or --find, not with --print"},
+        {{"--diff", "--json=yes", "a", "b"}, "--json: takes no value"},
+        {{"--diff", "--quiet=1", "a", "b"}, "--quiet: takes no value"},
         {{"--print", "--offset", "2", "--shift", "-3", "a", "b"}, "before its first byte"},
     };
     for (const Case& c : cases) {
         const auto p = cli::parseOptions(c.args);
         EXPECT_FALSE(p.ok()) << c.says;
         EXPECT_NE(p.error.find(c.says), std::string::npos) << "got: " << p.error;
+        // Every message starts with the option it is about.
+        EXPECT_EQ(p.error.rfind("-", 0), 0u) << p.error;
     }
 }
 
@@ -192,7 +211,7 @@ TEST(Run, HelpNamesEveryOptionWithAnExample)
     EXPECT_EQ(r.err, "");
     for (const char* option : {"--print", "--diff", "--offset", "--pages", "--encoding", "--text-encoding", "--color", "--count",
                                "--first", "--align", "--shift", "--find", "--hex", "--ignore-case", "--values", "--big-endian",
-                               "--help", "--version"}) {
+                               "--json", "--quiet", "--help", "--version"}) {
         // An example line that runs duoscope with the option.
         bool withExample = false;
         std::istringstream lines(r.out);
@@ -212,7 +231,7 @@ TEST(Run, VersionFirstLine)
 {
     const cli_test::Result r = cli_test::run({"--version"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "duoscope 1.2");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "duoscope 1.2.0") << "the version whole, as the package names it";
 }
 
 } // namespace

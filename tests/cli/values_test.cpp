@@ -189,20 +189,20 @@ TEST(Values, OptionsThatDoNotBelong)
         const char* says;
     };
     const Case cases[] = {
-        {{"--values"}, "'--values' needs a value"},
-        {{"--values", "xyz", "a"}, "'xyz' is not a hexadecimal offset"},
-        {{"--values", "-1", "a"}, "'-1' is not a hexadecimal offset"},
-        {{"--values", "0"}, "--values takes one or two files, 0 given"},
-        {{"--values", "0", "a", "b", "c"}, "--values takes one or two files, 3 given"},
-        {{"--values", "0", "--pages", "2", "a"}, "'--pages' does not go with --values"},
-        {{"--values", "0", "--encoding=cp932", "a"}, "'--encoding' does not go with --values"},
+        {{"--values"}, "--values: needs a value"},
+        {{"--values", "xyz", "a"}, "--values: 'xyz' is not a hexadecimal offset"},
+        {{"--values", "-1", "a"}, "--values: '-1' is not a hexadecimal offset"},
+        {{"--values", "0"}, "--values: takes one or two files, 0 given"},
+        {{"--values", "0", "a", "b", "c"}, "--values: takes one or two files, 3 given"},
+        {{"--values", "0", "--pages", "2", "a"}, "--pages: does not go with --values"},
+        {{"--values", "0", "--encoding=cp932", "a"}, "--encoding: does not go with --values"},
         {{"--values", "0", "--shift", "1", "a"}, "give two files"},
         {{"--values", "1", "--shift", "-2", "a", "b"}, "before its first byte"},
         {{"--values", "0", "--print", "a"}, "not two"},
-        {{"--print", "--big-endian", "a"}, "'--big-endian' goes with --values"},
-        {{"--diff", "--little-endian", "a", "b"}, "'--little-endian' goes with --values"},
-        {{"--find", "x", "--big-endian", "a"}, "'--big-endian' does not go with --find"},
-        {{"--values", "0", "--big-endian=yes", "a"}, "'--big-endian' takes no value"},
+        {{"--print", "--big-endian", "a"}, "--big-endian: goes with --values"},
+        {{"--diff", "--little-endian", "a", "b"}, "--little-endian: goes with --values"},
+        {{"--find", "x", "--big-endian", "a"}, "--big-endian: does not go with --find"},
+        {{"--values", "0", "--big-endian=yes", "a"}, "--big-endian: takes no value"},
     };
     for (const Case& c : cases) {
         const cli_test::Result r = cli_test::run(c.args);

@@ -1,0 +1,45 @@
+#pragma once
+
+// --- Project ---------------------------------------------------------------
+#include "compare/Aligner.h"
+#include "compare/DiffScan.h"
+
+// --- System ----------------------------------------------------------------
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace cli {
+
+/// The listings of --json: JSON Lines, one object a line, every object with
+/// a "type". Offsets and lengths are numbers; bytes are strings of upper-case
+/// hex pairs (the first bytes each side holds, at most 8, as the text lines
+/// show them); the last line is the summary.
+///   {"type":"run","offset":288,"length":3,"bytes1":"414243","bytes2":"616263"}
+///   {"type":"hunk","kind":"inserted","offset1":1024,"offset2":1024,"length":3,"bytes1":"","bytes2":"010203"}
+///   {"type":"match","offset":8000}
+///   {"type":"summary",...}
+/// The writers put one object, without its line end, into a caller's buffer
+/// of the stated room.
+
+constexpr std::size_t kMaxRunJson = 160;
+constexpr std::size_t kMaxHunkJson = 224;
+constexpr std::size_t kMaxMatchJson = 64;
+
+char* writeRunJson(char* out, const compare::DiffRun& run, const compare::RunHead& head);
+char* writeHunkJson(char* out, const compare::Hunk& hunk);
+char* writeMatchJson(char* out, std::int64_t offset);
+
+/// The summary of --diff: the runs and bytes that differ (bytes counting the
+/// longer file's tail) and both lengths.
+std::string runSummaryJson(std::int64_t runs, std::int64_t bytes, std::int64_t length1, std::int64_t length2);
+/// The summary of --diff --count: as --diff's, without the runs.
+std::string countSummaryJson(std::int64_t bytes, std::int64_t length1, std::int64_t length2);
+/// The summary of --diff --align: hunks and bytes of each kind, indexed by
+/// compare::HunkKind.
+std::string hunkSummaryJson(const std::int64_t hunks[3], const std::int64_t bytes[3], std::int64_t length1,
+                            std::int64_t length2);
+/// The summary of --find: the matches, the bytes searched for, the file's length.
+std::string findSummaryJson(std::int64_t matches, const std::string& pattern, std::int64_t length);
+
+} // namespace cli
