@@ -158,7 +158,7 @@ void AlignedMode::showMap(bool on)
     mapShown_ = on;
     mapItem_->setChecked(on);
     window_.sideWidthChanged();
-    restart();
+    refreshViews();
 }
 
 void AlignedMode::showList(bool on)
@@ -193,7 +193,23 @@ void AlignedMode::showList(bool on)
     } else if (listWindow_) {
         listWindow_->hide();
     }
-    restart();
+    refreshViews();
+}
+
+void AlignedMode::refreshViews()
+{
+    const viewer::Viewer& v = window_.viewer();
+    if (const viewer::AlignmentTable* table = v.alignedView().table()) {
+        // The table holds all that the map needs; its job goes on.
+        map_ = viewer::DifferenceMap(table->length(0));
+        for (std::size_t i = 0; i < table->size(); ++i)
+            map_.addHunk(table->hunk(i));
+        map_.setScanned(table->complete() ? table->length(0) : table->frontier(0));
+        strip_->update();
+        return;
+    }
+    if (!job_ && v.state().comparing() && (mapShown_ || listShown_))
+        restart();
 }
 
 void AlignedMode::slotOpened()
@@ -236,8 +252,8 @@ void AlignedMode::restart()
     stopped_.clear();
     const bool comparing = st.comparing();
     map_ = viewer::DifferenceMap(comparing ? st.panel[0].fileLen : 0);
-    if (wanted_ && !suspended_ && comparing && !v.aligned())
-        v.startAlignment();
+    if (wanted_ && !suspended_ && comparing)
+        v.startAlignment(); // a new table: the one before is for other contents
     if (v.aligned()) {
         listModel_->showTable(*v.alignment());
         startAlignJob();
@@ -425,14 +441,14 @@ void AlignedMode::showSummary()
     if (table->complete() && table->empty())
         text = tr("整列: 相違なし (同一)");
     else
-        text = tr("整列: 変更 %1 か所 %2 バイト / 挿入 %3 か所 %4 バイト / 削除 %5 か所 %6 バイト")
+        text = tr("整列 変更%1 (%2B) 挿入%3 (%4B) 削除%5 (%6B)")
                    .arg(number(c.places), number(c.bytes), number(i.places), number(i.bytes), number(d.places),
                         number(d.bytes));
     if (!table->complete()) {
         const std::int64_t total = inbox_ ? inbox_->total.load() : 0;
         const std::int64_t done = inbox_ ? inbox_->done.load() : 0;
         const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
-        text += QStringLiteral("  ") + (job_ ? tr("(整列中 %1%)").arg(percent) : tr("(中断)"));
+        text += QStringLiteral(" ") + (job_ ? tr("%1%").arg(percent) : tr("(中断)"));
     }
     setSummary(text);
 }

@@ -95,6 +95,9 @@ private:
     struct Inbox;
 
     void restart();
+    /// The map or the list was shown: filled from what is known, or by a
+    /// scan started for them.
+    void refreshViews();
     void cancelJob();
     void startAlignJob();
     void startRunsJob();

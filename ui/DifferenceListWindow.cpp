@@ -22,7 +22,7 @@
 namespace ui {
 
 DifferenceListWindow::DifferenceListWindow(DifferenceListModel& model, QWidget* parent)
-    : QWidget(parent, Qt::Tool), model_(model)
+    : QWidget(parent, Qt::Window), model_(model)
 {
     setObjectName(QStringLiteral("DifferenceListWindow"));
     setWindowTitle(tr("相違の一覧"));

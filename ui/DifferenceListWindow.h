@@ -17,8 +17,9 @@ namespace ui {
 
 class DifferenceListModel;
 
-/// The difference list in a tool window of its own beside the main window
-/// (so the main window keeps the size its fit rules give it): one row per
+/// The difference list in a window of its own beside the main window
+/// (so the main window keeps the size its fit rules give it; a plain window,
+/// not a tool window, so the main window's keys stay out of it): one row per
 /// hunk or run as they are found. Enter or a double click on a row goes
 /// there; Ctrl+C copies the selected rows as the headless listing writes
 /// them (`--diff --align` lines for hunks, `--diff` lines for runs).

@@ -46,10 +46,14 @@ void DifferenceMapStrip::paintEvent(QPaintEvent*)
     const std::vector<viewer::MapMark> marks = map_.rows(rows);
     // Rows past what has been scanned are not known to be equal yet.
     const int scannedRow = map_.scanned() >= map_.length() ? rows : map_.rowOf(map_.scanned(), rows);
+    for (int r = 0; r < rows; ++r)
+        painter.fillRect(0, r, w, 1, r < scannedRow ? QColor(255, 255, 255) : QColor(220, 220, 220));
+    // A mark is drawn at least kMarkRows tall, so one byte in gigabytes shows.
+    constexpr int kMarkRows = 3;
     for (int r = 0; r < rows; ++r) {
         const viewer::MapMark m = marks[static_cast<std::size_t>(r)];
-        const QColor c = m != viewer::MapMark::None ? colourOf(m) : r < scannedRow ? QColor(255, 255, 255) : QColor(220, 220, 220);
-        painter.fillRect(0, r, w, 1, c);
+        if (m != viewer::MapMark::None)
+            painter.fillRect(0, r, w, std::min(kMarkRows, rows - r), colourOf(m));
     }
     drawnPage_ = -1;
     if (currentPage) {
