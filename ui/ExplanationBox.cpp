@@ -52,6 +52,8 @@ const char* const kHelp = QT_TRANSLATE_NOOP("ui::ExplanationBox",
     " Alt+PageDown / Up   下のファイルだけ +$100 / -$100\r\n"
     " Alt+Home            下のファイルのずれを 0 に\r\n"
     " F7                  ずれを合わせる (再同期)\r\n"
+    " F8                  整列して比較 (挿入・削除を考慮)\r\n"
+    " Ctrl+F8 / F9        相違マップ / 相違の一覧\r\n"
     " Home / End          先頭 / 最後のページ\r\n"
     " Ctrl++ / Ctrl+-     表示の拡大 / 縮小\r\n"
     " Ctrl+0              標準の大きさ (表示メニュー)\r\n"
