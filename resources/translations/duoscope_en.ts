@@ -442,7 +442,8 @@
  Alt+Home            下のファイルのずれを 0 に<byte value="xd"/>
  F7                  ずれを合わせる (再同期)<byte value="xd"/>
  F8                  整列して比較 (挿入・削除を考慮)<byte value="xd"/>
- Ctrl+F8 / F9        相違マップ / 相違の一覧<byte value="xd"/>
+ Ctrl+F8             相違マップ<byte value="xd"/>
+ F9                  相違の一覧<byte value="xd"/>
  Home / End          先頭 / 最後のページ<byte value="xd"/>
  Ctrl++ / Ctrl+-     表示の拡大 / 縮小<byte value="xd"/>
  Ctrl+0              標準の大きさ (表示メニュー)<byte value="xd"/>
@@ -501,7 +502,8 @@
  Alt+Home            lower file's shift back to 0<byte value="xd"/>
  F7                  resynchronise the files<byte value="xd"/>
  F8                  aligned comparison (insertions)<byte value="xd"/>
- Ctrl+F8 / F9        difference map / list<byte value="xd"/>
+ Ctrl+F8             map of the differences<byte value="xd"/>
+ F9                  list of the differences<byte value="xd"/>
  Home / End          first / last page<byte value="xd"/>
  Ctrl++ / Ctrl+-     larger / smaller dump<byte value="xd"/>
  Ctrl+0              normal size (View menu)<byte value="xd"/>
