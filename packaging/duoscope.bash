@@ -7,8 +7,9 @@ _duoscope()
 {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD-1]}
-    local options="--print --diff --find --offset --pages --encoding --text-encoding --color --count --first
-                   --align --shift --hex --ignore-case --json --quiet --no-progress --help --version"
+    local options="--print --diff --find --values --offset --pages --encoding --text-encoding --color --count --first
+                   --align --shift --hex --ignore-case --big-endian --little-endian --json --quiet --no-progress
+                   --help --version"
     local encodings="CP932 UTF-8 EUC-JP UTF-16LE UTF-16BE WINDOWS-1252 ASCII"
     local option="" prefix=""
 
@@ -32,7 +33,7 @@ _duoscope()
     else
         case $prev in
         # --color takes its value only after "=": "--color FILE" is a file.
-        --text-encoding | --encoding | --pages | --offset | --shift | --find) option=$prev ;;
+        --text-encoding | --encoding | --pages | --offset | --shift | --find | --values) option=$prev ;;
         esac
     fi
 

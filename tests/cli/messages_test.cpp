@@ -42,7 +42,7 @@ TEST(Messages, EveryTroubleIsOneGnuStyleLine)
         {{"--diff", a, quote}, "duoscope: cannot open '" + dir.path() + "/it'\\''s.bin': No such file or directory\n"},
         // Options: "OPTION: what is wrong (see duoscope --help)", the pointer once.
         {{"--bogus", a}, std::string("duoscope: --bogus: unknown option") + kSeeHelp},
-        {{"--count", a, a}, std::string("duoscope: --count: give --print, --diff or --find with it") + kSeeHelp},
+        {{"--count", a, a}, std::string("duoscope: --count: give --print, --diff, --find or --values with it") + kSeeHelp},
         {{"--diff", a}, std::string("duoscope: --diff: takes two files, 1 given") + kSeeHelp},
         {{"--print", "--pages", "0", a}, std::string("duoscope: --pages: '0' is neither a count of 1 or more nor 'all'") + kSeeHelp},
         {{"--diff", "--count", "--first", a, a}, std::string("duoscope: --first: give either --count or --first, not both") + kSeeHelp},
