@@ -313,7 +313,7 @@ private:
     {
         for (const std::string& n : used_) {
             if (n != "--values" && n != "--big-endian" && n != "--little-endian" && n != "--text-encoding" &&
-                n != "--shift") {
+                n != "--shift" && n != "--quiet" && n != "--no-progress") {
                 fail(n + ": does not go with --values");
                 return;
             }

@@ -5,6 +5,8 @@
 #include "platform/Cp932.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <limits>
 
 namespace dump {
@@ -51,11 +53,39 @@ bool Display::drawComparison(std::int64_t upperOffset, std::int64_t lowerOffset)
     state_.compareLen = std::min(a.readLen, b.readLen);
     PageStyles upper = aloneStyles(a);
     PageStyles lower = aloneStyles(b);
-    upper.compareWith(a.pageBuf.data(), b.pageBuf.data(), state_.compareLen);
-    lower.compareWith(b.pageBuf.data(), a.pageBuf.data(), state_.compareLen);
+    if (judge_) {
+        judgeCells(upperOffset, lowerOffset, upper, lower);
+    } else {
+        upper.compareWith(a.pageBuf.data(), b.pageBuf.data(), state_.compareLen);
+        lower.compareWith(b.pageBuf.data(), a.pageBuf.data(), state_.compareLen);
+    }
     drawPage(a, 0, port_, state_.panelHeight, upper);
     drawPage(b, 1, port_, state_.panelHeight, lower);
+    finishComparison();
+    return true;
+}
 
+void Display::judgeCells(std::int64_t upperOffset, std::int64_t lowerOffset, PageStyles& upper,
+                         PageStyles& lower) const
+{
+    const std::int64_t starts[2] = {upperOffset, lowerOffset};
+    std::array<std::array<CellMatch, kPageSize>, 2> cells{};
+    std::array<ComparedPage, 2> pages;
+    for (int p = 0; p < 2; ++p) {
+        const Panel& panel = state_.panel[p];
+        const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(panel.readLen, 0, kPageSize));
+        pages[p] = {starts[p], std::span<const std::uint8_t>(panel.pageBuf.data(), n)};
+    }
+    judge_->judge(pages[0], pages[1], std::span(cells[0]).first(pages[0].bytes.size()),
+                  std::span(cells[1]).first(pages[1].bytes.size()));
+    upper.judge(pages[0].bytes, std::span(cells[0]).first(pages[0].bytes.size()));
+    lower.judge(pages[1].bytes, std::span(cells[1]).first(pages[1].bytes.size()));
+}
+
+void Display::finishComparison()
+{
+    const Panel& a = state_.panel[0];
+    const Panel& b = state_.panel[1];
     if (a.fileLen != b.fileLen) {
         if (state_.lenNoticeCount < 1)
             port_.showLengthNotice();
@@ -64,7 +94,6 @@ bool Display::drawComparison(std::int64_t upperOffset, std::int64_t lowerOffset)
     }
     port_.enableCopy(0);
     port_.enableCopy(1);
-    return true;
 }
 
 } // namespace dump

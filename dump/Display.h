@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dump/CellJudge.h"
+#include "dump/PageStyles.h"
 #include "dump/Panel.h"
 
 #include <array>
@@ -41,13 +43,26 @@ public:
     bool drawComparison(std::int64_t offset) { return drawComparison(offset, offset); }
     bool drawComparison(std::int64_t upperOffset, std::int64_t lowerOffset);
 
+    /// From now on the comparison's cells are coloured as judge decides
+    /// (Equal black, Changed red, OnlyHere on its own ground, Unmatched by
+    /// the byte's class) instead of byte k against byte k; nullptr goes back
+    /// to that. The judge is borrowed while set.
+    void setCellJudge(const CellJudge* judge) { judge_ = judge; }
+    const CellJudge* cellJudge() const { return judge_; }
+
 private:
+    /// Both pages' cells styled as the judge decides.
+    void judgeCells(std::int64_t upperOffset, std::int64_t lowerOffset, PageStyles& upper, PageStyles& lower) const;
+    /// The length notice and the copy commands, after the cells.
+    void finishComparison();
+
     /// The header of panel for a page at offset, its caption over the cells
     /// of the page the file's length lets it hold.
     void header(int panel, std::int64_t offset);
 
     DisplayState& state_;
     DisplayPort& port_;
+    const CellJudge* judge_ = nullptr;
 };
 
 } // namespace dump

@@ -55,11 +55,12 @@ public:
         canvas_.textOut(grid_.addressX(digits), y, std::string(static_cast<const char*>(label), end));
         for (int k = 0; k < row.cells; ++k) {
             const CellStyle& style = styles_[address - offset_ + k];
-            if (style.selected)
-                canvas_.setBrushColour(Colour::Found);
+            const bool ground = style.selected || style.onlyHere;
+            if (ground)
+                canvas_.setBrushColour(style.selected ? Colour::Found : Colour::OnlyHere);
             canvas_.setFontColour(style.font);
             canvas_.textOut(grid_.cellX(k), y, platform::byteHex(bytes[k]));
-            if (style.selected)
+            if (ground)
                 canvas_.setBrushColour(Colour::White);
             if (style.frame > 0)
                 drawCellFrame(canvas_, grid_, row_, k, style.frame);

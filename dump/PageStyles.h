@@ -1,11 +1,14 @@
 #pragma once
 
 #include "dump/ByteClass.h"
+#include "dump/CellMatch.h"
 #include "dump/CursorFrame.h"
 #include "dump/Panel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace dump {
 
@@ -14,13 +17,14 @@ namespace dump {
 struct CellStyle {
     Colour font = Colour::Black;
     bool selected = false;
+    bool onlyHere = false; ///< a byte only this file holds (aligned comparison): its own ground
     int frame = 0; ///< pixels of the cursor's frame around it: none, or the cursor's or its counterpart's
 };
 
 /// The style of every hex cell of a page, decided before the page is drawn,
 /// so each cell is drawn once: alone, in its byte's class colour; compared
 /// with the other panel's page, black where the bytes are equal and red where
-/// they differ. (Room for more roles, such as a byte only one file holds.)
+/// they differ; in the aligned comparison, as its table judges them.
 class PageStyles {
 public:
     /// The count bytes of a page read at offset, drawn alone: each in its
@@ -39,6 +43,21 @@ public:
         const int n = count < 0 ? 0 : count > kPageSize ? kPageSize : static_cast<int>(count);
         for (int k = 0; k < n; ++k)
             cells_[static_cast<std::size_t>(k)].font = mine[k] == other[k] ? Colour::Black : Colour::Red;
+    }
+
+    /// The aligned comparison's verdict on each of the page's cells: red in
+    /// a change, black where the byte facing it is the same, its byte
+    /// class's colour where nothing faces it, and the ground of its own for a
+    /// byte only this file holds.
+    void judge(std::span<const std::uint8_t> bytes, std::span<const CellMatch> verdicts)
+    {
+        const std::size_t n = std::min({bytes.size(), verdicts.size(), cells_.size()});
+        for (std::size_t k = 0; k < n; ++k) {
+            CellStyle& c = cells_[k];
+            const CellMatch m = verdicts[k];
+            c.font = m == CellMatch::Changed ? Colour::Red : m == CellMatch::Unmatched ? CellColour(bytes[k]) : Colour::Black;
+            c.onlyHere = m == CellMatch::OnlyHere;
+        }
     }
 
     /// Frames the cell of the cursor (or its counterpart) when the count

@@ -58,6 +58,7 @@ public:
         events.push_back("changed:" + std::to_string(slot));
     }
     platform::Date today() override { return date; }
+    void alignmentLeft() override { events.push_back("aligned off"); }
 
     /// Text operations drawn on a panel since the last clear.
     std::size_t drawCount(int panel) const { return canvas[panel].ops.size(); }

@@ -137,6 +137,11 @@ void DiffCommands::setUpperFileKeys(bool on)
 void DiffCommands::search(bool forward)
 {
     viewer::Viewer& v = window_.viewer();
+    if (v.aligned()) {
+        // The table knows the hunks found so far: no search to wait for.
+        forward ? v.nextHunk() : v.previousHunk();
+        return;
+    }
     const std::size_t block = searchBlock;
     window_.tasks().runHolding<compare::RunSearch>([&v, forward, block] { return v.differenceTask(forward, block); },
                                                    QStringLiteral("DiffProgress"),
@@ -226,8 +231,16 @@ QLabel* DiffCommands::countLabel()
     return window_.findChild<QLabel*>(kCountPart);
 }
 
+void DiffCommands::setAlignedSummary(const QString& text)
+{
+    alignedSummary_ = text;
+    showCount(countText_);
+}
+
 QString DiffCommands::summaryText() const
 {
+    if (!alignedSummary_.isEmpty())
+        return alignedSummary_;
     const std::int64_t shift = window_.viewer().state().shift;
     if (shift == 0 || !window_.viewer().state().comparing())
         return countText_;

@@ -51,9 +51,14 @@ public:
 
     /// The running count's text ("" outside comparison mode).
     QString countText() const { return countText_; }
-    /// What the status area shows: the shift and its direction while it is
-    /// not 0, then the count.
+    /// What the status area shows: the aligned comparison's summary while
+    /// it is on; else the shift and its direction while it is not 0, then
+    /// the count.
     QString summaryText() const;
+    /// What the aligned comparison says in the status area instead of the
+    /// count ("" when it is off).
+    void setAlignedSummary(const QString& text);
+
     /// True until a started count has been shown.
     bool counting() const { return countJob_ != nullptr; }
 
@@ -76,6 +81,7 @@ private:
 
     MainWindow& window_;
     QString countText_;
+    QString alignedSummary_;
     std::vector<QAction*> upperKeys_;
     QPointer<BackgroundJob> countJob_; ///< the runner owns it and may end it first
 };

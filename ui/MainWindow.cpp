@@ -1,8 +1,10 @@
 #include "ui/MainWindow.h"
 
+#include "ui/AlignedMode.h"
 #include "ui/BackgroundJob.h"
 #include "ui/DiffCommands.h"
 #include "ui/FindCommands.h"
+#include "ui/DifferenceMapStrip.h"
 #include "ui/DumpPanel.h"
 #include "ui/ErrorBox.h"
 #include "ui/FontTable.h"
@@ -440,6 +442,7 @@ void MainWindow::createMenus()
     view->addSeparator();
     addOption(view, "UpperFileKeys1", tr("上のファイルだけ動かすキー(&U)"), QStringLiteral("View/UpperFileKeys"),
               [](MainWindow& w, bool on) { w.diffCommands_->setUpperFileKeys(on); });
+    alignedMode_ = new AlignedMode(*this, view);
 
     textEncoding_ = new TextEncodingMenu(*this, bar->addMenu(tr("文字ｺｰﾄﾞ(&E)")), statusBar_);
 
@@ -497,8 +500,23 @@ void MainWindow::startWith(const std::vector<std::string>& paths)
 
 viewer::WindowGeometry MainWindow::layoutAt(int size) const
 {
-    return viewer::zoomedGeometry(classic_, panelMetricsAt(viewer::Zoom::kDefault), panelMetricsAt(size));
+    viewer::WindowGeometry g = viewer::zoomedGeometry(classic_, panelMetricsAt(viewer::Zoom::kDefault), panelMetricsAt(size));
+    // The difference map stands beside the panels, when shown.
+    g.outerWidth += alignedMode_ ? alignedMode_->stripWidth() : 0;
+    return g;
 }
+
+void MainWindow::sideWidthChanged()
+{
+    // As a zoom: the size chosen, smaller where the wider window would not fit.
+    const int wanted = viewer::Zoom::valid(openSettings()->value(kZoomKey, viewer::Zoom::kDefault).toInt());
+    applyZoom(viewer::Zoom::fitting(wanted, availableArea(), [this](int size) { return layoutAt(size); }));
+    if (isVisible())
+        keepOnScreen(this);
+    viewer_.redrawShown();
+}
+
+void MainWindow::alignmentLeft() { alignedMode_->left(); }
 
 void MainWindow::applyZoom(int size)
 {
@@ -527,6 +545,14 @@ void MainWindow::placeControls()
     statusBar_[0]->setGeometry(0, g.statusBar1Top, g.panelWidth, statusBar_[0]->height());
     panel_[1]->place(4, g.paintBox2Top, g.panelWidth, g.panelHeight);
     statusBar_[1]->setGeometry(0, g.statusBar2Top, g.panelWidth, statusBar_[1]->height());
+    if (alignedMode_ && alignedMode_->mapShown()) {
+        DifferenceMapStrip* strip = alignedMode_->mapStrip();
+        strip->setGeometry(g.panelWidth + 6, g.paintBox1Top, DifferenceMapStrip::kWidth - 8,
+                           g.statusBar2Top + statusBar_[1]->height() - g.paintBox1Top);
+        strip->show();
+    } else if (alignedMode_) {
+        alignedMode_->mapStrip()->hide();
+    }
     // On a small or scaled screen the panels can be narrower than the
     // menus: the window then stays as wide as the menu bar needs, so that
     // no menu hides behind its overflow button.
@@ -687,6 +713,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         job->cancel();
     }
     diffCommands_->stopCount();
+    alignedMode_->stop();
     QMainWindow::closeEvent(event);
 }
 
@@ -907,12 +934,14 @@ void MainWindow::cursorMoved()
 void MainWindow::slotOpened(int)
 {
     diffCommands_->slotsChanged();
+    alignedMode_->slotOpened();
 }
 
 void MainWindow::fileChanged(int slot)
 {
     // The count read the old lengths; it starts again before the box waits.
     diffCommands_->slotsChanged();
+    alignedMode_->pairChanged();
     // Truncating a file sets its length, then its time of writing once or
     // twice more while the call runs: one change, which whichever command or
     // job looks first reports, and others may see again, also while its box
@@ -933,6 +962,7 @@ void MainWindow::fileChanged(int slot)
 void MainWindow::shiftChanged()
 {
     diffCommands_->slotsChanged();
+    alignedMode_->pairChanged();
 }
 
 } // namespace ui

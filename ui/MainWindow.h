@@ -31,6 +31,7 @@ class QToolButton;
 
 namespace ui {
 
+class AlignedMode;
 class BackgroundJob;
 class DiffCommands;
 class FindCommands;
@@ -136,6 +137,12 @@ public:
     ValuesDock& valuesDock() { return *valuesDock_; }
     /// Shows or hides the values panel; chosen, it is remembered.
     void showValuesPanel(bool shown, bool chosen = true);
+    /// The aligned comparison, the difference map and the difference list.
+    AlignedMode& alignedMode() { return *alignedMode_; }
+    /// The room beside the panels (the difference map) was shown or hidden:
+    /// the window is laid out again, fitted to the screen as a zoom is.
+    void sideWidthChanged();
+    void alignmentLeft() override;
 
 protected:
     /// Shows a modal error box; returns when the user has closed it.
@@ -250,6 +257,7 @@ private:
     TextEncodingMenu* textEncoding_ = nullptr;
     ValuesDock* valuesDock_ = nullptr;
     QAction* valuesItem_ = nullptr;
+    AlignedMode* alignedMode_ = nullptr;
     BackgroundJob* holder_ = nullptr;        ///< the job the commands wait for
     std::deque<std::function<void()>> held_; ///< commands given meanwhile, in order
     /// The last change of each slot's file that a box told of, so that one

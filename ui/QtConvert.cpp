@@ -44,6 +44,7 @@ QColor colourOf(dump::Colour c)
     case dump::Colour::Silver: return QColor(192, 192, 192);
     case dump::Colour::Found: return QColor(255, 230, 120);
     case dump::Colour::Cursor: return QColor(0, 90, 220);
+    case dump::Colour::OnlyHere: return QColor(190, 225, 255); // pale blue: red over it stays plain
     }
     return QColor(0, 0, 0);
 }

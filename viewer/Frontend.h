@@ -41,6 +41,9 @@ public:
     virtual void fileChanged(int slot) { (void)slot; }
     /// The shift between the files has changed: what compares starts anew.
     virtual void shiftChanged() {}
+    /// A shift key (or resynchronisation) took the pair out of the aligned
+    /// comparison, keeping the place it showed: say so, and stop aligning.
+    virtual void alignmentLeft() {}
     /// The selection was made, changed or dropped: the commands that copy
     /// it follow.
     virtual void selectionChanged() {}

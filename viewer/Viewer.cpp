@@ -75,6 +75,7 @@ void Viewer::load(int slot, const std::string& path)
     if (slot == 0)
         frontend_.showDate();
     state_.slot[slot].fileName = path;
+    dropAlignment(); // its table was for the files before
     const std::int64_t probed = platform::probeFileSize(path); // an IoError leaves here, unreported
     refuseFileOfOtherSlot(slot, path);
     panel.fileLen = probed;
@@ -164,7 +165,7 @@ void Viewer::redrawShown()
         display_.drawPanel(1, state_.slot[1].offset);
         break;
     case 3:
-        display_.drawComparison(state_.slot[0].offset, state_.lowerOffset());
+        display_.drawComparison(state_.slot[0].offset, lowerOffset());
         break;
     default:
         break;
@@ -212,6 +213,7 @@ bool Viewer::takeNewLengths()
     if (!changed[0] && !changed[1])
         return false;
     state_.lenNoticeCount = 0;
+    dropAlignment(); // found for the contents before; the window aligns anew
     if (state_.comparing() && state_.panel[0].fileLen == state_.panel[1].fileLen)
         frontend_.showDate();
     // The pages on screen may show bytes the files no longer hold.
@@ -234,12 +236,12 @@ bool Viewer::drawPages(int slot)
     const int last = state_.comparing() ? 1 : slot;
     const std::int64_t offset = state_.slot[state_.comparing() ? 0 : slot].offset;
     if (state_.comparing())
-        display_.drawComparison(offset, state_.lowerOffset());
+        display_.drawComparison(offset, lowerOffset());
     else
         display_.drawPanel(slot, offset);
     for (int s = first; s <= last; ++s) {
         const dump::Panel& p = state_.panel[s];
-        const std::int64_t at = state_.comparing() && s == 1 ? state_.lowerOffset() : offset;
+        const std::int64_t at = state_.comparing() && s == 1 ? lowerOffset() : offset;
         const std::int64_t want = std::clamp<std::int64_t>(p.fileLen - at, 0, p.pageSize);
         if (p.readLen >= 0 && p.readLen < want)
             return false;
@@ -503,6 +505,7 @@ std::optional<Task<compare::FindResult>> Viewer::findTask(int slot, const std::s
 std::optional<Task<Viewer::ResyncSearch>> Viewer::resyncTask(std::size_t block)
 {
     takeNewLengths();
+    leaveAlignment(); // it searches from the shift the pages showed
     auto files = reopenPair(state_);
     if (!files)
         return std::nullopt;
@@ -556,6 +559,7 @@ void Viewer::resynchronise()
 
 void Viewer::shiftBy(std::int64_t n)
 {
+    leaveAlignment();
     // Slot 1 must start inside its file: at or after 0, before its end.
     const std::int64_t shift = platform::checkedAdd(state_.shift, n);
     const std::int64_t lower = platform::checkedAdd(state_.slot[0].offset, shift);
@@ -568,6 +572,7 @@ void Viewer::shiftBy(std::int64_t n)
 
 void Viewer::shiftUpperBy(std::int64_t n)
 {
+    leaveAlignment();
     const std::int64_t upper = platform::checkedAdd(state_.slot[0].offset, n);
     if (!state_.comparing() || upper < 0 || upper >= state_.panel[0].fileLen) {
         frontend_.beep();
@@ -580,6 +585,7 @@ void Viewer::shiftUpperBy(std::int64_t n)
 
 void Viewer::resetShift()
 {
+    leaveAlignment();
     if (state_.comparing() && state_.shift != 0)
         setShift(0);
 }
@@ -589,6 +595,83 @@ void Viewer::setShift(std::int64_t shift)
     state_.shift = shift;
     redraw(0);
     frontend_.shiftChanged();
+}
+
+void Viewer::startAlignment()
+{
+    if (!state_.comparing())
+        return;
+    aligned_.start(state_.panel[0].fileLen, state_.panel[1].fileLen);
+    display_.setCellJudge(&aligned_);
+    state_.shift = 0;
+    redraw(0);
+}
+
+void Viewer::stopAlignment()
+{
+    if (!aligned_.on())
+        return;
+    dropAlignment();
+    state_.shift = 0;
+    if (state_.comparing())
+        redraw(0);
+}
+
+void Viewer::dropAlignment()
+{
+    aligned_.stop();
+    display_.setCellJudge(nullptr);
+}
+
+void Viewer::leaveAlignment()
+{
+    if (!aligned_.on())
+        return;
+    const std::int64_t lower = lowerOffset();
+    dropAlignment();
+    state_.shift = lower - state_.slot[0].offset;
+    redraw(0);
+    frontend_.alignmentLeft();
+}
+
+std::int64_t Viewer::lowerOffset() const
+{
+    return aligned_.on() ? aligned_.lowerStart(state_.slot[0].offset) : state_.lowerOffset();
+}
+
+void Viewer::alignmentGrew(std::int64_t settledBefore)
+{
+    if (aligned_.on() && state_.comparing() && state_.slot[0].offset + state_.panel[0].pageSize > settledBefore)
+        redraw(0);
+}
+
+void Viewer::stepHunk(bool forward)
+{
+    takeNewLengths();
+    const auto hunk = state_.comparing() ? aligned_.step(state_.slot[0].offset, forward) : std::nullopt;
+    if (!hunk) {
+        frontend_.beep();
+        return;
+    }
+    showHunk(*hunk);
+}
+
+void Viewer::showHunk(std::size_t hunk)
+{
+    const AlignmentTable* table = aligned_.table();
+    if (!table || hunk >= table->size() || !state_.comparing())
+        return;
+    const std::int64_t len1 = state_.panel[0].fileLen;
+    // A hunk at file 1's end (bytes only file 2 holds there) shows on its last page.
+    const auto& record = table->record(hunk);
+    const std::int64_t at = std::min(record.at[0], len1 > 0 ? len1 - 1 : 0);
+    state_.slot[0].offset = std::max(PagePlacement::pageShowing(at), state_.sharedFloor());
+    aligned_.remember(hunk, state_.slot[0].offset);
+    // The cursor goes to the hunk's first byte in the file it stands in.
+    const int s = state_.cursor.placed() ? state_.cursor.slot : 0;
+    if (record.at[s] < state_.panel[s].fileLen)
+        placeCursor(s, record.at[s]);
+    redraw(0);
 }
 
 std::optional<std::string> Viewer::goTo(const std::string& text)

@@ -6,6 +6,7 @@
 #include "compare/DiffScan.h"
 #include "compare/Finder.h"
 #include "compare/Resync.h"
+#include "viewer/AlignedView.h"
 #include "viewer/DumpState.h"
 #include "viewer/Frontend.h"
 #include "viewer/StatusText.h"
@@ -174,6 +175,34 @@ public:
     /// was built, takes the new lengths and returns true, and the caller
     /// builds the task anew and runs it again; any other failure is thrown on.
     bool retryAfter(std::exception_ptr failure);
+    // --- Aligned comparison -----------------------------------------------
+    /// Comparison mode: lines the pair up through a new, empty table (see
+    /// alignment()) that the window fills as its job finds hunks; the lower
+    /// page then starts at the counterpart of the upper page's start and the
+    /// cells are coloured by the table. The shift goes back to 0 and the
+    /// upper page stays. Outside comparison mode nothing happens.
+    void startAlignment();
+    /// Back to byte k against byte k (shift 0) at the upper page's place.
+    void stopAlignment();
+    bool aligned() const { return aligned_.on(); }
+    /// The table being filled, or nullptr outside the aligned comparison.
+    AlignmentTable* alignment() { return aligned_.table(); }
+    const AlignedView& alignedView() const { return aligned_; }
+    /// Hunks were appended to the table (or it was finished): draws the
+    /// pages again when what they show was not yet settled before
+    /// (settledBefore: the table's frontier in file 1 before the batch).
+    void alignmentGrew(std::int64_t settledBefore);
+    /// F6 / Shift+F6 in the aligned comparison: both pages at the next
+    /// (previous) hunk's start in each file, two rows above it; beeps when
+    /// none is known yet.
+    void nextHunk() { stepHunk(true); }
+    void previousHunk() { stepHunk(false); }
+    /// Places the upper page two rows above hunk's start in file 1 (the
+    /// lower follows through the table) and remembers it for F6.
+    void showHunk(std::size_t hunk);
+    /// Where the lower panel's page starts now: the upper page's start plus
+    /// the shift, or its counterpart in the aligned comparison.
+    std::int64_t lowerOffset() const;
 
     // --- Find ------------------------------------------------------------
     /// Makes the found match [at, at + length) of slot's file the selection
@@ -258,6 +287,12 @@ private:
     template <class Answer>
     void runHere(const std::function<std::optional<Task<Answer>>()>& build);
     void setShift(std::int64_t shift);
+    void stepHunk(bool forward);
+    /// A shift key in the aligned comparison: the pair leaves it under the
+    /// shift the pages showed, and the window is told.
+    void leaveAlignment();
+    /// Forgets the table and colours byte k against byte k again.
+    void dropAlignment();
     /// Redraws whatever the current mode shows at the stored offsets; a page
     /// that came up short of the length known (the file shrank meanwhile)
     /// takes the new lengths and is drawn again.
@@ -289,6 +324,7 @@ private:
     Frontend& frontend_;
     DumpState state_;
     dump::Display display_;
+    AlignedView aligned_;
 };
 
 } // namespace viewer

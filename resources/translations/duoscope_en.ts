@@ -65,6 +65,63 @@
     </message>
 </context>
 <context>
+    <name>ui::AlignedMode</name>
+    <message>
+        <source>整列して比較(&amp;A)</source>
+        <translation>&amp;Aligned Comparison</translation>
+    </message>
+    <message>
+        <source>相違マップ(&amp;M)</source>
+        <translation>Difference &amp;Map</translation>
+    </message>
+    <message>
+        <source>相違の一覧(&amp;L)</source>
+        <translation>Difference &amp;List</translation>
+    </message>
+    <message>
+        <source>整列を解除しました (ずれのキー)。F5 で戻ります</source>
+        <translation>Not aligned (a shift key); F5 aligns again</translation>
+    </message>
+    <message>
+        <source>ファイルが変更されたため比較を中止しました。次の操作でやり直します</source>
+        <translation>A file changed: stopped; the next command starts again</translation>
+    </message>
+    <message>
+        <source>比較を続けられません: %1</source>
+        <translation>Cannot go on comparing: %1</translation>
+    </message>
+    <message>
+        <source>整列: 相違なし (同一)</source>
+        <translation>Aligned: no differences (identical)</translation>
+    </message>
+    <message>
+        <source>整列 変更%1 (%2B) 挿入%3 (%4B) 削除%5 (%6B)</source>
+        <translation>Aligned: changed %1 (%2 B) ins %3 (%4 B) del %5 (%6 B)</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>(中断)</source>
+        <translation>(stopped)</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DifferenceMapStrip</name>
+    <message>
+        <source>相違マップ: クリックでその場所へ</source>
+        <translation>Difference map: click to go there</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DifferenceListWindow</name>
+    <message>
+        <source>相違の一覧</source>
+        <translation>Differences</translation>
+    </message>
+</context>
+<context>
     <name>ui::BackgroundJob</name>
     <message>
         <source>Cancel</source>
@@ -426,6 +483,9 @@
  F7                  ずれを合わせる (再同期)<byte value="xd"/>
  Alt+Shift+矢印      上のファイルだけ動かす (表示<byte value="xd"/>
  Alt+Shift+PageDown  メニューで選んだとき)<byte value="xd"/>
+ F5                  整列して比較 (挿入・削除を考慮)<byte value="xd"/>
+ Ctrl+F9             相違マップ<byte value="xd"/>
+ F9                  相違の一覧<byte value="xd"/>
  Home / End          先頭 / 最後のページ<byte value="xd"/>
  Ctrl++ / Ctrl+-     表示の拡大 / 縮小<byte value="xd"/>
  Ctrl+0              標準の大きさ (表示メニュー)<byte value="xd"/>
@@ -493,6 +553,9 @@
  F7                  resynchronise the files<byte value="xd"/>
  Alt+Shift+arrows    upper file alone (when chosen<byte value="xd"/>
  Alt+Shift+PageDown  in the View menu)<byte value="xd"/>
+ F5                  aligned comparison (insertions)<byte value="xd"/>
+ Ctrl+F9             map of the differences<byte value="xd"/>
+ F9                  list of the differences<byte value="xd"/>
  Home / End          first / last page<byte value="xd"/>
  Ctrl++ / Ctrl+-     larger / smaller dump<byte value="xd"/>
  Ctrl+0              normal size (View menu)<byte value="xd"/>

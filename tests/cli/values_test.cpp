@@ -190,8 +190,8 @@ TEST(Values, OptionsThatDoNotBelong)
     };
     const Case cases[] = {
         {{"--values"}, "--values: needs a value"},
-        {{"--values", "xyz", "a"}, "'xyz' is not a hexadecimal offset"},
-        {{"--values", "-1", "a"}, "'-1' is not a hexadecimal offset"},
+        {{"--values", "xyz", "a"}, "--values: 'xyz' is not a hexadecimal offset"},
+        {{"--values", "-1", "a"}, "--values: '-1' is not a hexadecimal offset"},
         {{"--values", "0"}, "--values: takes one or two files, 0 given"},
         {{"--values", "0", "a", "b", "c"}, "--values: takes one or two files, 3 given"},
         {{"--values", "0", "--pages", "2", "a"}, "--pages: does not go with --values"},

@@ -1,0 +1,159 @@
+// The aligned comparison as the viewer draws it: the lower page follows the
+// upper one through the table, cells are coloured by the hunks, F6 steps
+// from hunk to hunk, and the shift keys and turning it off leave it. The
+// fake window's canvas measures w = 10 and h = 20: hex cell c of page row t
+// stands at x = 100 + 30c, row t at y = 38 + 20t.
+#include "ViewerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using compare::Hunk;
+using compare::HunkKind;
+using dump::Colour;
+
+namespace {
+
+/// File 1: 0x200 bytes counting up. File 2: the same with 5 bytes inserted
+/// before file 1's $40, and file 1's byte $80 changed (file 2's $85).
+struct Aligned : testing_support::ViewerFixture {
+    std::string a, b;
+    Aligned()
+    {
+        for (int i = 0; i < 0x200; ++i)
+            a += static_cast<char>(i * 7 + 1);
+        b = a.substr(0, 0x40) + std::string(5, '\xEE') + a.substr(0x40);
+        b[0x85] = static_cast<char>(b[0x85] ^ 0x5A);
+        v.openInto(0, dir.write("a", a));
+        v.openInto(1, dir.write("b", b));
+    }
+    static Hunk hunk(HunkKind kind, std::int64_t at1, std::int64_t at2, std::int64_t length)
+    {
+        Hunk h;
+        h.kind = kind;
+        h.at[0] = at1;
+        h.at[1] = at2;
+        h.length = length;
+        return h;
+    }
+    /// The table as the aligner finds it on this pair.
+    void alignAll()
+    {
+        v.startAlignment();
+        v.alignment()->append(hunk(HunkKind::Inserted, 0x40, 0x40, 5));
+        v.alignment()->append(hunk(HunkKind::Changed, 0x80, 0x85, 1));
+        v.alignment()->finish();
+        v.alignmentGrew(0);
+    }
+    const testing_support::RecordingCanvas::Op* cell(int panel, int k) const
+    {
+        return ui.canvas[panel].textAt(100 + 30 * (k % 16), 38 + 20 * (k / 16));
+    }
+    std::int64_t upper() const { return v.state().slot[0].offset; }
+};
+
+} // namespace
+
+TEST(AlignedView, PageSpanningAnInsertionAndAChangeIsColouredByTheHunks)
+{
+    Aligned f;
+    f.alignAll();
+    EXPECT_EQ(f.v.lowerOffset(), 0);
+    struct Want {
+        int panel, k;
+        Colour font, ground;
+    };
+    const Want wants[] = {
+        {0, 0x3F, Colour::Black, Colour::White},    // before the insertion
+        {0, 0x40, Colour::Black, Colour::White},    // file 1's byte the insertion stands before: equal
+        {1, 0x40, Colour::Black, Colour::OnlyHere}, // the five inserted bytes
+        {1, 0x44, Colour::Black, Colour::OnlyHere},
+        {1, 0x45, Colour::Black, Colour::White},    // displaced rows are still equal
+        {0, 0x7F, Colour::Black, Colour::White},
+        {0, 0x80, Colour::Red, Colour::White},      // the change, in each file's own place
+        {1, 0x85, Colour::Red, Colour::White},
+        {1, 0x80, Colour::Black, Colour::White},    // differs from upper cell $80, yet equal by the alignment
+        {0, 0x81, Colour::Black, Colour::White},
+    };
+    for (const Want& w : wants) {
+        const auto* op = f.cell(w.panel, w.k);
+        ASSERT_NE(op, nullptr) << w.panel << " " << w.k;
+        EXPECT_EQ(op->font, w.font) << "panel " << w.panel << " cell $" << std::hex << w.k;
+        EXPECT_EQ(op->brush, w.ground) << "panel " << w.panel << " cell $" << std::hex << w.k;
+    }
+}
+
+TEST(AlignedView, MovesKeepThePairLinedUpAndF6StepsThroughTheHunks)
+{
+    Aligned f;
+    f.alignAll();
+    f.v.stepForward(0x60);
+    EXPECT_EQ(f.v.lowerOffset(), 0x65) << "past the insertion the lower page is 5 on";
+    f.v.moveTo(0);
+
+    f.v.nextHunk();
+    EXPECT_EQ(f.upper(), 0x20) << "two rows above the insertion";
+    EXPECT_EQ(f.v.lowerOffset(), 0x20);
+    f.v.nextHunk();
+    EXPECT_EQ(f.upper(), 0x60);
+    EXPECT_EQ(f.v.lowerOffset(), 0x65);
+    const int beeps = f.ui.beeps;
+    f.v.nextHunk();
+    EXPECT_EQ(f.ui.beeps, beeps + 1) << "no hunk after the last";
+    EXPECT_EQ(f.upper(), 0x60);
+    f.v.previousHunk();
+    EXPECT_EQ(f.upper(), 0x20);
+    f.v.previousHunk();
+    EXPECT_EQ(f.ui.beeps, beeps + 2);
+
+    // From a page moved elsewhere: the first hunk at or after its top.
+    f.v.moveTo(0x70);
+    f.v.nextHunk();
+    EXPECT_EQ(f.upper(), 0x60);
+}
+
+TEST(AlignedView, PartialTableIsUsedAtOnceAndPastItsFrontierBytesAreCompared)
+{
+    Aligned f;
+    f.v.startAlignment();
+    f.v.alignment()->append(Aligned::hunk(HunkKind::Inserted, 0x40, 0x40, 5));
+    f.v.alignmentGrew(0);
+    // Past the frontier the last shift is assumed: upper $80 against lower $85 differ.
+    EXPECT_EQ(f.cell(0, 0x80)->font, Colour::Red);
+    EXPECT_EQ(f.cell(0, 0x81)->font, Colour::Black);
+    EXPECT_EQ(f.cell(1, 0x42)->brush, Colour::OnlyHere);
+    f.v.nextHunk();
+    EXPECT_EQ(f.upper(), 0x20);
+    f.v.nextHunk(); // the change is not found yet
+    EXPECT_EQ(f.upper(), 0x20);
+}
+
+TEST(AlignedView, ShiftKeysAndTurningItOffLeaveIt)
+{
+    {
+        Aligned f;
+        f.alignAll();
+        f.v.stepForward(0x60);
+        f.v.shiftBy(1);
+        EXPECT_FALSE(f.v.aligned());
+        EXPECT_EQ(f.v.state().shift, 6) << "the shift shown, then one more";
+        EXPECT_EQ(f.ui.events.back(), "aligned off");
+        EXPECT_EQ(f.cell(0, 1)->font, Colour::Red) << "byte k against byte k under the new shift";
+    }
+    {
+        Aligned f;
+        f.alignAll();
+        f.v.stepForward(0x60);
+        f.v.stopAlignment();
+        EXPECT_FALSE(f.v.aligned());
+        EXPECT_EQ(f.v.lowerOffset(), 0x60) << "byte for byte at the place shown";
+        EXPECT_EQ(f.cell(0, 0x00)->font, Colour::Red) << "$60 against $60 differ once the insertion is not lined up";
+    }
+    {
+        Aligned f;
+        f.alignAll();
+        f.v.openInto(1, f.dir.write("c", f.a));
+        EXPECT_FALSE(f.v.aligned()) << "a new file drops the table of the pair before";
+    }
+}

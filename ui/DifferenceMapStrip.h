@@ -1,0 +1,53 @@
+#pragma once
+
+// --- Project ---------------------------------------------------------------
+#include "viewer/DifferenceMap.h"
+
+// --- Qt --------------------------------------------------------------------
+#include <QColor>
+#include <QTimer>
+#include <QWidget>
+
+// --- System ----------------------------------------------------------------
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace ui {
+
+/// The difference map drawn as a narrow strip beside the panels: the whole
+/// length of the files from top to bottom, each pixel row in the colour of
+/// the strongest difference it shows, the part not yet scanned in a lighter
+/// ground, and the current page as a frame. A click or a drag goes there.
+class DifferenceMapStrip : public QWidget {
+    Q_OBJECT
+public:
+    /// The room the strip takes beside the panels, its margins included.
+    static constexpr int kWidth = 20;
+
+    DifferenceMapStrip(const viewer::DifferenceMap& map, QWidget* parent = nullptr);
+
+    /// The current page: its start in file 1 and its size ({-1, 0}: none).
+    std::function<std::pair<std::int64_t, std::int64_t>()> currentPage;
+    /// A click or drag asks to go to offset of file 1.
+    std::function<void(std::int64_t offset)> goTo;
+
+    /// The colour a mark is drawn in.
+    static QColor colourOf(viewer::MapMark mark);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void goToRow(int y);
+
+    const viewer::DifferenceMap& map_;
+    /// Looks for a moved page now and then, so the frame follows whatever
+    /// moved it (a key, a job's answer) without the window telling.
+    QTimer follow_;
+    std::int64_t drawnPage_ = -1;
+};
+
+} // namespace ui
