@@ -136,7 +136,7 @@ int perform(const Options& o, Output& out, ProgressLine& progress)
     case Mode::Find: return find(o, out, progress);
     case Mode::Values:
         printValues(out, openAll(o.files), o.offset, o.shift, o.bigEndian ? dump::ByteOrder::Big : dump::ByteOrder::Little,
-                    *text::findTextEncoding(o.textEncoding));
+                    *text::findTextEncoding(o.textEncoding), o.json);
         return kSame;
     case Mode::Window: break;
     }

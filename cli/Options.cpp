@@ -265,7 +265,7 @@ private:
                 return;
             }
             if (n == "--json" && print) {
-                fail(n + ": goes with --diff or --find, not with --print");
+                fail(n + ": goes with --diff, --find or --values, not with --print");
                 return;
             }
             if (n == "--big-endian" || n == "--little-endian") {
@@ -313,7 +313,7 @@ private:
     {
         for (const std::string& n : used_) {
             if (n != "--values" && n != "--big-endian" && n != "--little-endian" && n != "--text-encoding" &&
-                n != "--shift" && n != "--quiet" && n != "--no-progress") {
+                n != "--shift" && n != "--json" && n != "--quiet" && n != "--no-progress") {
                 fail(n + ": does not go with --values");
                 return;
             }

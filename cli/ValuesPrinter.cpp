@@ -65,7 +65,61 @@ std::string pastEndMessage(const std::vector<InputFile>& files, const std::int64
     return message;
 }
 
+/// text as a JSON string: quotes, backslashes and control characters escaped,
+/// everything else (UTF-8) as it is.
+std::string jsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20 || c == 0x7F) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+/// A reading's value, or null where the file has ended.
+std::string jsonValue(const std::string& value) { return value == dump::kPastEnd ? "null" : jsonString(value); }
+
 } // namespace
+
+std::string valuesJson(const std::int64_t offsets[2], const std::vector<ValuesColumn>& columns, dump::ByteOrder order,
+                       const text::TextEncoding& encoding)
+{
+    const bool two = columns.size() == 2;
+    const std::vector<dump::ReadingRow> rows =
+        dump::compareReadings(columns.empty() ? std::vector<dump::Reading>() : columns[0].readings,
+                              two ? columns[1].readings : std::vector<dump::Reading>());
+    std::string out;
+    std::int64_t differing = 0;
+    for (const dump::ReadingRow& row : rows) {
+        out += "{\"type\":\"value\",\"reading\":" + jsonString(dump::readingInfo(row.id).key);
+        out += ",\"value1\":" + jsonValue(row.upper);
+        if (two) {
+            out += ",\"value2\":" + jsonValue(row.lower);
+            out += std::string(",\"differs\":") + (row.differs ? "true" : "false");
+            differing += row.differs ? 1 : 0;
+        }
+        out += "}\n";
+    }
+    out += "{\"type\":\"summary\",\"offset1\":" + std::to_string(offsets[0]);
+    if (two)
+        out += ",\"offset2\":" + std::to_string(offsets[1]);
+    out += std::string(",\"byte_order\":\"") + (order == dump::ByteOrder::Big ? "big" : "little") + "\"";
+    out += ",\"text_encoding\":" + jsonString(encoding.name);
+    if (two)
+        out += ",\"differing\":" + std::to_string(differing);
+    return out + "}\n";
+}
 
 std::string valuesTable(const std::string& firstLine, const std::vector<ValuesColumn>& columns)
 {
@@ -107,7 +161,7 @@ std::string valuesTable(const std::string& firstLine, const std::vector<ValuesCo
 }
 
 void printValues(Output& out, const std::vector<InputFile>& files, std::int64_t offset, std::int64_t shift,
-                 dump::ByteOrder order, const text::TextEncoding& encoding)
+                 dump::ByteOrder order, const text::TextEncoding& encoding, bool json)
 {
     std::int64_t at[2] = {offset, offset};
     if (__builtin_add_overflow(offset, shift, &at[1]))
@@ -121,6 +175,10 @@ void printValues(Output& out, const std::vector<InputFile>& files, std::int64_t 
     for (std::size_t f = 0; f < files.size(); ++f) {
         const std::vector<std::uint8_t> bytes = bytesAt(files[f], at[f]);
         columns.push_back({files[f].path(), dump::readValues(bytes, order, encoding.codec)});
+    }
+    if (json) {
+        out.append(valuesJson(at, columns, order, encoding));
+        return;
     }
     std::string first = "offset " + address(offset);
     if (files.size() == 2 && shift != 0)

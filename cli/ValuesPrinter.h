@@ -32,8 +32,19 @@ std::string valuesTable(const std::string& firstLine, const std::vector<ValuesCo
 /// the byte order and the text encoding. Throws std::out_of_range with a
 /// one-line message when the offset lies at or past the end of every file
 /// (a file that has ended where another has not shows its readings as "—"),
-/// and platform::IoError when a file cannot be read.
+/// and platform::IoError when a file cannot be read. With json, JSON Lines
+/// instead (see valuesJson).
 void printValues(Output& out, const std::vector<InputFile>& files, std::int64_t offset, std::int64_t shift,
-                 dump::ByteOrder order, const text::TextEncoding& encoding);
+                 dump::ByteOrder order, const text::TextEncoding& encoding, bool json = false);
+
+/// The readings as JSON Lines: one object a reading, its key ("u32",
+/// "filetime") and each file's value as the table writes it (null where a
+/// file has ended), with two files whether they differ; then a summary with
+/// the offsets, the byte order, the text encoding and, with two files, how
+/// many readings differ.
+///   {"type":"value","reading":"u16","value1":"513","value2":"514","differs":true}
+///   {"type":"summary","offset1":32,"offset2":32,"byte_order":"little","text_encoding":"CP932","differing":1}
+std::string valuesJson(const std::int64_t offsets[2], const std::vector<ValuesColumn>& columns, dump::ByteOrder order,
+                       const text::TextEncoding& encoding);
 
 } // namespace cli

@@ -1,17 +1,26 @@
 #include "viewer/Cursor.h"
 
 #include "platform/ReadAt.h"
+#include "viewer/AlignedView.h"
 #include "viewer/DumpState.h"
 
 #include <algorithm>
 
 namespace viewer {
 
+namespace {
+
+bool aligned(const DumpState& state) { return state.alignedView != nullptr && state.alignedView->on(); }
+
+} // namespace
+
 std::int64_t shownOffset(const DumpState& state, int slot)
 {
     if (!state.comparing())
         return state.slot[static_cast<std::size_t>(slot)].offset;
-    return slot == 0 ? state.slot[0].offset : state.lowerOffset();
+    if (slot == 0)
+        return state.slot[0].offset;
+    return aligned(state) ? state.alignedView->lowerStart(state.slot[0].offset) : state.lowerOffset();
 }
 
 std::optional<std::int64_t> counterpart(const DumpState& state)
@@ -19,6 +28,12 @@ std::optional<std::int64_t> counterpart(const DumpState& state)
     const Cursor& c = state.cursor;
     if (!state.comparing() || !c.placed())
         return std::nullopt;
+    if (aligned(state)) {
+        // The table's answer: inside bytes only one file holds, the edge of
+        // that hunk in the other file (possibly its end, which reads "—").
+        const std::int64_t other = state.alignedView->table()->counterpart(c.slot, c.at).offset;
+        return other < 0 ? std::nullopt : std::optional<std::int64_t>(other);
+    }
     std::int64_t other = 0;
     const bool wraps = c.slot == 0 ? __builtin_add_overflow(c.at, state.shift, &other)
                                    : __builtin_sub_overflow(c.at, state.shift, &other);

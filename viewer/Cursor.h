@@ -34,9 +34,9 @@ std::int64_t shownOffset(const DumpState& state, int slot);
 
 /// The byte of the other file that lines up with the cursor: in comparison
 /// mode the cursor's offset plus the shift (less it for a cursor in the lower
-/// file); nothing outside comparison mode, without a cursor, or where that
-/// lies before the other file's start. The one place that decides it, so a
-/// mode that lines the files up otherwise answers here.
+/// file), or in the aligned comparison its counterpart in the table; nothing
+/// outside comparison mode, without a cursor, or where that lies before the
+/// other file's start.
 std::optional<std::int64_t> counterpart(const DumpState& state);
 
 /// What the values panel shows: for each slot, the offset it reads (none

@@ -9,6 +9,8 @@
 
 namespace viewer {
 
+class AlignedView;
+
 /// What a slot keeps besides its panel.
 struct Slot {
     std::string fileName;      ///< the path as handed to the last open (native bytes)
@@ -30,6 +32,9 @@ struct DumpState : dump::DisplayState {
     dump::ByteSpan anchor;
     /// The byte the values panel reads, and its panel's frame.
     Cursor cursor;
+    /// The viewer's aligned comparison: while it is on, it and not the
+    /// shift says which byte of one file faces a byte of the other.
+    const AlignedView* alignedView = nullptr;
 
     bool loaded(int s) const { return (fileFlags & (1 << s)) != 0; }
     bool comparing() const { return (fileFlags & 3) == 3; }

@@ -50,7 +50,12 @@ std::vector<std::string> commandLinePaths(std::vector<std::string> args);
 /// error box and carries on.
 class Viewer {
 public:
-    explicit Viewer(Frontend& frontend) : frontend_(frontend), display_(state_, frontend) {}
+    explicit Viewer(Frontend& frontend) : frontend_(frontend), display_(state_, frontend)
+    {
+        state_.alignedView = &aligned_;
+    }
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
 
     DumpState& state() { return state_; }
     const DumpState& state() const { return state_; }

@@ -194,6 +194,50 @@ class FindJson(unittest.TestCase):
                                             "length": len(data)})
 
 
+class ValuesJson(unittest.TestCase):
+    """Values worked out by hand from the bytes: 01 02 22 5C and 01 03."""
+
+    def test_readings_of_two_files(self):
+        files = Files(self)
+        a = files.write("a.bin", b"\x01\x02\x22\x5c")
+        b = files.write("b.bin", b"\x01\x03")
+        status, out, err = run("--values", "0", "--json", a, b)
+        self.assertEqual((status, err), (0, ""))
+        objs = objects(out)
+        by_key = {o["reading"]: o for o in objs[:-1]}
+        self.assertEqual(len(by_key), 19, "one object a reading")
+        self.assertEqual(by_key["u8"], {"type": "value", "reading": "u8", "value1": "1", "value2": "1", "differs": False})
+        self.assertEqual(by_key["u16"], {"type": "value", "reading": "u16", "value1": "513", "value2": "769",
+                                         "differs": True})
+        # 5C220201 in file 1; file 2 ends after two bytes.
+        self.assertEqual(by_key["u32"], {"type": "value", "reading": "u32", "value1": "1545732609", "value2": None,
+                                         "differs": True})
+        self.assertEqual(objs[-1], {"type": "summary", "offset1": 0, "offset2": 0, "byte_order": "little",
+                                    "text_encoding": "CP932",
+                                    "differing": sum(o["differs"] for o in objs[:-1])})
+
+    def test_one_file_big_endian_and_a_quote(self):
+        files = Files(self)
+        a = files.write("a.bin", b"\x01\x02\x22\x5c")
+        status, out, _ = run("--values", "0", "--big-endian", "--json", a)
+        self.assertEqual(status, 0)
+        objs = objects(out)
+        u16 = next(o for o in objs if o.get("reading") == "u16")
+        self.assertEqual(u16, {"type": "value", "reading": "u16", "value1": "258"})
+        self.assertEqual(objs[-1], {"type": "summary", "offset1": 0, "byte_order": "big", "text_encoding": "CP932"})
+        # The character at $2 is a double quote: the string must still parse.
+        status, out, _ = run("--values", "2", "--json", a)
+        character = next(o for o in objects(out) if o.get("reading") == "character")
+        self.assertTrue(character["value1"].startswith('"'), character)
+
+    def test_past_the_end_keeps_status_and_message(self):
+        files = Files(self)
+        a = files.write("a.bin", b"\x01")
+        plain = run("--values", "5", a)
+        self.assertEqual(plain[0], 2)
+        self.assertEqual(run("--values", "5", "--json", a), plain)
+
+
 class Trouble(unittest.TestCase):
     def test_json_keeps_the_statuses_and_messages_of_trouble(self):
         files = Files(self)

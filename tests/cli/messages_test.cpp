@@ -46,7 +46,7 @@ TEST(Messages, EveryTroubleIsOneGnuStyleLine)
         {{"--diff", a}, std::string("duoscope: --diff: takes two files, 1 given") + kSeeHelp},
         {{"--print", "--pages", "0", a}, std::string("duoscope: --pages: '0' is neither a count of 1 or more nor 'all'") + kSeeHelp},
         {{"--diff", "--count", "--first", a, a}, std::string("duoscope: --first: give either --count or --first, not both") + kSeeHelp},
-        {{"--print", "--json", a}, std::string("duoscope: --json: goes with --diff or --find, not with --print") + kSeeHelp},
+        {{"--print", "--json", a}, std::string("duoscope: --json: goes with --diff, --find or --values, not with --print") + kSeeHelp},
         {{"--print", "--offset"}, std::string("duoscope: --offset: needs a value") + kSeeHelp},
         {{"--diff=x", a, a}, std::string("duoscope: --diff: takes no value") + kSeeHelp},
         {{"--find", "zz", "--hex", a}, std::string("duoscope: --find: 'z' is not a hex digit (hex bytes look like DE AD BE EF)") + kSeeHelp},

@@ -221,7 +221,7 @@ TEST(ParseOptions, BadCommandLinesSayWhatIsWrong)
         {{"--offset", "10", "a"}, "--offset: give --print, --diff, --find or --values"},
         {{"--diff", "--shift", "x", "a", "b"}, "'x' is not a signed hexadecimal shift"},
         {{"--print", "--shift", "3", "a"}, "--shift: moves FILE2 against FILE1; give two files"},
-        {{"--print", "--json", "a"}, "--json: goes with --diff or --find, not with --print"},
+        {{"--print", "--json", "a"}, "--json: goes with --diff, --find or --values, not with --print"},
         {{"--diff", "--json=yes", "a", "b"}, "--json: takes no value"},
         {{"--diff", "--quiet=1", "a", "b"}, "--quiet: takes no value"},
         {{"--print", "--offset", "2", "--shift", "-3", "a", "b"}, "before its first byte"},

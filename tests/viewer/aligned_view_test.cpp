@@ -157,3 +157,22 @@ TEST(AlignedView, ShiftKeysAndTurningItOffLeaveIt)
         EXPECT_FALSE(f.v.aligned()) << "a new file drops the table of the pair before";
     }
 }
+
+// The cursor's counterpart, which the values panel reads and the lower panel
+// frames, is the byte the alignment puts opposite it, not the one the shift
+// would: past 5 inserted bytes, file 1's $41 faces file 2's $46.
+TEST(AlignedView, TheCursorsCounterpartIsTheOneTheAlignmentGives)
+{
+    Aligned f;
+    f.alignAll();
+    f.v.nextHunk(); // the insertion: the cursor on file 1's $40
+    ASSERT_EQ(f.v.cursor().slot, 0);
+    EXPECT_EQ(f.v.cursor().at, 0x40);
+    f.v.moveCursor(1);
+    EXPECT_EQ(viewer::counterpart(f.v.state()), 0x46);
+    f.v.nextHunk(); // the change: file 1's $80 against file 2's $85
+    EXPECT_EQ(f.v.cursor().at, 0x80);
+    EXPECT_EQ(viewer::cursorValues(f.v.state(), dump::ByteOrder::Little).at[1], 0x85);
+    f.v.stopAlignment(); // byte k against byte k again
+    EXPECT_EQ(viewer::counterpart(f.v.state()), 0x80);
+}
