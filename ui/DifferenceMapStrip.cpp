@@ -43,18 +43,7 @@ void DifferenceMapStrip::paintEvent(QPaintEvent*)
         drawnPage_ = currentPage ? currentPage().first : -1;
         return;
     }
-    const std::vector<viewer::MapMark> marks = map_.rows(rows);
-    // Rows past what has been scanned are not known to be equal yet.
-    const int scannedRow = map_.scanned() >= map_.length() ? rows : map_.rowOf(map_.scanned(), rows);
-    for (int r = 0; r < rows; ++r)
-        painter.fillRect(0, r, w, 1, r < scannedRow ? QColor(255, 255, 255) : QColor(220, 220, 220));
-    // A mark is drawn at least kMarkRows tall, so one byte in gigabytes shows.
-    constexpr int kMarkRows = 3;
-    for (int r = 0; r < rows; ++r) {
-        const viewer::MapMark m = marks[static_cast<std::size_t>(r)];
-        if (m != viewer::MapMark::None)
-            painter.fillRect(0, r, w, std::min(kMarkRows, rows - r), colourOf(m));
-    }
+    painter.drawPixmap(0, 0, ground());
     drawnPage_ = -1;
     if (currentPage) {
         const auto [start, size] = currentPage();
@@ -66,6 +55,33 @@ void DifferenceMapStrip::paintEvent(QPaintEvent*)
             painter.drawRect(0, top, w - 1, std::min(bottom, rows - 1) - top);
         }
     }
+}
+
+const QPixmap& DifferenceMapStrip::ground()
+{
+    if (!ground_.isNull() && groundChanges_ == map_.changes() && groundSize_ == size())
+        return ground_;
+    const int rows = height();
+    const int w = width();
+    const qreal ratio = devicePixelRatioF();
+    ground_ = QPixmap(QSize(w, rows) * ratio);
+    ground_.setDevicePixelRatio(ratio);
+    groundChanges_ = map_.changes();
+    groundSize_ = size();
+    QPainter painter(&ground_);
+    const std::vector<viewer::MapMark> marks = map_.rows(rows);
+    // Rows past what has been scanned are not known to be equal yet.
+    const int scannedRow = map_.scanned() >= map_.length() ? rows : map_.rowOf(map_.scanned(), rows);
+    painter.fillRect(0, 0, w, scannedRow, QColor(255, 255, 255));
+    painter.fillRect(0, scannedRow, w, rows - scannedRow, QColor(220, 220, 220));
+    // A mark is drawn at least kMarkRows tall, so one byte in gigabytes shows.
+    constexpr int kMarkRows = 3;
+    for (int r = 0; r < rows; ++r) {
+        const viewer::MapMark m = marks[static_cast<std::size_t>(r)];
+        if (m != viewer::MapMark::None)
+            painter.fillRect(0, r, w, std::min(kMarkRows, rows - r), colourOf(m));
+    }
+    return ground_;
 }
 
 void DifferenceMapStrip::mousePressEvent(QMouseEvent* event)

@@ -5,6 +5,7 @@
 
 // --- Qt --------------------------------------------------------------------
 #include <QColor>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -42,12 +43,18 @@ protected:
 
 private:
     void goToRow(int y);
+    /// The marks and the scanned ground, drawn again only when the map or
+    /// the strip's size has changed: a page move redraws just its frame.
+    const QPixmap& ground();
 
     const viewer::DifferenceMap& map_;
     /// Looks for a moved page now and then, so the frame follows whatever
     /// moved it (a key, a job's answer) without the window telling.
     QTimer follow_;
     std::int64_t drawnPage_ = -1;
+    QPixmap ground_;
+    std::uint64_t groundChanges_ = 0;
+    QSize groundSize_;
 };
 
 } // namespace ui

@@ -39,6 +39,7 @@ void DifferenceMap::clear()
 {
     std::fill(marks_.begin(), marks_.end(), MapMark::None);
     scanned_ = 0;
+    ++changes_;
 }
 
 std::int64_t DifferenceMap::clampOffset(std::int64_t offset) const
@@ -76,6 +77,7 @@ void DifferenceMap::mark(std::int64_t start, std::int64_t length, MapMark mark)
                                   ? std::numeric_limits<std::int64_t>::max()
                                   : start + (length - 1);
     const int end = bucketOf(last);
+    ++changes_;
     for (int b = bucketOf(start); b <= end; ++b) {
         MapMark& m = marks_[static_cast<std::size_t>(b)];
         m = std::max(m, mark);

@@ -52,8 +52,16 @@ public:
     void mark(std::int64_t start, std::int64_t length, MapMark mark);
 
     /// How far the scan has looked (offsets below are final); 0 at first.
-    void setScanned(std::int64_t upTo) { scanned_ = upTo; }
+    void setScanned(std::int64_t upTo)
+    {
+        if (upTo != scanned_)
+            ++changes_;
+        scanned_ = upTo;
+    }
     std::int64_t scanned() const { return scanned_; }
+    /// Counts every change of the marks or of how far the scan came, so a
+    /// picture drawn from the map knows when to draw itself again.
+    std::uint64_t changes() const { return changes_; }
 
     std::int64_t length() const { return length_; }
     int buckets() const { return static_cast<int>(marks_.size()); }
@@ -82,6 +90,7 @@ private:
 
     std::int64_t length_;
     std::int64_t scanned_ = 0;
+    std::uint64_t changes_ = 0;
     std::vector<MapMark> marks_;
 };
 
