@@ -110,3 +110,56 @@ TEST(PageRows, TheCursorLeavesTheLargerPageByWholeRows)
     EXPECT_EQ(r.off(), 0x10);
     EXPECT_EQ(r.v.cursor().at, 0x180);
 }
+
+TEST(PageRows, TheAlignedComparisonJudgesEveryRowOfTheLargerPage)
+{
+    // File 2 is file 1 with 5 bytes inserted before file 1's $140 and file
+    // 1's byte $180 changed (file 2's $185): both below a page of sixteen rows.
+    testing_support::ViewerFixture f;
+    f.v.setPageRows(32);
+    f.v.state().panelHeight = 40 + 32 * 20;
+    std::string a;
+    for (int i = 0; i < 0x300; ++i)
+        a += static_cast<char>('A' + i % 26);
+    std::string b = a.substr(0, 0x140) + std::string(5, '#') + a.substr(0x140);
+    b[0x185] = 'z';
+    f.v.openInto(0, f.dir.write("a", a));
+    f.v.openInto(1, f.dir.write("b", b));
+    f.v.display().setTextMarks(true);
+    f.v.startAlignment();
+    compare::Hunk inserted, changed;
+    inserted.kind = compare::HunkKind::Inserted;
+    inserted.at[0] = inserted.at[1] = 0x140;
+    inserted.length = 5;
+    changed.kind = compare::HunkKind::Changed;
+    changed.at[0] = 0x180;
+    changed.at[1] = 0x185;
+    changed.length = 1;
+    f.v.alignment()->append(inserted);
+    f.v.alignment()->append(changed);
+    f.v.alignment()->finish();
+    f.ui.clearDrawing();
+    f.v.alignmentGrew(0);
+
+    const auto cell = [&](int panel, int k) { return f.ui.canvas[panel].textAt(100 + 30 * (k % 16), 38 + 20 * (k / 16)); };
+    ASSERT_NE(cell(1, 0x144), nullptr);
+    EXPECT_EQ(cell(1, 0x144)->brush, dump::Colour::OnlyHere);
+    EXPECT_EQ(cell(1, 0x145)->brush, dump::Colour::White);
+    EXPECT_EQ(cell(0, 0x180)->font, dump::Colour::Red);
+    EXPECT_EQ(cell(1, 0x185)->font, dump::Colour::Red);
+    EXPECT_EQ(cell(1, 0x180)->font, dump::Colour::Black) << "equal by the alignment";
+    // The changed byte's character is red in the text column too, at its column.
+    const auto* upperText = f.ui.canvas[0].textAt(590, 38 + 20 * 0x18);
+    ASSERT_NE(upperText, nullptr);
+    EXPECT_EQ(upperText->font, dump::Colour::Red);
+    EXPECT_EQ(upperText->text, std::string(1, a[0x180]));
+    const auto* lowerText = f.ui.canvas[1].textAt(590 + 5 * 10, 38 + 20 * 0x18);
+    ASSERT_NE(lowerText, nullptr);
+    EXPECT_EQ(lowerText->text, "z");
+    EXPECT_EQ(lowerText->font, dump::Colour::Red);
+
+    // F6 places the page two rows above each hunk, as with sixteen rows.
+    f.v.moveTo(0);
+    f.v.nextHunk();
+    EXPECT_EQ(f.v.state().slot[0].offset, 0x120);
+}
