@@ -8,6 +8,7 @@
 #include <array>
 #include <span>
 #include <limits>
+#include <vector>
 
 namespace dump {
 
@@ -23,7 +24,7 @@ void Display::header(int panel, std::int64_t offset)
     const std::int64_t holds = offset < 0 || offset >= p.fileLen ? 0 : std::min<std::int64_t>(p.fileLen - offset, p.pageSize);
     Canvas& canvas = port_.panelCanvas(panel);
     const PanelGrid grid(measureGrid(canvas).unit(), state_.lineHeight, pageAddressDigits(offset, holds));
-    drawPanelFrame(canvas, grid, state_.panelWidth, state_.panelHeight);
+    drawPanelFrame(canvas, grid, state_.panelWidth, state_.panelHeight, p.pageSize / 16);
 }
 
 bool Display::drawPanel(int panel, std::int64_t offset)
@@ -59,6 +60,8 @@ bool Display::drawComparison(std::int64_t upperOffset, std::int64_t lowerOffset)
         upper.compareWith(a.pageBuf.data(), b.pageBuf.data(), state_.compareLen);
         lower.compareWith(b.pageBuf.data(), a.pageBuf.data(), state_.compareLen);
     }
+    upper.markDifferingText(textMarks_);
+    lower.markDifferingText(textMarks_);
     drawPage(a, 0, port_, state_.panelHeight, upper);
     drawPage(b, 1, port_, state_.panelHeight, lower);
     finishComparison();
@@ -69,17 +72,17 @@ void Display::judgeCells(std::int64_t upperOffset, std::int64_t lowerOffset, Pag
                          PageStyles& lower) const
 {
     const std::int64_t starts[2] = {upperOffset, lowerOffset};
-    std::array<std::array<CellMatch, kPageSize>, 2> cells{};
+    std::array<std::vector<CellMatch>, 2> cells;
     std::array<ComparedPage, 2> pages;
     for (int p = 0; p < 2; ++p) {
         const Panel& panel = state_.panel[p];
-        const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(panel.readLen, 0, kPageSize));
+        const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(panel.readLen, 0, kMaxPageSize));
         pages[p] = {starts[p], std::span<const std::uint8_t>(panel.pageBuf.data(), n)};
+        cells[p].resize(n);
     }
-    judge_->judge(pages[0], pages[1], std::span(cells[0]).first(pages[0].bytes.size()),
-                  std::span(cells[1]).first(pages[1].bytes.size()));
-    upper.judge(pages[0].bytes, std::span(cells[0]).first(pages[0].bytes.size()));
-    lower.judge(pages[1].bytes, std::span(cells[1]).first(pages[1].bytes.size()));
+    judge_->judge(pages[0], pages[1], cells[0], cells[1]);
+    upper.judge(pages[0].bytes, cells[0]);
+    lower.judge(pages[1].bytes, cells[1]);
 }
 
 void Display::finishComparison()

@@ -50,6 +50,12 @@ public:
     void setCellJudge(const CellJudge* judge) { judge_ = judge; }
     const CellJudge* cellJudge() const { return judge_; }
 
+    /// From now on a comparison draws the characters of differing bytes in
+    /// the differs colour in the text column too, judged as their hex cells
+    /// are (a character of several bytes when any of them differs).
+    void setTextMarks(bool on) { textMarks_ = on; }
+    bool textMarks() const { return textMarks_; }
+
 private:
     /// Both pages' cells styled as the judge decides.
     void judgeCells(std::int64_t upperOffset, std::int64_t lowerOffset, PageStyles& upper, PageStyles& lower) const;
@@ -63,6 +69,7 @@ private:
     DisplayState& state_;
     DisplayPort& port_;
     const CellJudge* judge_ = nullptr;
+    bool textMarks_ = false;
 };
 
 } // namespace dump

@@ -91,11 +91,16 @@ public:
 
     /// Slack past a page's end for the fixed-size copies.
     static constexpr std::size_t kSlack = text::TextCodec::kUtf8Slack + 64;
-    /// Bytes one page may take at most, whatever its content and style:
-    /// 18 lines of address (up to 17), 16 cells with a colour switch each,
-    /// gap and padding (up to 50), 17 text bytes as UTF-8, 18 spaces, CR LF.
-    static constexpr std::size_t kMaxBytes =
-        18 * (2 + 17 + 16 * (3 + 5) + 50 + text::TextCodec::kMaxRowUtf8 + 18 + 2 + 2 * 5) + kSlack;
+    /// Bytes one line may take at most, whatever its content and style:
+    /// address (up to 17), 16 cells with a colour switch each, gap and
+    /// padding (up to 50), 17 text bytes as UTF-8, 18 spaces, CR LF.
+    static constexpr std::size_t kMaxLineBytes =
+        2 + 17 + 16 * (3 + 5) + 50 + text::TextCodec::kMaxRowUtf8 + 18 + 2 + 2 * 5;
+    /// Bytes a page of `lines` lines (its rows and the blank rows after
+    /// them) may take at most.
+    static constexpr std::size_t maxBytes(std::size_t lines) { return lines * kMaxLineBytes + kSlack; }
+    /// Bytes a page of sixteen rows may take at most: 18 lines.
+    static constexpr std::size_t kMaxBytes = maxBytes(18);
 
 private:
     // ANSI SGR sequences; index 0 is the terminal's own colour.

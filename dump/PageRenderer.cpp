@@ -35,10 +35,10 @@ static_assert([] {
 /// image on the way.
 class DrawSink {
 public:
-    DrawSink(Canvas& canvas, const text::TextCodec& codec, const PanelGrid& grid, ByteSpan mark, std::int64_t offset,
-             const PageStyles& styles, CursorMark cursor)
-        : canvas_(canvas), codec_(&codec), grid_(grid), image_(codec), mark_(mark), offset_(offset), styles_(styles),
-          cursor_(cursor)
+    DrawSink(Canvas& canvas, const text::TextCodec& codec, const PanelGrid& grid, std::int32_t pageSize, ByteSpan mark,
+             std::int64_t offset, const PageStyles& styles, CursorMark cursor)
+        : canvas_(canvas), codec_(&codec), grid_(grid), image_(codec, pageSize), mark_(mark), offset_(offset),
+          styles_(styles), cursor_(cursor)
     {
     }
 
@@ -73,6 +73,7 @@ public:
             text.append(static_cast<std::size_t>(std::max(3, 19 - row.textCells)), ' ');
             canvas_.textOut(grid_.textX(), y, text);
             markText(address, row, y);
+            markDifferingText(address, row, y);
             underlineCursor(address, row);
             ++row_;
         } else {
@@ -81,6 +82,7 @@ public:
             text.append(18, ' ');
             canvas_.textOut(grid_.textX(), y, text);
             markText(address, row, y);
+            markDifferingText(address, row, y);
             underlineCursor(address, row);
         }
     }
@@ -116,6 +118,36 @@ private:
         canvas_.textOut(grid_.textX() + first->text.column * grid_.unit(), y,
                         std::string(reinterpret_cast<const char*>(row.text) + from, static_cast<std::size_t>(to - from)));
         canvas_.setBrushColour(Colour::White);
+    }
+
+    /// Draws again, in the differs colour, each character of a row's text
+    /// column that reads a byte the comparison found differing (a character
+    /// of several bytes when any of them does), on the ground it stands on.
+    void markDifferingText(std::int64_t address, const text::RowLayout& row, int y)
+    {
+        if (!styles_.marksDifferingText())
+            return;
+        const std::int64_t first = address - offset_;
+        bool any = false;
+        for (int k = 0; k < row.cells + row.spill && !any; ++k)
+            any = styles_.textDiffers(first + k);
+        if (!any)
+            return;
+        canvas_.setFontColour(Colour::Red);
+        for (const RowCharacter& c : rowCharacters(*codec_, row)) {
+            bool differs = false;
+            for (int k = 0; k < c.bytes && !differs; ++k)
+                differs = styles_.textDiffers(first + c.cell + k);
+            if (!differs)
+                continue;
+            const bool selected = address + c.cell < mark_.end && address + c.cell + c.bytes > mark_.start;
+            canvas_.setBrushColour(selected ? Colour::Found : Colour::White);
+            canvas_.textOut(grid_.textX() + c.text.column * grid_.unit(), y,
+                            std::string(reinterpret_cast<const char*>(row.text) + c.text.first,
+                                        static_cast<std::size_t>(c.text.length)));
+        }
+        canvas_.setBrushColour(Colour::White);
+        canvas_.setFontColour(Colour::Black);
     }
 
     /// Underlines the character of the text column that reads the cursor's
@@ -205,7 +237,7 @@ void drawPage(Panel& panel, int index, DisplayPort& port, int panelHeight, const
     canvas.fillRect(body.left, body.top, body.right, body.bottom);
     canvas.setFontColour(Colour::Black);
 
-    DrawSink sink(canvas, *panel.codec, grid, panel.mark, offset, styles, panel.cursor);
+    DrawSink sink(canvas, *panel.codec, grid, panel.pageSize, panel.mark, offset, styles, panel.cursor);
     walkPage(*panel.codec, panel.pageBuf.data(), got, offset, panel.pageSize, sink);
     panel.copyText = sink.image();
 

@@ -6,9 +6,9 @@
 #include "dump/Panel.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace dump {
 
@@ -19,6 +19,7 @@ struct CellStyle {
     bool selected = false;
     bool onlyHere = false; ///< a byte only this file holds (aligned comparison): its own ground
     int frame = 0; ///< pixels of the cursor's frame around it: none, or the cursor's or its counterpart's
+    bool differs = false; ///< the comparison found it differing (red as a difference, not by its class)
 };
 
 /// The style of every hex cell of a page, decided before the page is drawn,
@@ -28,21 +29,24 @@ struct CellStyle {
 class PageStyles {
 public:
     /// The count bytes of a page read at offset, drawn alone: each in its
-    /// byte class's colour, those of mark selected.
+    /// byte class's colour, those of mark selected. A page holds at most
+    /// kMaxPageSize bytes.
     PageStyles(const std::uint8_t* bytes, std::int64_t count, std::int64_t offset, ByteSpan mark)
+        : cells_(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, kMaxPageSize)))
     {
-        const int n = count < 0 ? 0 : count > kPageSize ? kPageSize : static_cast<int>(count);
-        for (int k = 0; k < n; ++k)
-            cells_[static_cast<std::size_t>(k)] = {CellColour(bytes[k]), mark.holds(offset + k)};
+        for (std::size_t k = 0; k < cells_.size(); ++k)
+            cells_[k] = {CellColour(bytes[k]), mark.holds(offset + static_cast<std::int64_t>(k))};
     }
 
     /// Cell k of this page against byte k of the other page, over the first
     /// count bytes (those both pages hold): black where equal, red where not.
     void compareWith(const std::uint8_t* mine, const std::uint8_t* other, std::int64_t count)
     {
-        const int n = count < 0 ? 0 : count > kPageSize ? kPageSize : static_cast<int>(count);
-        for (int k = 0; k < n; ++k)
-            cells_[static_cast<std::size_t>(k)].font = mine[k] == other[k] ? Colour::Black : Colour::Red;
+        const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, static_cast<std::int64_t>(cells_.size())));
+        for (std::size_t k = 0; k < n; ++k) {
+            cells_[k].differs = mine[k] != other[k];
+            cells_[k].font = cells_[k].differs ? Colour::Red : Colour::Black;
+        }
     }
 
     /// The aligned comparison's verdict on each of the page's cells: red in
@@ -55,7 +59,8 @@ public:
         for (std::size_t k = 0; k < n; ++k) {
             CellStyle& c = cells_[k];
             const CellMatch m = verdicts[k];
-            c.font = m == CellMatch::Changed ? Colour::Red : m == CellMatch::Unmatched ? CellColour(bytes[k]) : Colour::Black;
+            c.differs = m == CellMatch::Changed;
+            c.font = c.differs ? Colour::Red : m == CellMatch::Unmatched ? CellColour(bytes[k]) : Colour::Black;
             c.onlyHere = m == CellMatch::OnlyHere;
         }
     }
@@ -65,15 +70,28 @@ public:
     void frameCursor(std::int64_t offset, std::int64_t count, CursorMark cursor)
     {
         const std::int64_t k = cursor.at - offset;
-        if (cursor.at >= 0 && k >= 0 && k < count && k < kPageSize)
+        if (cursor.at >= 0 && k >= 0 && k < count && k < static_cast<std::int64_t>(cells_.size()))
             cells_[static_cast<std::size_t>(k)].frame = cursor.counterpart ? kCounterpartLine : kCursorLine;
     }
 
-    /// The style of page byte k (0 to kPageSize - 1).
+    /// The characters of differing bytes are drawn in the differs colour in
+    /// the text column too (off: the text column stays black, as classic).
+    void markDifferingText(bool on) { markText_ = on; }
+    bool marksDifferingText() const { return markText_; }
+    /// Whether the text column draws page byte k as differing: marked, and
+    /// a byte the comparison found differing; false past the page's cells.
+    bool textDiffers(std::int64_t k) const
+    {
+        return markText_ && k >= 0 && k < static_cast<std::int64_t>(cells_.size())
+            && cells_[static_cast<std::size_t>(k)].differs;
+    }
+
+    /// The style of page byte k (0 to the page's byte count - 1).
     const CellStyle& operator[](std::int64_t k) const { return cells_.at(static_cast<std::size_t>(k)); }
 
 private:
-    std::array<CellStyle, kPageSize> cells_{};
+    std::vector<CellStyle> cells_;
+    bool markText_ = false;
 };
 
 } // namespace dump

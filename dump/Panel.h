@@ -11,8 +11,13 @@
 
 namespace dump {
 
-/// Bytes a page asks for; the buffer holds one more, as the page layout allows.
+/// Bytes a page asks for: sixteen rows of sixteen; the buffer holds one
+/// more, as the page layout allows.
 constexpr int kPageSize = 256;
+/// The most rows a page may show when its rows follow the window's height,
+/// and the bytes such a page asks for.
+constexpr int kMaxPageRows = 256;
+constexpr int kMaxPageSize = kMaxPageRows * 16;
 
 /// [start, end) of a file's bytes; empty when end <= start.
 struct ByteSpan {
@@ -38,8 +43,8 @@ struct Panel {
     platform::FileHandle handle;              ///< read by the page renderer
     std::int64_t fileLen = 0;                 ///< from the last successful size probe
     std::int64_t fileTime = -1;               ///< when the file was last written, as last seen
-    std::int32_t pageSize = kPageSize;        ///< bytes a draw asks for
-    std::array<std::uint8_t, kPageSize + 1> pageBuf{};
+    std::int32_t pageSize = kPageSize;        ///< bytes a draw asks for: whole rows, at most kMaxPageSize
+    std::array<std::uint8_t, kMaxPageSize + 1> pageBuf{};
     std::int64_t readLen = 0;                 ///< bytes of the last read, -1 when it failed
     std::int64_t pageOffset = 0;              ///< where in the file the last read was made
     std::string copyText;                     ///< text image of the page last drawn (codec column bytes)

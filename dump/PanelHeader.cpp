@@ -6,7 +6,7 @@
 
 namespace dump {
 
-void drawPanelFrame(Canvas& canvas, const PanelGrid& grid, int panelWidth, int panelHeight)
+void drawPanelFrame(Canvas& canvas, const PanelGrid& grid, int panelWidth, int panelHeight, int rows)
 {
     canvas.setBrushColour(Colour::Teal);
     for (const PixelRect& r : {grid.aboveBody(panelWidth), grid.rightOfBody(panelWidth, panelHeight)})
@@ -18,7 +18,7 @@ void drawPanelFrame(Canvas& canvas, const PanelGrid& grid, int panelWidth, int p
     canvas.setBrushColour(Colour::White);
     canvas.setFontColour(Colour::Black);
     const std::string band(76 + static_cast<std::size_t>(grid.extraDigits()), ' ');
-    for (int k = 1; k <= 16; ++k)
+    for (int k = 1; k <= rows; ++k)
         canvas.textOut(0, grid.bandY(k), band);
 }
 

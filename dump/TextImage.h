@@ -2,6 +2,7 @@
 
 #include "dump/PageFormatter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +17,11 @@ class TextImage {
     using Formatter = PageFormatter<text::TextCodec, false, false>;
 
 public:
-    explicit TextImage(const text::TextCodec& codec) : buf_(Formatter::kMaxBytes), out_(buf_.data(), codec) {}
+    /// For a page of pageSize bytes: its rows and two lines more.
+    explicit TextImage(const text::TextCodec& codec, std::int32_t pageSize = 256)
+        : buf_(Formatter::maxBytes(static_cast<std::size_t>(std::max(pageSize, 0) / 16 + 2))), out_(buf_.data(), codec)
+    {
+    }
 
     void row(std::int64_t address, const std::uint8_t* bytes, const text::RowLayout& row) { out_.row(address, bytes, row); }
     void blankRows(int count) { out_.blankRows(count); }

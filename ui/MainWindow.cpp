@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QMoveEvent>
+#include <QResizeEvent>
 #include <QCompleter>
 #include <QDate>
 #include <QDateTime>
@@ -139,16 +140,18 @@ MainWindow::~MainWindow() = default;
 // --- Building the window -------------------------------------------------
 
 // The tool bar, left to right; the buttons stand 23 pixels apart, the
-// separator takes 8. startWith sets the hints.
+// separator takes 8. startWith sets the hints. A button (and a Page menu
+// item) named by an amount moves by that amount also when the page holds
+// more rows; the page keys move by what the page shows.
 const MainWindow::ToolButtonSpec MainWindow::kToolButtons[10] = {
     {3, "quit", QT_TR_NOOP("Quit"), &MainWindow::quitHandler},
     {1, "file1", QT_TR_NOOP("Select File-1"), [](MainWindow& w) { w.viewer_.chooseFile(0); }},
     {2, "file2", QT_TR_NOOP("Select File-2"), [](MainWindow& w) { w.viewer_.chooseFile(1); }},
     {4, nullptr, nullptr, nullptr},
-    {5, "plus100", QT_TR_NOOP("+$100 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.forwardOnePage(); }},
-    {6, "minus100", QT_TR_NOOP("-$100 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.backOnePage(); }},
-    {7, "plus800", QT_TR_NOOP("+$800 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.forwardEightPages(); }},
-    {8, "minus800", QT_TR_NOOP("-$800 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.backEightPages(); }},
+    {5, "plus100", QT_TR_NOOP("+$100 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.stepForward(0x100); }},
+    {6, "minus100", QT_TR_NOOP("-$100 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.stepBack(0x100); }},
+    {7, "plus800", QT_TR_NOOP("+$800 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.stepForward(0x800); }},
+    {8, "minus800", QT_TR_NOOP("-$800 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.stepBack(0x800); }},
     {9, "minus1", QT_TR_NOOP("-1 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.backOneByte(); }},
     {10, "plus1", QT_TR_NOOP("+1 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.forwardOneByte(); }},
 };
@@ -406,10 +409,10 @@ void MainWindow::createMenus()
 
     QMenu* page = bar->addMenu(tr("ページ(&P)"));
     page->setObjectName(QStringLiteral("P1"));
-    addCommand(page, "N100U1", QStringLiteral("+$100(&U)"), [](MainWindow& w) { w.viewer_.forwardOnePage(); });
-    addCommand(page, "N100V1", QStringLiteral("-$100(&V)"), [](MainWindow& w) { w.viewer_.backOnePage(); });
-    addCommand(page, "N800W1", QStringLiteral("+$800(&W)"), [](MainWindow& w) { w.viewer_.forwardEightPages(); });
-    addCommand(page, "N800X1", QStringLiteral("-$800(&X)"), [](MainWindow& w) { w.viewer_.backEightPages(); });
+    addCommand(page, "N100U1", QStringLiteral("+$100(&U)"), [](MainWindow& w) { w.viewer_.stepForward(0x100); });
+    addCommand(page, "N100V1", QStringLiteral("-$100(&V)"), [](MainWindow& w) { w.viewer_.stepBack(0x100); });
+    addCommand(page, "N800W1", QStringLiteral("+$800(&W)"), [](MainWindow& w) { w.viewer_.stepForward(0x800); });
+    addCommand(page, "N800X1", QStringLiteral("-$800(&X)"), [](MainWindow& w) { w.viewer_.stepBack(0x800); });
     addCommand(page, "N1Y1", QStringLiteral("+1(&Y)"), [](MainWindow& w) { w.viewer_.forwardOneByte(); });
     addCommand(page, "N1Z1", QStringLiteral("-1(&Z)"), [](MainWindow& w) { w.viewer_.backOneByte(); });
     diffCommands_ = new DiffCommands(*this, page);
@@ -442,6 +445,13 @@ void MainWindow::createMenus()
     view->addSeparator();
     addOption(view, "UpperFileKeys1", tr("上のファイルだけ動かすキー(&U)"), QStringLiteral("View/UpperFileKeys"),
               [](MainWindow& w, bool on) { w.diffCommands_->setUpperFileKeys(on); });
+    addOption(view, "RowsFollowWindow1", tr("行数をウィンドウの高さに合わせる(&R)"), QStringLiteral("View/RowsFollowWindow"),
+              [](MainWindow& w, bool on) { w.setRowsFollow(on); });
+    addOption(view, "MarkTextDifferences1", tr("テキスト欄にも相違を表示(&T)"), QStringLiteral("View/MarkTextDifferences"),
+              [](MainWindow& w, bool on) {
+                  w.viewer_.display().setTextMarks(on);
+                  w.viewer_.redrawShown();
+              });
     alignedMode_ = new AlignedMode(*this, view);
 
     textEncoding_ = new TextEncodingMenu(*this, bar->addMenu(tr("文字ｺｰﾄﾞ(&E)")), statusBar_);
@@ -524,11 +534,70 @@ void MainWindow::applyZoom(int size)
     for (DumpPanel* panel : panel_)
         panel->setPanelFont(panelFontAt(size));
     plan_ = layoutAt(size);
+    if (rowsFollow_ && followClient_ > 0)
+        plan_ = viewer::withClientHeight(plan_, followClient_, fewestRowsHeight());
+    takePlan();
+    placeControls();
+    keepFewestRows();
+}
+
+void MainWindow::takePlan()
+{
     viewer::DumpState& st = viewer_.state();
     st.lineHeight = plan_.lineHeight;
     st.panelHeight = plan_.panelHeight;
     st.panelWidth = plan_.panelWidth;
-    placeControls();
+    const int rows = rowsFollow_ ? viewer::rowsHeld(panelMetricsAt(zoom_), plan_.panelHeight, dump::kMaxPageRows)
+                                 : dump::kPageSize / 16;
+    viewer_.setPageRows(rows);
+}
+
+int MainWindow::fewestRowsHeight() const { return viewer::panelHeightFor(panelMetricsAt(zoom_), kFewestRows); }
+
+void MainWindow::setRowsFollow(bool on)
+{
+    rowsFollow_ = on;
+    followClient_ = 0;
+    if (classic_.outerWidth == 0)
+        return; // not laid out yet: startWith lays the window out with it
+    // Off, the window goes back to its size for sixteen rows; on, the panels
+    // take what the window holds now.
+    if (on && isVisible())
+        followClient_ = centralWidget()->height();
+    setMinimumHeight(0);
+    applyZoom(zoom_);
+    if (isVisible())
+        keepOnScreen(this);
+    viewer_.redrawShown();
+}
+
+void MainWindow::keepFewestRows()
+{
+    if (!rowsFollow_ || !isVisible())
+        return;
+    const int fixed = plan_.statusBar2Top + statusBar_[1]->height() - 2 * plan_.panelHeight;
+    setMinimumHeight(height() - centralWidget()->height() + fixed + 2 * fewestRowsHeight());
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // The layout has placed the client area already: the panels share its
+    // height, and the page holds the rows they hold.
+    if (!rowsFollow_ || classic_.outerWidth == 0)
+        return;
+    const int client = centralWidget()->height();
+    if (client == followClient_ || client <= 0)
+        return;
+    guarded([&] {
+        followClient_ = client;
+        const int before = plan_.panelHeight;
+        plan_ = viewer::withClientHeight(plan_, client, fewestRowsHeight());
+        takePlan();
+        placeControls(false);
+        if (plan_.panelHeight != before)
+            viewer_.redrawShown();
+    });
 }
 
 viewer::ScreenRect MainWindow::availableArea() const
@@ -537,7 +606,7 @@ viewer::ScreenRect MainWindow::availableArea() const
     return availableAreaOf(this).value_or(viewer::ScreenRect{0, 0, classic_.outerWidth, classic_.outerHeight});
 }
 
-void MainWindow::placeControls()
+void MainWindow::placeControls(bool sizeWindow)
 {
     const viewer::WindowGeometry& g = plan_;
     controlBar_->resize(g.panelWidth, controlBar_->height());
@@ -556,8 +625,12 @@ void MainWindow::placeControls()
     // On a small or scaled screen the panels can be narrower than the
     // menus: the window then stays as wide as the menu bar needs, so that
     // no menu hides behind its overflow button.
-    outerSize_ = QSize(std::max(g.outerWidth + valuesPanelWidth(), menuBarNeeds()), g.outerHeight);
-    setOuterSize(this, outerSize_);
+    // Rows that follow the window keep the height the user gave it.
+    const bool userHeight = rowsFollow_ && followClient_ > 0 && isVisible();
+    outerSize_ = QSize(std::max(g.outerWidth + valuesPanelWidth(), menuBarNeeds()),
+                       userHeight ? frameGeometry().height() : g.outerHeight);
+    if (sizeWindow)
+        setOuterSize(this, outerSize_);
     for (int s = 0; s < 2; ++s)
         showStatus(s);
 }
@@ -594,6 +667,7 @@ void MainWindow::showEvent(QShowEvent* event)
         setOuterSize(this, outerSize_); // the frame is known now
         centreOnScreen(this);
         home_ = placedAt_ = frameGeometry().topLeft();
+        keepFewestRows();
     }
 }
 

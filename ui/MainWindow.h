@@ -160,6 +160,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    /// With the rows following the window, the panels take its new height.
+    void resizeEvent(QResizeEvent* event) override;
     /// Closing never waits: a job that holds the commands is cancelled.
     void closeEvent(QCloseEvent* event) override;
 
@@ -203,7 +205,18 @@ private:
                        void (*apply)(MainWindow&, bool));
     /// Runs a menu or tool bar handler as a command (Quit at once).
     void run(Handler handler);
-    void placeControls();
+    /// Places the controls by the plan; sizeWindow: and sizes the window to it.
+    void placeControls(bool sizeWindow = true);
+    /// The rows following the window's height (on), or sixteen (off).
+    void setRowsFollow(bool on);
+    /// The viewer takes the plan's panel sizes and the rows they hold.
+    void takePlan();
+    /// Rows a panel keeps however small the window is made, and its height.
+    static constexpr int kFewestRows = 4;
+    int fewestRowsHeight() const;
+    /// With the rows following, the window cannot be made smaller than
+    /// panels of kFewestRows rows.
+    void keepFewestRows();
     /// The width the menu bar needs to show every menu in one row.
     int menuBarNeeds() const;
     /// The window laid out with the dump font at size pixels.
@@ -232,6 +245,9 @@ private:
     viewer::WindowGeometry classic_; // at the default dump font size
     viewer::WindowGeometry plan_;    // at the current one
     int zoom_ = viewer::Zoom::kDefault;
+    bool rowsFollow_ = false; ///< the page holds as many rows as the panels' height
+    int followClient_ = 0;    ///< the client area's height the panels follow; 0 before any
+
     QSize outerSize_;
     bool firstShow_ = true;
     QPoint home_;     ///< where the user put the window (frame's top-left)

@@ -67,6 +67,31 @@ WindowGeometry zoomedGeometry(const WindowGeometry& classic, PanelMetrics atDefa
     return g;
 }
 
+WindowGeometry withClientHeight(const WindowGeometry& g, int clientHeight, int minPanelHeight)
+{
+    const int statusBar1Height = g.paintBox2Top - g.statusBar1Top;
+    const int statusBar2Height = g.outerHeight - kFrameAndMenu - g.statusBar2Top;
+    const std::int64_t fixed = checkedAdd(checkedAdd(kPanelTop, statusBar1Height), statusBar2Height);
+    WindowGeometry out = g;
+    out.panelHeight = checkedInt(std::max<std::int64_t>(checkedSub(clientHeight, fixed) / 2, minPanelHeight));
+    stack(out, statusBar1Height, statusBar2Height);
+    return out;
+}
+
+int rowsHeld(PanelMetrics m, int panelHeight, int maxRows)
+{
+    if (m.pitch <= 0)
+        return 1;
+    const int top = dump::PanelGrid(m.unit, m.pitch).rowY(0);
+    const int rows = panelHeight > top ? (panelHeight - top) / m.pitch : 0;
+    return std::clamp(rows, 1, std::max(maxRows, 1));
+}
+
+int panelHeightFor(PanelMetrics m, int rows)
+{
+    return checkedInt(checkedAdd(dump::PanelGrid(m.unit, m.pitch).rowY(0), checkedMul(rows, m.pitch)));
+}
+
 bool fitsInto(const ScreenRect& area, int outerWidth, int outerHeight)
 {
     return outerWidth <= area.width && outerHeight <= area.height;

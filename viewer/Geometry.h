@@ -41,6 +41,22 @@ struct PanelMetrics {
 /// when a value leaves the int range.
 WindowGeometry zoomedGeometry(const WindowGeometry& classic, PanelMetrics atDefault, PanelMetrics zoomed);
 
+/// The window g with its panels made as tall as a client area (below the
+/// menu bar) of clientHeight pixels leaves them: the control bar and both
+/// status lines keep their heights, the panels share the rest equally (the
+/// odd pixel dropped), and nothing below minPanelHeight. The outer height
+/// follows as it does for g. Throws platform::OverflowError when a value
+/// leaves the int range.
+WindowGeometry withClientHeight(const WindowGeometry& g, int clientHeight, int minPanelHeight);
+
+/// How many whole rows of a page a panel of panelHeight pixels holds, in
+/// the dump font measured as m: every row down to its bottom edge inside the
+/// panel, at least 1 and at most maxRows.
+int rowsHeld(PanelMetrics m, int panelHeight, int maxRows);
+
+/// The height of a panel that holds rows whole rows in the dump font m.
+int panelHeightFor(PanelMetrics m, int rows);
+
 /// A rectangle in pixels: its top-left corner and size.
 struct ScreenRect {
     int x = 0;

@@ -179,6 +179,16 @@ void Viewer::setTextCodec(const text::TextCodec& codec)
     redrawShown();
 }
 
+bool Viewer::setPageRows(int rows)
+{
+    const std::int32_t size = std::clamp(rows, 1, dump::kMaxPageRows) * 16;
+    if (state_.panel[0].pageSize == size && state_.panel[1].pageSize == size)
+        return false;
+    state_.panel[0].pageSize = size;
+    state_.panel[1].pageSize = size;
+    return true;
+}
+
 void Viewer::closeFiles()
 {
     state_.panel[0].handle.close();

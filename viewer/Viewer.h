@@ -102,6 +102,13 @@ public:
     void stepBack(std::int64_t n);
     void forwardOneByte() { stepForward(1); }
     void backOneByte();
+    /// The page's size in rows (16 unless they follow the window). rows is
+    /// kept within 1 and dump::kMaxPageRows; true when the page size
+    /// changed, and the caller then draws again. The moves by a page, the
+    /// last page, the page copy and the searches follow it.
+    bool setPageRows(int rows);
+    int pageRows() const { return state_.panel[0].pageSize / 16; }
+
     void forwardOnePage() { stepForward(state_.panel[0].pageSize); }
     void backOnePage() { stepBack(state_.panel[0].pageSize); }
     void forwardEightPages() { stepForward(std::int64_t{state_.panel[0].pageSize} * 8); }

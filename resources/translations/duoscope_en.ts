@@ -443,6 +443,14 @@
         <source>上のファイルだけ動かすキー(&amp;U)</source>
         <translation>Keys for the &amp;Upper File Alone</translation>
     </message>
+    <message>
+        <source>行数をウィンドウの高さに合わせる(&amp;R)</source>
+        <translation>&amp;Rows Follow the Window</translation>
+    </message>
+    <message>
+        <source>テキスト欄にも相違を表示(&amp;T)</source>
+        <translation>Differences in the &amp;Text Column</translation>
+    </message>
 </context>
 <context>
     <name>ui::ExplanationBox</name>
@@ -502,6 +510,12 @@
                      ファイルで表示、表示メニュー)<byte value="xd"/>
  ホイールは Shift, Ctrl, Alt で移動量が増えます。<byte value="xd"/>
  F1                  この説明<byte value="xd"/>
+ 表示メニューで選べるもの:<byte value="xd"/>
+  行数をウィンドウの高さに合わせる<byte value="xd"/>
+     高さに入るだけの行を表示し、PageDown も<byte value="xd"/>
+     その行数ずつ動きます<byte value="xd"/>
+  テキスト欄にも相違を表示<byte value="xd"/>
+     相違するバイトの文字をテキスト欄でも赤で表示<byte value="xd"/>
 <byte value="xd"/>
 【端末での使用】<byte value="xd"/>
  duoscope --print ファイル  ページをテキストで出力<byte value="xd"/>
@@ -572,6 +586,11 @@
                      bytes in both files; View menu)<byte value="xd"/>
  The wheel with Shift, Ctrl, Alt takes larger steps.<byte value="xd"/>
  F1                  this explanation<byte value="xd"/>
+ In the View menu, when chosen:<byte value="xd"/>
+  Rows Follow the Window: as many rows as the<byte value="xd"/>
+     window's height holds; PageDown moves by them<byte value="xd"/>
+  Differences in the Text Column: the characters<byte value="xd"/>
+     of differing bytes red in the text column too<byte value="xd"/>
 <byte value="xd"/>
 [In a terminal]<byte value="xd"/>
  duoscope --print FILE        the pages as text<byte value="xd"/>

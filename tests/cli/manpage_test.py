@@ -29,7 +29,7 @@ MENUS = {
              "Find Next", "Find Previous"],
     "Copy": ["Copy Panel 1", "Copy Panel 2", "Copy Selection as Hex", "Copy Selection as Text",
              "Copy Selection as a C Array"],
-    "View": ["Zoom In", "Zoom Out", "Normal Size"],
+    "View": ["Zoom In", "Zoom Out", "Normal Size", "Rows Follow the Window", "Differences in the Text Column"],
     "Text Encoding": ["Shift_JIS", "UTF-8", "EUC-JP", "UTF-16LE", "UTF-16BE", "Windows-1252", "ASCII"],
     "Help": ["Show Explanation"],
 }

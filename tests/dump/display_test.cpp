@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 using dump::Colour;
 using testing_support::FakeFrontend;
@@ -274,4 +277,133 @@ TEST(Comparison, FailuresShowTheirBoxesInOrder)
         EXPECT_EQ(p.state.compareLen, 77);
         EXPECT_EQ(p.state.lenNoticeCount, 0);
     }
+}
+
+namespace {
+
+/// The texts drawn in panel p's text column in the differs colour.
+std::vector<testing_support::RecordingCanvas::Op> redText(const Pair& p, int panel)
+{
+    std::vector<testing_support::RecordingCanvas::Op> out;
+    for (const auto& op : p.port.canvas[panel].ops)
+        if (op.kind == testing_support::RecordingCanvas::Op::Text && op.x >= kGrid.textX() && op.font == Colour::Red)
+            out.push_back(op);
+    return out;
+}
+
+/// A judge of the aligned comparison's kind with fixed verdicts per cell of
+/// the upper page (the lower page gets the same).
+class FixedJudge : public dump::CellJudge {
+public:
+    explicit FixedJudge(std::vector<dump::CellMatch> verdicts) : verdicts_(std::move(verdicts)) {}
+    void judge(const dump::ComparedPage&, const dump::ComparedPage&, std::span<dump::CellMatch> upper,
+               std::span<dump::CellMatch> lower) const override
+    {
+        for (auto out : {upper, lower})
+            for (std::size_t k = 0; k < out.size(); ++k)
+                out[k] = k < verdicts_.size() ? verdicts_[k] : dump::CellMatch::Equal;
+    }
+
+private:
+    std::vector<dump::CellMatch> verdicts_;
+};
+
+} // namespace
+
+TEST(TextMarks, OffByDefaultTheTextColumnStaysBlack)
+{
+    Pair p("abcdef", "abXdef");
+    EXPECT_FALSE(p.display.textMarks());
+    ASSERT_TRUE(p.display.drawComparison(0));
+    EXPECT_EQ(p.cell(0, 2)->font, Colour::Red) << "the hex cell still differs";
+    EXPECT_TRUE(redText(p, 0).empty());
+    EXPECT_TRUE(redText(p, 1).empty());
+}
+
+TEST(TextMarks, EachDifferingCharacterIsDrawnRedWhereItStandsInBothPanels)
+{
+    // Row 0 differs at bytes 2 and 4; row 1 at byte $13, its fourth cell.
+    std::string a = "abcdefghijklmnop" "ABCDEFGH", b = a;
+    b[2] = 'X';
+    b[4] = 'Y';
+    b[0x13] = 'Z';
+    Pair p(a, b);
+    p.display.setTextMarks(true);
+    ASSERT_TRUE(p.display.drawComparison(0));
+    struct Want {
+        int x, y;
+        std::string upper, lower;
+    };
+    const Want wants[] = {{kGrid.textX() + 2 * 10, kGrid.rowY(0), "c", "X"},
+                          {kGrid.textX() + 4 * 10, kGrid.rowY(0), "e", "Y"},
+                          {kGrid.textX() + 3 * 10, kGrid.rowY(1), "D", "Z"}};
+    for (int panel = 0; panel < 2; ++panel) {
+        const auto red = redText(p, panel);
+        ASSERT_EQ(red.size(), 3u) << panel;
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(red[i].x, wants[i].x) << panel << ":" << i;
+            EXPECT_EQ(red[i].y, wants[i].y) << panel << ":" << i;
+            EXPECT_EQ(red[i].text, panel == 0 ? wants[i].upper : wants[i].lower);
+            EXPECT_EQ(red[i].brush, Colour::White);
+        }
+    }
+    EXPECT_EQ(p.port.canvas[0].font_, Colour::Black) << "left as the next draw expects";
+}
+
+TEST(TextMarks, ADoubleByteCharacterIsRedWholeWhenAnyOfItsBytesDiffers)
+{
+    // あ (82 A0) against ぃ (82 A1): only the trail byte differs. A control
+    // byte that is equal stays black in the text column, though its hex cell
+    // would be red alone.
+    Pair p(platform::sj("Aあ") + "\x01" "B", platform::sj("Aぃ") + "\x01" "B");
+    p.display.setTextMarks(true);
+    ASSERT_TRUE(p.display.drawComparison(0));
+    for (int panel = 0; panel < 2; ++panel) {
+        const auto red = redText(p, panel);
+        ASSERT_EQ(red.size(), 1u) << panel;
+        EXPECT_EQ(red[0].x, kGrid.textX() + 10);
+        EXPECT_EQ(red[0].text, panel == 0 ? platform::sj("あ") : platform::sj("ぃ"));
+    }
+}
+
+TEST(TextMarks, ASelectedDifferingCharacterKeepsTheFoundGround)
+{
+    Pair p("abcdef", "abXdef");
+    p.state.panel[1].mark = dump::ByteSpan{1, 3};
+    p.display.setTextMarks(true);
+    ASSERT_TRUE(p.display.drawComparison(0));
+    const auto lower = redText(p, 1);
+    ASSERT_EQ(lower.size(), 1u);
+    EXPECT_EQ(lower[0].text, "X");
+    EXPECT_EQ(lower[0].brush, Colour::Found);
+    EXPECT_EQ(p.port.canvas[1].brush_, Colour::White);
+    ASSERT_EQ(redText(p, 0).size(), 1u);
+    EXPECT_EQ(redText(p, 0)[0].brush, Colour::White) << "the upper panel has no selection";
+}
+
+TEST(TextMarks, TheAlignedComparisonMarksWhatItsJudgeCallsChanged)
+{
+    // Cells 0-3: Changed, OnlyHere, Unmatched (a control byte: red by its
+    // class in the hex cell), Equal. Only the changed one is red in text.
+    using M = dump::CellMatch;
+    const FixedJudge judge({M::Changed, M::OnlyHere, M::Unmatched, M::Equal});
+    Pair p("ab\x01" "d", "xy\x01" "d");
+    p.display.setCellJudge(&judge);
+    p.display.setTextMarks(true);
+    ASSERT_TRUE(p.display.drawComparison(0));
+    EXPECT_EQ(p.cell(0, 2)->font, Colour::Red) << "by its class";
+    for (int panel = 0; panel < 2; ++panel) {
+        const auto red = redText(p, panel);
+        ASSERT_EQ(red.size(), 1u) << panel;
+        EXPECT_EQ(red[0].x, kGrid.textX());
+        EXPECT_EQ(red[0].text, panel == 0 ? "a" : "x");
+    }
+}
+
+TEST(TextMarks, APanelDrawnAloneHasNothingToMark)
+{
+    Pair p("a\x01\x02" "b", "zzzz");
+    p.display.setTextMarks(true);
+    ASSERT_TRUE(p.display.drawPanel(0, 0));
+    EXPECT_TRUE(redText(p, 0).empty());
 }

@@ -1,7 +1,8 @@
 // The window in daily use: the keys reach the pages whatever was clicked,
 // drops are taken as copies, every menu stays on the menu bar, the status
 // area, one settings spelling, F1, the window's place when zoomed and the
-// View menu's options.
+// View menu's options (the upper file's keys, the rows that follow the
+// window, the differences marked in the text column).
 #include "TempDir.h"
 #include "TestForm.h"
 #include "dump/PageRenderer.h"
@@ -96,6 +97,8 @@ private slots:
     void theOpenDialogShowsItsColumns();
     void zoomKeepsTheWindowsPlace();
     void upperFileKeysAreAnOptionKeptInTheSettings();
+    void rowsAndTextMarksAreOptionsKeptInTheSettings();
+    void theRowsFollowTheWindowsHeight();
 };
 
 void DailyUseTest::aClickInTheDateBoxKeepsNoKeys()
@@ -327,6 +330,85 @@ void DailyUseTest::upperFileKeysAreAnOptionKeptInTheSettings()
     auto form = makeForm(paths);
     QVERIFY(action(*form, "UpperFileKeys1")->isChecked());
     QVERIFY(action(*form, "UpperPlus1")->isVisible());
+}
+
+void DailyUseTest::rowsAndTextMarksAreOptionsKeptInTheSettings()
+{
+    SettingsHome home;
+    TempDir dir;
+    const std::vector<std::string> paths = {dir.write("a.bin", counting(0x300)), dir.write("b.bin", counting(0x300))};
+    {
+        auto form = makeForm(paths);
+        for (const char* name : {"RowsFollowWindow1", "MarkTextDifferences1"}) {
+            QAction* option = action(*form, name);
+            QVERIFY2(option && option->isCheckable() && !option->isChecked(), name);
+            QVERIFY(form->findChild<QMenu*>(QStringLiteral("View1"))->actions().contains(option));
+        }
+        QCOMPARE(form->viewer().pageRows(), 16);
+        QVERIFY(!form->viewer().display().textMarks());
+        QVERIFY2(!QFile::exists(home.file()), "nothing is written before the user chooses");
+        action(*form, "MarkTextDifferences1")->trigger();
+        QVERIFY(form->viewer().display().textMarks());
+        action(*form, "RowsFollowWindow1")->trigger();
+    }
+    QVERIFY(QFile::exists(home.file()));
+    {
+        QSettings written(home.file(), QSettings::IniFormat);
+        QCOMPARE(written.value(QStringLiteral("View/RowsFollowWindow")).toBool(), true);
+        QCOMPARE(written.value(QStringLiteral("View/MarkTextDifferences")).toBool(), true);
+    }
+    auto form = makeForm(paths);
+    QVERIFY(action(*form, "RowsFollowWindow1")->isChecked());
+    QVERIFY(action(*form, "MarkTextDifferences1")->isChecked());
+    QVERIFY(form->viewer().display().textMarks());
+    action(*form, "MarkTextDifferences1")->trigger();
+    QVERIFY(!form->viewer().display().textMarks());
+}
+
+void DailyUseTest::theRowsFollowTheWindowsHeight()
+{
+    SettingsHome home;
+    TempDir dir;
+    auto form = activeForm({dir.write("a.bin", counting(0x2000))});
+    const QSize classic = form->size();
+    const int classicPanel = panel(*form, 0)->height();
+    QCOMPARE(form->viewer().pageRows(), 16);
+
+    // Made taller with the option off, the window keeps sixteen rows.
+    form->resize(classic.width(), classic.height() + 200);
+    QTest::qWait(50);
+    QCOMPARE(form->viewer().pageRows(), 16);
+    QCOMPARE(panel(*form, 0)->height(), classicPanel);
+    form->resize(classic);
+    QTest::qWait(50);
+
+    action(*form, "RowsFollowWindow1")->trigger();
+    QVERIFY2(form->viewer().pageRows() >= 16, "the window's own height holds sixteen rows at least");
+    form->resize(classic.width(), classic.height() + 200);
+    // 200 pixels more: each panel 100 taller, five rows of 20 pixels or so.
+    QTRY_VERIFY(form->viewer().pageRows() >= 19);
+    const int rows = form->viewer().pageRows();
+    const dump::PanelGrid g = dump::measureGrid(panel(*form, 0)->canvas());
+    QVERIFY2(g.rowY(rows) <= panel(*form, 0)->height(), "every row lies whole inside its panel");
+    QVERIFY2(g.rowY(rows + 1) > panel(*form, 0)->height(), "and no further row would");
+    QCOMPARE(panel(*form, 1)->height(), panel(*form, 0)->height());
+    QCOMPARE(form->viewer().state().panel[0].pageSize, rows * 16);
+    // PageDown moves by the page shown; the "+$100" item by $100.
+    typeKey(*form, Qt::Key_PageDown);
+    QCOMPARE(form->viewer().state().slot[0].offset, std::int64_t{rows} * 16);
+    action(*form, "N100U1")->trigger();
+    QCOMPARE(form->viewer().state().slot[0].offset, std::int64_t{rows} * 16 + 0x100);
+
+    // Smaller than the fewest rows it cannot be made.
+    form->resize(classic.width(), 100);
+    QTRY_VERIFY(form->viewer().pageRows() >= 4);
+    QVERIFY(form->height() > 100);
+
+    // Off again: sixteen rows at the window's own height.
+    action(*form, "RowsFollowWindow1")->trigger();
+    QCOMPARE(form->viewer().pageRows(), 16);
+    QTRY_COMPARE(form->size(), classic);
+    QCOMPARE(panel(*form, 0)->height(), classicPanel);
 }
 
 QTEST_MAIN(DailyUseTest)

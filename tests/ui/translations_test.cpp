@@ -74,6 +74,8 @@ void TranslationsTest::japaneseIsTheClassicWindow()
     QCOMPARE(itemText(form, "S1"), u("説明(&S)"));
     QCOMPARE(itemText(form, "NextDiff1"), u("次の相違(&N)"));
     QCOMPARE(itemText(form, "CopyText1"), u("選択範囲をテキストでコピー(&T)"));
+    QCOMPARE(itemText(form, "RowsFollowWindow1"), u("行数をウィンドウの高さに合わせる(&R)"));
+    QCOMPARE(itemText(form, "MarkTextDifferences1"), u("テキスト欄にも相違を表示(&T)"));
     QCOMPARE(hint(form, "ToolButton5"), u("+$100 ﾊﾞｲﾄ"));
     QCOMPARE(hint(form, "ToolButton3"), u("Quit"));
     ui::ExplanationBox box;
@@ -111,6 +113,8 @@ void TranslationsTest::everyOtherLocaleReadsEnglish()
     QCOMPARE(hint(form, "ToolButton7"), u("+$800 bytes"));
     QCOMPARE(hint(form, "ToolButton10"), u("+1 byte"));
     QCOMPARE(itemText(form, "ValuesPanel1"), u("Va&lues Panel"));
+    QCOMPARE(itemText(form, "RowsFollowWindow1"), u("&Rows Follow the Window"));
+    QCOMPARE(itemText(form, "MarkTextDifferences1"), u("Differences in the &Text Column"));
     QCOMPARE(form.valuesDock().windowTitle(), u("Values"));
     ui::ExplanationBox box;
     QCOMPARE(box.windowTitle(), u("Explanation"));

@@ -186,4 +186,53 @@ TEST(Placement, WindowsLieInsideTheAvailableArea)
     EXPECT_EQ(viewer::centreInside({100, 0, 200, 200}, 400, 100), (ScreenRect{100, 50, 400, 100}));
 }
 
+// Rows that follow the window. A row of pitch h starts at 28 + h/2 (+ what
+// a caption taller than 22 pixels needs); at 20 pixels row 0 starts at 38.
+TEST(RowsHeld, WholeRowsDownToTheirBottomEdgeWithinBounds)
+{
+    const struct {
+        PanelMetrics m;
+        int panelHeight, maxRows, rows;
+    } cases[] = {
+        {{10, 20}, 360, 256, 16}, // the classic panel: 38 + 16 * 20 = 358
+        {{10, 20}, 358, 256, 16},
+        {{10, 20}, 357, 256, 15}, // the sixteenth row would end a pixel outside
+        {{10, 20}, 460, 256, 21}, // 100 pixels more: five rows
+        {{10, 20}, 10, 256, 1},   // never none
+        {{10, 20}, 100000, 256, 256},
+        {{15, 30}, 51 + 16 * 30, 256, 16}, // 28 + 15, and 8 for the caption's 30 pixels
+        {{10, 0}, 360, 256, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(viewer::rowsHeld(c.m, c.panelHeight, c.maxRows), c.rows) << c.m.pitch << " " << c.panelHeight;
+    EXPECT_EQ(viewer::panelHeightFor({10, 20}, 16), 358);
+    EXPECT_EQ(viewer::panelHeightFor({10, 20}, 4), 118);
+}
+
+TEST(WithClientHeight, ThePanelsShareWhatTheBarsAndStatusLinesLeave)
+{
+    // The client area below the menu bar: 36 for the control bar, 28 for
+    // each status line, the rest for the two panels.
+    const struct {
+        int client, panelHeight;
+    } cases[] = {
+        {36 + 28 + 28 + 2 * 360, 360}, // the classic client area
+        {36 + 28 + 28 + 2 * 460, 460},
+        {36 + 28 + 28 + 2 * 460 + 1, 460}, // the odd pixel is dropped
+        {100, 118},                        // never below the smallest panel
+    };
+    for (const auto& c : cases) {
+        const auto g = viewer::withClientHeight(kClassic, c.client, 118);
+        EXPECT_EQ(g.panelHeight, c.panelHeight) << c.client;
+        EXPECT_EQ(g.paintBox1Top, 36);
+        EXPECT_EQ(g.statusBar1Top, 36 + c.panelHeight);
+        EXPECT_EQ(g.paintBox2Top, 36 + c.panelHeight + 28);
+        EXPECT_EQ(g.statusBar2Top, 36 + 2 * c.panelHeight + 28);
+        EXPECT_EQ(g.outerHeight, 36 + 2 * c.panelHeight + 28 + 28 + 62);
+        EXPECT_EQ(g.outerWidth, kClassic.outerWidth) << "the width stays";
+        EXPECT_EQ(g.panelWidth, kClassic.panelWidth);
+    }
+    EXPECT_THROW(viewer::withClientHeight(kClassic, INT_MAX, 118), platform::OverflowError);
+}
+
 } // namespace
