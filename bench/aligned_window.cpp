@@ -15,6 +15,7 @@
 
 #include "BenchSupport.h"
 #include "FakeFrontend.h"
+#include "NullFrontend.h"
 #include "viewer/AlignTask.h"
 #include "viewer/DifferenceMap.h"
 #include "viewer/Viewer.h"
@@ -35,21 +36,7 @@ constexpr std::int64_t kSize = std::int64_t{256} << 20;
 constexpr int kChanges = 250;
 constexpr int kShifts = 25;
 
-class NullCanvas : public dump::Canvas {
-public:
-    void setFontColour(dump::Colour) override {}
-    void setBrushColour(dump::Colour) override {}
-    void textOut(int, int, const std::string& s) override { benchmark::DoNotOptimize(s.data()); }
-    int textWidth(const std::string& s) override { return 10 * static_cast<int>(s.size()); }
-    int textHeight(const std::string&) override { return 20; }
-    void fillRect(int, int, int, int) override {}
-};
-
-class NullFrontend : public testing_support::FakeFrontend {
-public:
-    dump::Canvas& panelCanvas(int panel) override { return null[panel]; }
-    NullCanvas null[2];
-};
+using bench_support::NullFrontend;
 
 /// The pair, written once for the whole program and kept in the cache.
 struct Pair {

@@ -3,6 +3,7 @@
 
 #include "BenchSupport.h"
 #include "FakeFrontend.h"
+#include "NullFrontend.h"
 #include "viewer/Viewer.h"
 
 #include <benchmark/benchmark.h>
@@ -11,22 +12,7 @@
 
 namespace {
 
-/// Fixed metrics, no drawing: what is left is the renderer's own work.
-class NullCanvas : public dump::Canvas {
-public:
-    void setFontColour(dump::Colour) override {}
-    void setBrushColour(dump::Colour) override {}
-    void textOut(int, int, const std::string& s) override { benchmark::DoNotOptimize(s.data()); }
-    int textWidth(const std::string& s) override { return 10 * static_cast<int>(s.size()); }
-    int textHeight(const std::string&) override { return 20; }
-    void fillRect(int, int, int, int) override {}
-};
-
-class NullFrontend : public testing_support::FakeFrontend {
-public:
-    dump::Canvas& panelCanvas(int panel) override { return null[panel]; }
-    NullCanvas null[2];
-};
+using bench_support::NullFrontend;
 
 constexpr std::int64_t kSize = 1 << 20;
 
