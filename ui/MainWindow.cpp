@@ -923,7 +923,7 @@ bool MainWindow::askToGoOn(const QString& title, const QString& question)
 
 bool MainWindow::execDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 
-QString MainWindow::errorTextOf(const std::exception& e) { return errorText(e); }
+QString MainWindow::errorTextOf(const std::exception& e) { return ErrorTexts::of(e); }
 
 void MainWindow::cursorMoved()
 {
