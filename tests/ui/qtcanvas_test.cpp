@@ -250,7 +250,10 @@ void QtCanvasTest::drawsEachCharacterAsQtDrawsItAtItsCell_data()
 }
 
 // What the canvas draws is what Qt draws for each character on its own at
-// its cell, whichever way the canvas gets it there.
+// its cell, whichever way the canvas gets it there: in the first face that
+// has it, the font's own and then the listed fallback faces, and cut at its
+// cells' edges (a glyph of a proportional face or the replacement mark may
+// be wider).
 void QtCanvasTest::drawsEachCharacterAsQtDrawsItAtItsCell()
 {
     QFETCH(QString, face);
@@ -273,9 +276,26 @@ void QtCanvasTest::drawsEachCharacterAsQtDrawsItAtItsCell()
     p.fillRect(QRect(3, 9, w * (cells.back().column + cells.back().span), 20), kWhite);
     p.setFont(font);
     p.setPen(Qt::black);
-    for (const auto& cell : cells)
-        if (!cell.text.isEmpty() && cell.text != QLatin1String(" "))
-            p.drawText(3 + cell.column * w, 9 + fm.ascent(), cell.text);
+    QList<QFont> faces{font};
+    for (const QString& family : ui::textFallbackFaces()) {
+        QFont fallback(family);
+        fallback.setPixelSize(20);
+        faces << fallback;
+    }
+    for (QFont& face : faces)
+        face.setStyleStrategy(QFont::NoFontMerging);
+    for (const auto& cell : cells) {
+        if (cell.text.isEmpty() || cell.text == QLatin1String(" "))
+            continue;
+        const auto has = [&](const QFont& face) { return QFontMetrics(face).inFontUcs4(cell.text.toUcs4().value(0)); };
+        const auto face = std::find_if(faces.begin(), faces.end(), has);
+        QVERIFY2(face != faces.end(), "a listed face has every character of the row");
+        p.save();
+        p.setClipRect(QRect(3 + cell.column * w, 9, cell.span * w, 20));
+        p.setFont(*face);
+        p.drawText(3 + cell.column * w, 9 + fm.ascent(), cell.text);
+        p.restore();
+    }
     p.end();
 
     QCOMPARE(canvas.cellWidth(), w);

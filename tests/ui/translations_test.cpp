@@ -241,7 +241,7 @@ void TranslationsTest::everyErrorBoxSpeaksTheWindowsLanguage()
 
     QStringList boxes;
     QStringList names{u(page.c_str()), u(empty.c_str()), u(fifo.c_str()), u(missing.c_str()), u(dir.path().c_str()),
-                      u("/data/lost.bin")};
+                      u("/data/lost.bin"), u("xyz") /* the text typed */};
     QStringList systemReasons;
     for (int err : {ENOENT, EISDIR})
         systemReasons << QString::fromLocal8Bit(std::strerror(err));
@@ -302,6 +302,7 @@ void TranslationsTest::everyErrorBoxSpeaksTheWindowsLanguage()
         for (const QString& reason : systemReasons)
             text.remove(reason);
         text.remove(QStringLiteral("MiB"));
+        text.remove(QRegularExpression(QStringLiteral("\\$[0-9A-F]+"))); // addresses
         if (japanese) {
             QVERIFY2(text.contains(japaneseText), qPrintable(whole));
             QVERIFY2(!text.contains(englishWord), qPrintable(whole));
