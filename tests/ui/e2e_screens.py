@@ -26,6 +26,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwd2png  # noqa: E402
@@ -210,26 +211,55 @@ def popup_geometry(w):
     return int(values['X']), int(values['Y']), int(values['WIDTH']), int(values['HEIGHT'])
 
 
-def menus_on_the_bar(w, where):
+def settled(look):
+    """What look() gives twice in a row a moment apart (a window just shown
+    may still be moving into place), or None."""
+    first = look()
+    time.sleep(0.2)
+    return first if first is not None and look() == first else None
+
+
+def menus_on_the_bar(w, where, scale=1.0):
     """Opens each top-level menu with its Alt key. A menu on the bar opens
-    under its title; one behind the overflow button would open at the bar's
-    own corner, over it. Titles go left to right in the menus' order."""
-    x0, y0, _, _ = w.geometry()
+    under its title, inside the window; one behind the overflow button opens
+    where its title would be, past the bar's end (or over the button). The
+    titles go left to right in the menus' order. A menu taller than the room
+    below the bar is moved to the screen's top and tells nothing."""
+    x0, _, width, _ = w.geometry()
+    end = x0 + width - int(30 * scale)  # where the overflow button starts
     problems, last_x = [], None
     for key in MENU_KEYS:
         w.s.key('alt+' + key)
-        x, y, _, _ = wait_for('the menu of Alt+%s' % key, lambda: popup_geometry(w))
+        x, y, _, _ = wait_for('the menu of Alt+%s' % key, lambda: settled(lambda: popup_geometry(w)))
         w.s.key('Escape')
         w.s.key('Escape')
         wait_for('the menu of Alt+%s to close' % key, lambda: popup_geometry(w) is None)
-        if y <= y0 + 4:
-            problems.append('%s: the menu of Alt+%s opens over the menu bar (%d,%d; window at %d,%d): '
-                            'it is behind the overflow button' % (where, key, x, y, x0, y0))
+        if y <= 0:
+            continue
+        if not x0 <= x < end:
+            problems.append('%s: the menu of Alt+%s opens at x %d, outside the bar (%d to %d): '
+                            'it is behind the overflow button' % (where, key, x, x0, end))
         elif last_x is not None and x <= last_x:
             problems.append('%s: the menu of Alt+%s opens at x %d, left of the one before it (%d)'
                             % (where, key, x, last_x))
         last_x = x
-    print('%s: %d menus on the bar' % (where, len(MENU_KEYS)))
+    # On the bar: as many titles as menus, the last one where its menu
+    # opened. Behind the overflow button a title is missing, and the last
+    # thing on the bar is the button ("»").
+    width, _, rows = w.image()
+    top = control_bar_top(rows)
+    inked = [x for x in range(width) if any(sum(rows[y][3 * x:3 * x + 3]) < 300 for y in range(2, top - 2))]
+    titles = []
+    for x in inked:
+        if titles and x - titles[-1][1] <= 6 * scale:
+            titles[-1][1] = x
+        else:
+            titles.append([x, x])
+    last_menu = (last_x or 0) - x0
+    if len(titles) != len(MENU_KEYS) or not 0 <= titles[-1][0] - last_menu <= 16 * scale:
+        problems.append('%s: the menu bar shows %d titles, the last at %s (its menu at %d): not every menu is on it'
+                        % (where, len(titles), titles[-1] if titles else None, last_menu))
+    print('%s: %d menus checked' % (where, len(MENU_KEYS)))
     return problems
 
 
@@ -242,7 +272,7 @@ def check_menus(program, pages, shots, converter):
             w = Window(s, *pages)
             try:
                 wait_for('the pages to be drawn', lambda: address_rows(*w.image()[::2], float(scale)) >= 32)
-                problems += menus_on_the_bar(w, '%s at %s' % (size, scale))
+                problems += menus_on_the_bar(w, '%s at %s' % (size, scale), float(scale))
             finally:
                 w.close()
     with Display('1280x1024') as display:
