@@ -540,7 +540,11 @@ viewer::ScreenRect MainWindow::availableArea() const
 void MainWindow::placeControls()
 {
     const viewer::WindowGeometry& g = plan_;
-    controlBar_->resize(g.panelWidth, controlBar_->height());
+    const int natural = g.outerWidth + valuesPanelWidth();
+    const int menus = menuBarNeeds();
+    // A window widened for its menus gives the room to the control bar too,
+    // so that the date shows as far as it can.
+    controlBar_->resize(g.panelWidth + std::max(0, menus - natural), controlBar_->height());
     panel_[0]->place(4, g.paintBox1Top, g.panelWidth, g.panelHeight);
     statusBar_[0]->setGeometry(0, g.statusBar1Top, g.panelWidth, statusBar_[0]->height());
     panel_[1]->place(4, g.paintBox2Top, g.panelWidth, g.panelHeight);
@@ -556,7 +560,7 @@ void MainWindow::placeControls()
     // On a small or scaled screen the panels can be narrower than the
     // menus: the window then stays as wide as the menu bar needs, so that
     // no menu hides behind its overflow button.
-    outerSize_ = QSize(std::max(g.outerWidth + valuesPanelWidth(), menuBarNeeds()), g.outerHeight);
+    outerSize_ = QSize(std::max(natural, menus), g.outerHeight);
     setOuterSize(this, outerSize_);
     for (int s = 0; s < 2; ++s)
         showStatus(s);
