@@ -15,8 +15,8 @@ namespace platform {
 
 namespace {
 
-constexpr int kInUse = -1000; // our own code for a lock held elsewhere
-constexpr int kNotRegular = -1001;
+constexpr int kInUse = kErrorInUse;
+constexpr int kNotRegular = kErrorNotRegular;
 
 /// The whole content of a file whose size says 0, read without blocking (a
 /// pseudo-file that waits for data answers EAGAIN instead of hanging). 0, or
@@ -176,20 +176,26 @@ FileLook lookAt(int fd)
             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
+namespace {
+
+IoError cannotOpen(const std::string& path, int err) { return IoError::cannotOpen(path, ioErrorReason(err), err); }
+
+} // namespace
+
 std::int64_t probeFileSize(const std::string& path)
 {
     struct stat st {};
     if (path.empty() || path.find('\0') != std::string::npos)
-        throw IoError::cannotOpen(path, ioErrorReason(ENOENT));
+        throw cannotOpen(path, ENOENT);
     if (::stat(path.c_str(), &st) != 0)
-        throw IoError::cannotOpen(path, ioErrorReason(errno));
+        throw cannotOpen(path, errno);
     if (S_ISDIR(st.st_mode))
-        throw IoError::cannotOpen(path, ioErrorReason(EISDIR));
+        throw cannotOpen(path, EISDIR);
     if (!S_ISREG(st.st_mode))
-        throw IoError::cannotOpen(path, ioErrorReason(kNotRegular));
+        throw cannotOpen(path, kNotRegular);
     int fd = openRegularForReading(path);
     if (fd < 0)
-        throw IoError::cannotOpen(path, ioErrorReason(errno));
+        throw cannotOpen(path, errno);
     // A shared lock test: refused while a writer holds an exclusive lock.
     int err = 0;
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
@@ -204,7 +210,7 @@ std::int64_t probeFileSize(const std::string& path)
     }
     ::close(fd);
     if (err != 0)
-        throw IoError::cannotOpen(path, ioErrorReason(err));
+        throw cannotOpen(path, err);
     return size;
 }
 

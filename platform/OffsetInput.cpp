@@ -59,19 +59,27 @@ std::string address(std::int64_t v)
     return text;
 }
 
-OffsetInput failure(std::string text)
+OffsetInput failure(OffsetInput::Problem problem, std::string message)
 {
-    return OffsetInput{std::nullopt, std::move(text)};
+    OffsetInput in;
+    in.problem = problem;
+    in.error = std::move(message);
+    return in;
 }
 
 OffsetInput pastEnd(std::int64_t length)
 {
     if (length == 0)
-        return failure("The file is empty: there is no offset to go to.");
-    return failure("That offset is at or past the end of the file; the last offset is " + address(length - 1) + ".");
+        return failure(OffsetInput::Problem::EmptyFile, "The file is empty: there is no offset to go to.");
+    OffsetInput in = failure(OffsetInput::Problem::PastEnd, "That offset is at or past the end of the file; the last offset is "
+                                                                 + address(length - 1) + ".");
+    in.lastOffset = length - 1;
+    return in;
 }
 
 } // namespace
+
+OffsetInput OffsetInput::noFile() { return failure(Problem::NoFile, "No file is open."); }
 
 OffsetInput OffsetInput::parse(std::string_view text, std::int64_t current, std::int64_t length)
 {
@@ -84,13 +92,15 @@ OffsetInput OffsetInput::parse(std::string_view text, std::int64_t current, std:
         message.append(s);
         message.append("\" is not a hexadecimal offset. Enter an address such as 1A00, $1A00 or 0x1A00, "
                        "or a move such as +100 or -100.");
-        return failure(std::move(message));
+        OffsetInput in = failure(Problem::NotHex, std::move(message));
+        in.text = std::string(s);
+        return in;
     }
 
     std::int64_t target = 0;
     if (sign == '-') {
         if (n.huge || n.value > current)
-            return failure("That move goes before the start of the file (offset 0).");
+            return failure(Problem::BeforeStart, "That move goes before the start of the file (offset 0).");
         target = current - n.value; // current >= value >= 0: no overflow
     } else if (sign == '+') {
         if (n.huge || n.value > kMax - current)
@@ -103,7 +113,9 @@ OffsetInput OffsetInput::parse(std::string_view text, std::int64_t current, std:
     }
     if (target >= length)
         return pastEnd(length);
-    return OffsetInput{target, {}};
+    OffsetInput in;
+    in.target = target;
+    return in;
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/ReopenedFile.h"
 #include "ui/BackgroundJob.h"
+#include "ui/ErrorTexts.h"
 #include "ui/DiffCommands.h"
 #include "ui/DifferenceListModel.h"
 #include "ui/DifferenceListWindow.h"
@@ -412,7 +413,7 @@ void AlignedMode::failed(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        reason = QString::fromLocal8Bit(e.what());
+        reason = ErrorTexts::of(e);
     } catch (...) {
     }
     window_.viewer().stopAlignment();

@@ -2,6 +2,7 @@
 
 #include "platform/HexText.h"
 #include "ui/BackgroundJob.h"
+#include "ui/ErrorTexts.h"
 #include "ui/MainWindow.h"
 #include "ui/TaskRunner.h"
 #include "viewer/Viewer.h"
@@ -169,14 +170,14 @@ void DiffCommands::goTo()
     }
     QInputDialog dialog(&window_);
     dialog.setObjectName(QStringLiteral("GoToDialog"));
-    dialog.setWindowTitle(tr("Go to"));
+    dialog.setWindowTitle(tr("アドレス指定"));
     dialog.setLabelText(tr("アドレス (16進: 1A00, $1A00, 0x1A00) または移動量 (+100, -20):"));
     dialog.setInputMode(QInputDialog::TextInput);
     if (!window_.execDialog(dialog))
         return;
-    const auto error = v.goTo(dialog.textValue().toStdString());
-    if (error)
-        window_.errorBox(QString::fromUtf8(error->data(), static_cast<qsizetype>(error->size())));
+    const platform::OffsetInput in = v.goToInput(dialog.textValue().toStdString());
+    if (!in.ok())
+        window_.errorBox(ErrorTexts::ofGoTo(in));
 }
 
 void DiffCommands::slotsChanged()
@@ -205,7 +206,7 @@ void DiffCommands::slotsChanged()
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            countLabel()->setToolTip(QString::fromLocal8Bit(e.what()));
+            countLabel()->setToolTip(ErrorTexts::of(e));
         } catch (...) {
         }
         emit countShown(countText_);

@@ -34,6 +34,16 @@ const StandIn* find(const QString& windowsFace)
 
 } // namespace
 
+QStringList textFallbackFaces()
+{
+    // Fixed-pitch first, so Latin, Greek, Cyrillic and box drawing sit on the
+    // grid as the digits do; DejaVu Sans for Arabic, Hebrew, Armenian,
+    // Georgian and symbols; Unifont, made on a grid of half-width and
+    // full-width cells, for everything else.
+    return {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("DejaVu Sans"), QStringLiteral("Unifont"),
+            QStringLiteral("Unifont Upper")};
+}
+
 QString standInFace(const QString& windowsFace)
 {
     const StandIn* s = find(windowsFace);

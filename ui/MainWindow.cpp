@@ -609,7 +609,11 @@ viewer::ScreenRect MainWindow::availableArea() const
 void MainWindow::placeControls(bool sizeWindow)
 {
     const viewer::WindowGeometry& g = plan_;
-    controlBar_->resize(g.panelWidth, controlBar_->height());
+    const int natural = g.outerWidth + valuesPanelWidth();
+    const int menus = menuBarNeeds();
+    // A window widened for its menus gives the room to the control bar too,
+    // so that the date shows as far as it can.
+    controlBar_->resize(g.panelWidth + std::max(0, menus - natural), controlBar_->height());
     panel_[0]->place(4, g.paintBox1Top, g.panelWidth, g.panelHeight);
     statusBar_[0]->setGeometry(0, g.statusBar1Top, g.panelWidth, statusBar_[0]->height());
     panel_[1]->place(4, g.paintBox2Top, g.panelWidth, g.panelHeight);
@@ -627,8 +631,7 @@ void MainWindow::placeControls(bool sizeWindow)
     // no menu hides behind its overflow button.
     // Rows that follow the window keep the height the user gave it.
     const bool userHeight = rowsFollow_ && followClient_ > 0 && isVisible();
-    outerSize_ = QSize(std::max(g.outerWidth + valuesPanelWidth(), menuBarNeeds()),
-                       userHeight ? frameGeometry().height() : g.outerHeight);
+    outerSize_ = QSize(std::max(natural, menus), userHeight ? frameGeometry().height() : g.outerHeight);
     if (sizeWindow)
         setOuterSize(this, outerSize_);
     for (int s = 0; s < 2; ++s)
@@ -997,7 +1000,7 @@ bool MainWindow::askToGoOn(const QString& title, const QString& question)
 
 bool MainWindow::execDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 
-QString MainWindow::errorTextOf(const std::exception& e) { return errorText(e); }
+QString MainWindow::errorTextOf(const std::exception& e) { return ErrorTexts::of(e); }
 
 void MainWindow::cursorMoved()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/ErrorTexts.h"
 #include "viewer/Frontend.h"
 #include "viewer/Geometry.h"
 #include "viewer/Viewer.h"
@@ -77,7 +78,7 @@ public:
         } catch (const std::exception& e) {
             errorBox(errorTextOf(e));
         } catch (...) {
-            errorBox(QStringLiteral("Unexpected error."));
+            errorBox(ErrorTexts::unexpected());
         }
     }
 

@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 
+#include <algorithm>
 #include <string_view>
 
 namespace ui {
@@ -72,14 +73,52 @@ void QtCanvas::setFont(const QFont& font)
     h_ = textHeightOf(font_);
     ascent_ = fm.ascent();
     face_ = QRawFont::fromFont(own);
+    fallbacks_.clear();
+    fallbacksMade_ = false;
 }
 
-quint32 QtCanvas::glyphOf(const QString& ch) const
+quint32 QtCanvas::glyphIn(const QRawFont& face, const QString& ch)
 {
-    if (ch.size() != 1 || ch[0].isSurrogate() || !face_.isValid())
+    if (!face.isValid() || !face.supportsCharacter(ch.toUcs4().value(0)))
         return 0;
-    const QList<quint32> glyphs = face_.glyphIndexesForString(ch);
-    return glyphs.size() == 1 ? glyphs[0] : 0;
+    const QList<quint32> glyphs = face.glyphIndexesForString(ch);
+    return glyphs.isEmpty() ? 0 : glyphs[0];
+}
+
+const std::vector<QRawFont>& QtCanvas::fallbacks() const
+{
+    if (fallbacksMade_)
+        return fallbacks_;
+    fallbacksMade_ = true;
+    for (const QString& family : textFallbackFaces()) {
+        QFont font(family);
+        font.setPixelSize(h_ > 0 ? h_ : 1);
+        const QRawFont raw = QRawFont::fromFont(ownFaceOnly(font));
+        // A family that is not installed comes back as some other face.
+        if (raw.isValid() && raw.familyName().compare(family, Qt::CaseInsensitive) == 0)
+            fallbacks_.push_back(raw);
+    }
+    return fallbacks_;
+}
+
+QtCanvas::Glyph QtCanvas::glyphOf(const QString& ch) const
+{
+    const qsizetype units = ch.size();
+    const bool oneCodePoint = units == 1 ? !ch[0].isSurrogate() : units == 2 && ch[0].isHighSurrogate() && ch[1].isLowSurrogate();
+    if (oneCodePoint) {
+        if (const quint32 g = glyphIn(face_, ch))
+            return {&face_, g};
+        for (const QRawFont& face : fallbacks())
+            if (const quint32 g = glyphIn(face, ch))
+                return {&face, g};
+    }
+    const QString mark(QChar::ReplacementCharacter);
+    if (const quint32 g = glyphIn(face_, mark))
+        return {&face_, g};
+    for (const QRawFont& face : fallbacks())
+        if (const quint32 g = glyphIn(face, mark))
+            return {&face, g};
+    return {};
 }
 
 void QtCanvas::setTextCodec(const text::TextCodec& codec) { codec_ = &codec; }
@@ -96,30 +135,48 @@ void QtCanvas::textOut(int x, int y, const std::string& text)
     const QRect area(x, y, w_ * (cells.back().column + cells.back().span), h_);
     QPainter p(&image_);
     p.fillRect(area, brush_);
-    p.setFont(font_);
     p.setPen(pen_);
-    // The characters the face has go in one glyph run, each at its cell: no
-    // text layout, which would cost far more than the drawing itself.
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    for (const TextCell& cell : cells) {
-        if (cell.text.isEmpty() || cell.text == QLatin1String(" "))
-            continue;
-        const QPointF at(x + cell.column * w_, y + ascent_);
-        if (const quint32 glyph = glyphOf(cell.text)) {
-            glyphs.push_back(glyph);
-            positions.push_back(at);
-        } else {
-            p.drawText(at, cell.text);
-        }
-    }
-    if (!glyphs.isEmpty()) {
+    // The glyphs that lie inside their cells go in one glyph run per face,
+    // each at its cell: no text layout, which would cost far more than the
+    // drawing itself. A glyph that would reach past its cells is drawn alone,
+    // cut at their edges.
+    struct Run {
+        const QRawFont* face;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    std::vector<Run> runs;
+    const auto draw = [&p](const QRawFont& face, const QList<quint32>& glyphs, const QList<QPointF>& positions) {
         QGlyphRun run;
-        run.setRawFont(face_);
+        run.setRawFont(face);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
         p.drawGlyphRun(QPointF(0, 0), run);
+    };
+    for (const TextCell& cell : cells) {
+        if (cell.text.isEmpty() || cell.text == QLatin1String(" "))
+            continue;
+        const Glyph g = glyphOf(cell.text);
+        if (!g.face)
+            continue;
+        const QPointF at(x + cell.column * w_, y + ascent_);
+        const QRectF box(x + cell.column * w_, y, cell.span * w_, h_);
+        const QRectF ink = g.face->boundingRect(g.index).translated(at);
+        if (ink.isEmpty() || box.contains(ink)) {
+            auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.face == g.face; });
+            if (run == runs.end())
+                run = runs.insert(runs.end(), Run{g.face, {}, {}});
+            run->glyphs.push_back(g.index);
+            run->positions.push_back(at);
+        } else {
+            p.save();
+            p.setClipRect(box);
+            draw(*g.face, {g.index}, {at});
+            p.restore();
+        }
     }
+    for (const Run& run : runs)
+        draw(*run.face, run.glyphs, run.positions);
     p.end();
     touched(area);
 }

@@ -38,6 +38,11 @@ QSize cellSizeOf(const QFont& font);
 /// A dump panel's canvas on its backing image. Each text's cells are filled
 /// with the brush colour, then each character is drawn at its own cell, so
 /// the grid is that of a fixed-pitch font even where the font is not one.
+/// A character is drawn from the font's own face, else from the first of
+/// textFallbackFaces() that has it, else as the replacement mark; its ink
+/// never leaves its cells (a glyph wider than they are is cut at their
+/// edge). No text layout is asked for, so characters of scripts that need
+/// shaping never send Qt through every installed font.
 /// The cell width w is that of "0123456789" divided by 10, the cell height
 /// the font's line height.
 class QtCanvas : public dump::Canvas {
@@ -63,9 +68,19 @@ public:
 
 private:
     void touched(const QRect& r);
-    /// The glyph of a character of one UTF-16 unit in the font's own face;
-    /// 0 when the face lacks it (or the text is more than one unit).
-    quint32 glyphOf(const QString& ch) const;
+    /// A glyph of one face.
+    struct Glyph {
+        const QRawFont* face = nullptr;
+        quint32 index = 0;
+    };
+    /// The glyph a character (one code point) is drawn with: from the
+    /// font's own face, else from a fallback face, else the replacement
+    /// mark's; no face when none has even that.
+    Glyph glyphOf(const QString& ch) const;
+    /// The glyph of ch in face alone, or 0.
+    static quint32 glyphIn(const QRawFont& face, const QString& ch);
+    /// The fallback faces at the font's size, made when first needed.
+    const std::vector<QRawFont>& fallbacks() const;
 
     QImage& image_;
     QFont font_;
@@ -73,6 +88,8 @@ private:
     /// without text layout; the others as text in font_, which finds them
     /// in another font.
     QRawFont face_;
+    mutable std::vector<QRawFont> fallbacks_;
+    mutable bool fallbacksMade_ = false;
     const text::TextCodec* codec_ = &text::shiftJis();
     int w_ = 0;
     int h_ = 0;

@@ -1,7 +1,7 @@
 #include "ui/QtConvert.h"
 
 #include "platform/Cp932.h"
-#include "platform/Errors.h"
+#include "ui/ErrorTexts.h"
 #include "platform/HexText.h"
 
 #include <cctype>
@@ -23,13 +23,7 @@ QString fromExport(std::string_view text, const text::TextCodec& codec)
     return line + QString::fromStdString(codec.toUtf8(text.substr(end)));
 }
 
-QString errorText(const std::exception& e)
-{
-    const auto utf8 = [](const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
-    if (const auto* io = dynamic_cast<const platform::IoError*>(&e); io && io->opening())
-        return QStringLiteral("Cannot open file \"%1\": %2.").arg(utf8(platform::pathDisplayText(io->path())), utf8(io->reason()));
-    return QString::fromUtf8(e.what());
-}
+QString errorText(const std::exception& e) { return ErrorTexts::of(e); }
 
 QColor colourOf(dump::Colour c)
 {

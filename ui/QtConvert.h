@@ -28,10 +28,8 @@ QString fromCp932(std::string_view cp932);
 /// replacement mark and never takes its neighbour with it.
 QString fromExport(std::string_view text, const text::TextCodec& codec = text::shiftJis());
 
-/// The text of an exception for a message box. A file that cannot be opened
-/// is written from its parts, its name as the status line shows it (UTF-8
-/// as it is, otherwise Shift_JIS where it decodes); every other message is
-/// UTF-8 (ours are ASCII, and the viewer names files as they show).
+/// The text of an exception for a message box, in the window's language
+/// (see ErrorTexts::of).
 QString errorText(const std::exception& e);
 
 /// A status line fitted into width pixels: the path, which ends at the last

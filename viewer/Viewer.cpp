@@ -122,7 +122,8 @@ void Viewer::refuseFileOfOtherSlot(int slot, const std::string& path) const
     const platform::FileHandle& other = state_.panel[1 - slot].handle;
     const auto id = platform::fileIdOf(path);
     if (other.isOpen() && id && *id == other.id())
-        throw platform::IoError::cannotOpen(path, "The file is already open in the other panel");
+        throw platform::IoError::cannotOpen(path, "The file is already open in the other panel",
+                                            platform::kErrorOpenInOtherPanel);
 }
 
 void Viewer::openDropped(const std::string& path)
@@ -686,15 +687,22 @@ void Viewer::showHunk(std::size_t hunk)
 
 std::optional<std::string> Viewer::goTo(const std::string& text)
 {
+    const platform::OffsetInput in = goToInput(text);
+    if (!in.ok())
+        return in.error;
+    return std::nullopt;
+}
+
+platform::OffsetInput Viewer::goToInput(const std::string& text)
+{
     takeNewLengths();
     const int s = currentSlot();
     if (s < 0)
-        return std::string("No file is open.");
+        return platform::OffsetInput::noFile();
     const platform::OffsetInput in = platform::OffsetInput::parse(text, state_.slot[s].offset, state_.panel[s].fileLen);
-    if (!in.ok())
-        return in.error;
-    moveTo(*in.target);
-    return std::nullopt;
+    if (in.ok())
+        moveTo(*in.target);
+    return in;
 }
 
 bool Viewer::showMatch(int slot, std::int64_t at, std::int64_t length)

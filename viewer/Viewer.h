@@ -11,6 +11,7 @@
 #include "viewer/Frontend.h"
 #include "viewer/StatusText.h"
 #include "viewer/Task.h"
+#include "platform/OffsetInput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -151,6 +152,9 @@ public:
     /// The go-to dialog's text: moves as moveTo does and returns nothing, or
     /// returns the message to show and changes nothing.
     std::optional<std::string> goTo(const std::string& text);
+    /// The same, giving what was read: the target moved to, or the kind of
+    /// failure with what a message needs.
+    platform::OffsetInput goToInput(const std::string& text);
 
     // --- Long operations -------------------------------------------------
     // Each builds a task (see Task) that reads the files on descriptors of

@@ -2,6 +2,77 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>ErrorTexts</name>
+    <message>
+        <source>ほかのプロセスが使用中です</source>
+        <translation>The file is in use by another process</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません</source>
+        <translation>Not a regular file</translation>
+    </message>
+    <message>
+        <source>このファイルはもう一方のパネルで開いています</source>
+        <translation>The file is already open in the other panel</translation>
+    </message>
+    <message>
+        <source>大きさ 0 と報告しながら 64 MiB を超える内容があります。そのようなファイルはメモリーに読み込むため、64 MiB までしか開けません</source>
+        <translation>It reports a size of 0 and holds more than 64 MiB, the most that is read into memory for such a file</translation>
+    </message>
+    <message>
+        <source>ファイル &quot;%1&quot; を開けません: %2。</source>
+        <translation>Cannot open file &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>ファイルが途中で終わっています</source>
+        <translation>unexpected end of file</translation>
+    </message>
+    <message>
+        <source>比較の途中でファイルが変更されました</source>
+        <translation>the file changed while it was being aligned</translation>
+    </message>
+    <message>
+        <source>ファイルが選択範囲より前で終わっています。ディスク上で変更されました</source>
+        <translation>the file ends before the selection does; it has changed on disk</translation>
+    </message>
+    <message>
+        <source>ファイル &quot;%1&quot; を読み込めません: %2。</source>
+        <translation>File &quot;%1&quot; read error: %2.</translation>
+    </message>
+    <message>
+        <source>演算がオーバーフローしました。</source>
+        <translation>Arithmetic overflow.</translation>
+    </message>
+    <message>
+        <source>範囲外のアドレスを読もうとしました。</source>
+        <translation>Range check error.</translation>
+    </message>
+    <message>
+        <source>ファイルが開かれていません。</source>
+        <translation>No file is open.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; は16進のアドレスではありません。1A00、$1A00、0x1A00 のようなアドレスか、+100、-100 のような移動量を入力してください。</source>
+        <translation>&quot;%1&quot; is not a hexadecimal offset. Enter an address such as 1A00, $1A00 or 0x1A00, or a move such as +100 or -100.</translation>
+    </message>
+    <message>
+        <source>その移動量ではファイルの先頭 (アドレス 0) より前になります。</source>
+        <translation>That move goes before the start of the file (offset 0).</translation>
+    </message>
+    <message>
+        <source>そのアドレスはファイルの終わりかそれより後です。最後のアドレスは %1 です。</source>
+        <translation>That offset is at or past the end of the file; the last offset is %1.</translation>
+    </message>
+    <message>
+        <source>ファイルが空なので、移動できるアドレスがありません。</source>
+        <translation>The file is empty: there is no offset to go to.</translation>
+    </message>
+    <message>
+        <source>予期しないエラーです。</source>
+        <translation>Unexpected error.</translation>
+    </message>
+</context>
+<context>
     <name>ui::FindCommands</name>
     <message>
         <source>検索(&amp;F)...</source>
@@ -203,7 +274,7 @@
         <translation>Looking for where the files agree again...</translation>
     </message>
     <message>
-        <source>Go to</source>
+        <source>アドレス指定</source>
         <translation>Go to</translation>
     </message>
     <message>

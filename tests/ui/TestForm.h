@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ui/MainWindow.h"
+#include "ui/Translations.h"
 
 #include <QDialog>
+#include <QLocale>
 #include <QStringList>
 
 #include <functional>
@@ -48,6 +50,16 @@ protected:
         dialogsSeen << dialog.objectName();
         return onDialog(dialog);
     }
+};
+
+/// The window's texts in the language of locale while it lives, then in
+/// the system's again.
+class LanguageScope {
+public:
+    explicit LanguageScope(const QLocale& locale) { ui::installTranslations(locale); }
+    ~LanguageScope() { ui::installTranslations(QLocale::system()); }
+    LanguageScope(const LanguageScope&) = delete;
+    LanguageScope& operator=(const LanguageScope&) = delete;
 };
 
 /// A window made as at start with paths on its command line.

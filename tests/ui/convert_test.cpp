@@ -1,4 +1,5 @@
 // Conversions between Qt and the core: texts, filters, dropped URIs, wheel.
+#include "TestForm.h"
 #include "ui/ErrorBox.h"
 #include "platform/Errors.h"
 #include "ui/QtConvert.h"
@@ -68,6 +69,7 @@ void ConvertTest::firstLocalPath()
 
 void ConvertTest::errorTexts()
 {
+    const testing_support::LanguageScope english(QLocale::c());
     QCOMPARE(ui::errorText(std::runtime_error("File-1 Open error.")), QStringLiteral("File-1 Open error."));
     // A UTF-8 message as it is; a file that cannot be opened written from
     // its parts, a Shift_JIS name decoded.

@@ -85,10 +85,10 @@ def drive(s):
     # Go to: an address, then a relative move.
     for text, offset in (('$1000', 0x1000), ('-0x10', 0xFF0)):
         s.key('ctrl+g')
-        wait_for('the go-to dialog to take the keys', lambda: s.has_focus('^Go to$'))
+        wait_for('the go-to dialog to take the keys', lambda: s.has_focus('^アドレス指定$'))
         s.xdotool('type', '--delay', '20', '--', text)
         s.key('Return')
-        wait_for('the go-to dialog to close', lambda: not s.visible('^Go to$'))
+        wait_for('the go-to dialog to close', lambda: not s.visible('^アドレス指定$'))
         # With no window manager here, focus does not return to the window by itself.
         s.xdotool('windowfocus', '--sync', window)
         at(offset)

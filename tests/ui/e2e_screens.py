@@ -12,6 +12,12 @@ addresses and its language.
   the first cell.
 - Under LANG=C.UTF-8 the explanation box is titled in English, under
   ja_JP.UTF-8 as ever.
+- Every top-level menu sits on the menu bar, none behind its overflow
+  button, on 1366 x 768 and 1920 x 1080 at QT_SCALE_FACTOR 1.5 and at the
+  smallest zoom: each opens with its Alt key below its own title, the titles
+  in order from left to right.
+- A start with UTF-16LE as the saved text encoding, on binary data, writes
+  nothing on standard error.
 
 Exit status 77 means a tool is missing (the test is skipped).
 """
@@ -20,6 +26,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwd2png  # noqa: E402
@@ -162,10 +169,10 @@ def check_wide_address(program, tmp, shots, converter):
         w = Window(s, big)
         try:
             s.key('ctrl+g')
-            wait_for('the go-to dialog', lambda: s.visible('^Go to$'))
+            wait_for('the go-to dialog', lambda: s.visible('^アドレス指定$'))
             s.xdotool('type', '--delay', '20', '--', 'FFFFFFF0')
             s.key('Return')
-            wait_for('the go-to dialog to close', lambda: not s.visible('^Go to$'))
+            wait_for('the go-to dialog to close', lambda: not s.visible('^アドレス指定$'))
             s.xdotool('windowfocus', '--sync', w.id)
             copy_page(s, 'a', 0xFFFFFFF0)
             # The cursor's frame on the first cell would reach into the blank unit.
@@ -187,6 +194,143 @@ def check_wide_address(program, tmp, shots, converter):
         finally:
             w.close()
     print('wide address: a blank unit between the colon and the first cell')
+
+
+MENU_KEYS = 'fpcveh'  # File, Page, Copy, View, Text encoding, Help
+
+
+def popup_geometry(w):
+    """The geometry of the one other window the program shows besides its
+    main window (an open menu), or None."""
+    r = w.s.run('xdotool', 'search', '--onlyvisible', '--pid', str(w.app.pid), check=False)
+    others = [i for i in r.stdout.decode().split() if i != w.id]
+    if len(others) != 1:
+        return None
+    out = w.s.run('xdotool', 'getwindowgeometry', '--shell', others[0], check=False).stdout.decode()
+    values = dict(line.split('=', 1) for line in out.split())
+    return int(values['X']), int(values['Y']), int(values['WIDTH']), int(values['HEIGHT'])
+
+
+def settled(look):
+    """What look() gives twice in a row a moment apart (a window just shown
+    may still be moving into place), or None."""
+    first = look()
+    time.sleep(0.2)
+    return first if first is not None and look() == first else None
+
+
+def menus_on_the_bar(w, where, scale=1.0):
+    """Opens each top-level menu with its Alt key. A menu on the bar opens
+    under its title, inside the window; one behind the overflow button opens
+    where its title would be, past the bar's end (or over the button). The
+    titles go left to right in the menus' order. A menu taller than the room
+    below the bar is moved to the screen's top and tells nothing."""
+    x0, _, width, _ = w.geometry()
+    end = x0 + width - int(30 * scale)  # where the overflow button starts
+    problems, last_x = [], None
+    for key in MENU_KEYS:
+        w.s.key('alt+' + key)
+        x, y, _, _ = wait_for('the menu of Alt+%s' % key, lambda: settled(lambda: popup_geometry(w)))
+        w.s.key('Escape')
+        w.s.key('Escape')
+        wait_for('the menu of Alt+%s to close' % key, lambda: popup_geometry(w) is None)
+        if y <= 0:
+            continue
+        if not x0 <= x < end:
+            problems.append('%s: the menu of Alt+%s opens at x %d, outside the bar (%d to %d): '
+                            'it is behind the overflow button' % (where, key, x, x0, end))
+        elif last_x is not None and x <= last_x:
+            problems.append('%s: the menu of Alt+%s opens at x %d, left of the one before it (%d)'
+                            % (where, key, x, last_x))
+        last_x = x
+    # On the bar: as many titles as menus, the last one where its menu
+    # opened. Behind the overflow button a title is missing, and the last
+    # thing on the bar is the button ("»").
+    width, _, rows = w.image()
+    top = control_bar_top(rows)
+    inked = [x for x in range(width) if any(sum(rows[y][3 * x:3 * x + 3]) < 300 for y in range(2, top - 2))]
+    titles = []
+    for x in inked:
+        if titles and x - titles[-1][1] <= 6 * scale:
+            titles[-1][1] = x
+        else:
+            titles.append([x, x])
+    last_menu = (last_x or 0) - x0
+    if len(titles) != len(MENU_KEYS) or not 0 <= titles[-1][0] - last_menu <= 16 * scale:
+        problems.append('%s: the menu bar shows %d titles, the last at %s (its menu at %d): not every menu is on it'
+                        % (where, len(titles), titles[-1] if titles else None, last_menu))
+    print('%s: %d menus checked' % (where, len(MENU_KEYS)))
+    return problems
+
+
+def check_menus(program, pages, shots, converter):
+    problems = []
+    for size, scale in (('1366x768', '1.5'), ('1920x1080', '1.5')):
+        with Display(size) as display:
+            s = Session(display, shots, QT_SCALE_FACTOR=scale)
+            s.program = program
+            w = Window(s, *pages)
+            try:
+                wait_for('the pages to be drawn', lambda: address_rows(*w.image()[::2], float(scale)) >= 32)
+                problems += menus_on_the_bar(w, '%s at %s' % (size, scale), float(scale))
+            finally:
+                w.close()
+    with Display('1280x1024') as display:
+        s = Session(display, shots)
+        s.program = program
+        w = Window(s, *pages)
+        try:
+            wait_for('the pages to be drawn', lambda: address_rows(*w.image()[::2]) >= 32)
+            # Zoom out until the window stops shrinking: the smallest zoom.
+            width = w.geometry()[2]
+            while True:
+                s.key('ctrl+minus')
+                try:
+                    wait_for('the window to shrink', lambda: w.geometry()[2] < width, limit=3)
+                except AssertionError:
+                    break
+                width = w.geometry()[2]
+            s.screenshot('e2e-smallest-zoom', converter, w.id)
+            problems += menus_on_the_bar(w, 'the smallest zoom (window %d px wide)' % width)
+        finally:
+            w.close()
+    assert not problems, '\n'.join(problems)
+
+
+def check_quiet_start(program, tmp, shots, converter):
+    """Binary data read as UTF-16LE holds characters of every script, many
+    of which no installed font has; starting with that encoding saved must
+    not make the program complain on standard error."""
+    pages, state = [], 12345
+    for name in ('noise1.bin', 'noise2.bin'):
+        data = bytearray()
+        for _ in range(0x4000):
+            state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+            data.append(state >> 16 & 0xFF)
+        pages.append(os.path.join(tmp, name))
+        with open(pages[-1], 'wb') as f:
+            f.write(data)
+    with Display('1280x1024') as display:
+        s = Session(display, shots)
+        s.program = program
+        runtime = os.path.join(tmp, 'runtime')
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        s.env['XDG_RUNTIME_DIR'] = runtime
+        settings = os.path.join(s.config.name, 'Duoscope', 'Duoscope.conf')
+        os.makedirs(os.path.dirname(settings), exist_ok=True)
+        with open(settings, 'w', encoding='utf-8') as f:
+            f.write('[View]\nTextEncoding=UTF-16LE\n')
+        w = Window(s, *pages)
+        try:
+            wait_for('the pages to be drawn', lambda: address_rows(*w.image()[::2]) >= 32)
+            for _ in range(4):
+                s.key('Next')
+            copy_page(s, 'a', 0x400)
+            s.screenshot('e2e-utf16-noise', converter, w.id)
+        finally:
+            said = w.close()
+    assert said.strip() == '', 'the program wrote on standard error:\n' + said[:2000]
+    print('UTF-16LE on binary data: nothing on standard error')
 
 
 def check_language(program):
@@ -231,6 +375,8 @@ def main():
         check_zoom(args.program, pages)
         check_wide_address(args.program, tmp, args.shots, converter)
         check_language(args.program)
+        check_menus(args.program, pages, args.shots, converter)
+        check_quiet_start(args.program, tmp, args.shots, converter)
     print('screens session passed')
     return 0
 

@@ -397,6 +397,7 @@ void MainWindowTest::startWithTheSamePathTwice()
 {
     TempDir dir;
     const auto p = dir.write("same.bin", counting(50));
+    const testing_support::LanguageScope english(QLocale::c());
     auto form = makeForm({p, p});
     QCOMPARE(form->errors.size(), 1);
     QVERIFY2(form->errors[0].contains(QStringLiteral("already open in the other panel")), qPrintable(form->errors[0]));

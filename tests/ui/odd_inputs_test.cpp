@@ -158,6 +158,7 @@ void OddInputsTest::theSameFileTwiceIsAlreadyOpen()
                                               : ::symlink(path.c_str(), second.c_str()),
                  0);
     }
+    const testing_support::LanguageScope english(QLocale::c());
     auto form = makeForm({path, second});
     QCOMPARE(form->errors.size(), 1);
     QVERIFY2(form->errors[0].contains(QStringLiteral("already open in the other panel")), qPrintable(form->errors[0]));

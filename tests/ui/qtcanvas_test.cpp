@@ -1,6 +1,7 @@
 // The Qt canvas: characters on their own cells, opaque grounds, metrics.
 #include "ui/FontTable.h"
 #include "ui/QtCanvas.h"
+#include "text/TextEncoding.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -75,6 +76,8 @@ private slots:
     void reportsWhatItDrew();
     void drawsEachCharacterAsQtDrawsItAtItsCell_data();
     void drawsEachCharacterAsQtDrawsItAtItsCell();
+    void everyGlyphStaysInsideItsCells_data();
+    void everyGlyphStaysInsideItsCells();
 };
 
 void QtCanvasTest::layoutCells_data()
@@ -247,7 +250,10 @@ void QtCanvasTest::drawsEachCharacterAsQtDrawsItAtItsCell_data()
 }
 
 // What the canvas draws is what Qt draws for each character on its own at
-// its cell, whichever way the canvas gets it there.
+// its cell, whichever way the canvas gets it there: in the first face that
+// has it, the font's own and then the listed fallback faces, and cut at its
+// cells' edges (a glyph of a proportional face or the replacement mark may
+// be wider).
 void QtCanvasTest::drawsEachCharacterAsQtDrawsItAtItsCell()
 {
     QFETCH(QString, face);
@@ -270,13 +276,90 @@ void QtCanvasTest::drawsEachCharacterAsQtDrawsItAtItsCell()
     p.fillRect(QRect(3, 9, w * (cells.back().column + cells.back().span), 20), kWhite);
     p.setFont(font);
     p.setPen(Qt::black);
-    for (const auto& cell : cells)
-        if (!cell.text.isEmpty() && cell.text != QLatin1String(" "))
-            p.drawText(3 + cell.column * w, 9 + fm.ascent(), cell.text);
+    QList<QFont> faces{font};
+    for (const QString& family : ui::textFallbackFaces()) {
+        QFont fallback(family);
+        fallback.setPixelSize(20);
+        faces << fallback;
+    }
+    for (QFont& face : faces)
+        face.setStyleStrategy(QFont::NoFontMerging);
+    for (const auto& cell : cells) {
+        if (cell.text.isEmpty() || cell.text == QLatin1String(" "))
+            continue;
+        const auto has = [&](const QFont& face) { return QFontMetrics(face).inFontUcs4(cell.text.toUcs4().value(0)); };
+        const auto face = std::find_if(faces.begin(), faces.end(), has);
+        QVERIFY2(face != faces.end(), "a listed face has every character of the row");
+        p.save();
+        p.setClipRect(QRect(3 + cell.column * w, 9, cell.span * w, 20));
+        p.setFont(*face);
+        p.drawText(3 + cell.column * w, 9 + fm.ascent(), cell.text);
+        p.restore();
+    }
     p.end();
 
     QCOMPARE(canvas.cellWidth(), w);
     QVERIFY(drawn == expected);
+}
+
+// Characters of the UTF-8 and UTF-16 columns that the stand-in face lacks or
+// draws wider than their cells: each is drawn (some ink), and its ink lies
+// inside its own cells, never over the neighbour's, whichever face it came
+// from. The neighbours are spaces on a white ground, so any ink outside the
+// box is the character's.
+void QtCanvasTest::everyGlyphStaysInsideItsCells_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<int>("cells");
+    QTest::newRow("Greek alpha, full width in the IPA face, one cell") << QStringLiteral("\u03B1") << 1;
+    QTest::newRow("Cyrillic zhe, one cell") << QStringLiteral("\u0416") << 1;
+    QTest::newRow("W, one cell") << QStringLiteral("W") << 1;
+    QTest::newRow("Bengali ka, from a fallback face") << QStringLiteral("\u0995") << 1;
+    QTest::newRow("Arabic sheen") << QStringLiteral("\u0634") << 1;
+    QTest::newRow("Hangul, two cells") << QStringLiteral("\uD55C") << 2;
+    QTest::newRow("ideograph outside JIS, two cells") << QStringLiteral("\u4E02") << 2;
+    QTest::newRow("full-width digit, two cells") << QStringLiteral("\uFF11") << 2;
+    QTest::newRow("Ethiopic syllable") << QStringLiteral("\u1200") << 1;
+    QTest::newRow("a character past the BMP") << QString::fromUcs4(U"\U0001D11E") << 1;
+}
+
+void QtCanvasTest::everyGlyphStaysInsideItsCells()
+{
+    QFETCH(QString, character);
+    QFETCH(int, cells);
+    const auto* utf8 = text::findTextEncoding("UTF-8");
+    QVERIFY(utf8);
+    const std::string bytes = character.toStdString();
+    const auto layout = ui::layoutCells(bytes, utf8->codec);
+    QCOMPARE(layout.size(), std::size_t{1});
+    const int span = layout[0].span;
+    QCOMPARE(span, cells);
+
+    for (const char* face : {"ＭＳ 明朝", "ＭＳ Ｐゴシック"}) {
+        for (const int pixels : {20, 11, 33}) {
+            const QFont font = ui::windowsFont(QString::fromUtf8(face), pixels);
+            QImage img(40 * pixels, 3 * pixels, QImage::Format_RGB32);
+            img.fill(kWhite);
+            QtCanvas canvas(img, font);
+            canvas.setTextCodec(utf8->codec);
+            canvas.setBrushColour(Colour::White);
+            canvas.setFontColour(Colour::Black);
+            const int w = canvas.cellWidth(), h = canvas.cellHeight(), top = pixels;
+            // Spaces, the character in cells 3.., spaces.
+            canvas.textOut(0, top, "   " + bytes + "   ");
+            const QRect box(3 * w, top, span * w, h);
+            int inside = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixelColor(x, y) != kWhite) {
+                        QVERIFY2(box.contains(x, y), qPrintable(QStringLiteral("%1 at %2 px: ink at %3,%4 outside %5,%6 %7x%8")
+                                                                    .arg(QString::fromUtf8(face)).arg(pixels).arg(x).arg(y)
+                                                                    .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+                        ++inside;
+                    }
+            QVERIFY2(inside > 0, qPrintable(QStringLiteral("%1 at %2 px: nothing drawn").arg(QString::fromUtf8(face)).arg(pixels)));
+        }
+    }
 }
 
 QTEST_MAIN(QtCanvasTest)

@@ -9,7 +9,11 @@
 #include "ui/Translations.h"
 #include "ui/ValuesDock.h"
 
+#include "platform/Errors.h"
+
 #include <QAction>
+#include <QInputDialog>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QTemporaryFile>
 #include <QMenu>
@@ -19,6 +23,10 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 using testing_support::TestForm;
 
@@ -35,6 +43,8 @@ QStringList menuTitles(QMainWindow& form)
 }
 
 QString itemText(QObject& form, const char* name) { return form.findChild<QAction*>(QLatin1String(name))->text(); }
+
+QAction* itemAction(QObject& form, const char* name) { return form.findChild<QAction*>(QLatin1String(name)); }
 
 QString hint(QObject& form, const char* name) { return form.findChild<QToolButton*>(QLatin1String(name))->toolTip(); }
 
@@ -53,6 +63,8 @@ private slots:
     void qtsOwnDialogsFollowTheLocale();
     void theCountOfOneByteIsSingular_data();
     void theCountOfOneByteIsSingular();
+    void everyErrorBoxSpeaksTheWindowsLanguage_data();
+    void everyErrorBoxSpeaksTheWindowsLanguage();
 };
 
 void TranslationsTest::testsRunUnderAJapaneseLocale()
@@ -207,4 +219,104 @@ void TranslationsTest::theCountOfOneByteIsSingular()
 }
 
 QTEST_MAIN(TranslationsTest)
+// Every error box the window shows, walked under both languages: its title
+// and its text in the window's language throughout. Only the names of files
+// and the system's own reasons (strerror, in the locale's language) are left
+// out of the look; the classic window's fixed texts ("File-1 Open error.")
+// are a different matter and are not among these.
+void TranslationsTest::everyErrorBoxSpeaksTheWindowsLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan);
+    QTest::newRow("English") << QLocale::c();
+}
+
+void TranslationsTest::everyErrorBoxSpeaksTheWindowsLanguage()
+{
+    QFETCH(QLocale, locale);
+    ui::installTranslations(locale);
+    const bool japanese = ui::speaksJapanese(locale);
+    testing_support::TempDir dir;
+    const std::string page = dir.write("page.bin", std::string(0x1000, 'p'));
+    const std::string empty = dir.write("empty.bin", "");
+    const std::string fifo = dir.path() + "/fifo";
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string missing = dir.path() + "/missing.bin";
+
+    QStringList boxes;
+    QStringList names{u(page.c_str()), u(empty.c_str()), u(fifo.c_str()), u(missing.c_str()), u(dir.path().c_str()),
+                      u("/data/lost.bin"), u("xyz") /* the text typed */};
+    QStringList systemReasons;
+    for (int err : {ENOENT, EISDIR})
+        systemReasons << QString::fromLocal8Bit(std::strerror(err));
+    const auto take = [&](TestForm& form) {
+        boxes << form.errors << form.questions;
+        form.errors.clear();
+        form.questions.clear();
+    };
+
+    {
+        // The same file twice; then opens that fail for several reasons.
+        auto form = testing_support::makeForm({page, page});
+        for (const std::string& path : {missing, fifo, dir.path()})
+            form->guarded([&] { form->viewer().openInto(1, path); });
+        // Go-to texts that cannot be taken.
+        QString answer;
+        form->onDialog = [&](QDialog& d) {
+            static_cast<QInputDialog&>(d).setTextValue(answer);
+            return true;
+        };
+        for (const char* text : {"xyz", "1000", "-1"}) {
+            answer = u(text);
+            itemAction(*form, "GoTo1")->trigger();
+        }
+        // Selections too large for the clipboard.
+        form->confirmLargeCopy(std::int64_t{300} << 20);
+        form->refuseLargeCopy(std::int64_t{3} << 30, std::int64_t{1} << 30);
+        // Failures that reach the window's guard from the core.
+        form->guarded([] { throw platform::IoError(platform::fileLabel("/data/lost.bin") + " read error: unexpected end of file"); });
+        form->guarded([] {
+            throw platform::IoError(platform::fileLabel("/data/lost.bin")
+                                    + " read error: the file ends before the selection does; it has changed on disk");
+        });
+        form->guarded([] { throw platform::OverflowError("Arithmetic overflow"); });
+        form->guarded([] { throw 42; });
+        // The file changes length on disk.
+        QVERIFY(QFile::resize(u(page.c_str()), 0x800));
+        form->guarded([&] { form->viewer().takeNewLengths(); });
+        take(*form);
+    }
+    {
+        auto form = testing_support::makeForm({empty});
+        form->onDialog = [](QDialog& d) {
+            static_cast<QInputDialog&>(d).setTextValue(u("0"));
+            return true;
+        };
+        itemAction(*form, "GoTo1")->trigger();
+        take(*form);
+    }
+    QCOMPARE(boxes.size(), 15);
+
+    const QRegularExpression japaneseText(QStringLiteral("[\\x{3040}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"));
+    const QRegularExpression englishWord(QStringLiteral("[A-Za-z]{3,}"));
+    for (QString text : std::as_const(boxes)) {
+        const QString whole = text;
+        for (const QString& name : names)
+            text.remove(name);
+        for (const QString& reason : systemReasons)
+            text.remove(reason);
+        text.remove(QStringLiteral("MiB"));
+        text.remove(QRegularExpression(QStringLiteral("\\$[0-9A-F]+"))); // addresses
+        if (japanese) {
+            QVERIFY2(text.contains(japaneseText), qPrintable(whole));
+            QVERIFY2(!text.contains(englishWord), qPrintable(whole));
+        } else {
+            QVERIFY2(!text.contains(japaneseText), qPrintable(whole));
+            QVERIFY2(text.contains(englishWord), qPrintable(whole));
+        }
+    }
+    const auto box = ui::makeErrorBox(nullptr, boxes.first());
+    QCOMPARE(box->windowTitle(), japanese ? u("エラー") : u("Error"));
+}
+
 #include "translations_test.moc"
