@@ -131,9 +131,10 @@ AlignedMode::AlignedMode(MainWindow& window, QMenu* viewMenu) : QObject(&window)
     progressTimer_->setInterval(250);
     connect(progressTimer_, &QTimer::timeout, this, [this] { showSummary(); });
 
-    wanted_ = openSettings()->value(kAlignedKey, false).toBool();
+    const auto settings = openSettings();
+    wanted_ = settings->value(kAlignedKey, false).toBool();
     alignItem_->setChecked(wanted_);
-    const bool map = openSettings()->value(kMapKey, false).toBool();
+    const bool map = settings->value(kMapKey, false).toBool();
     mapItem_->setChecked(map);
     mapShown_ = map;
 }

@@ -15,11 +15,16 @@ DifferenceMapStrip::DifferenceMapStrip(const viewer::DifferenceMap& map, QWidget
     setToolTip(tr("相違マップ: クリックでその場所へ"));
     follow_.setInterval(50);
     connect(&follow_, &QTimer::timeout, this, [this] {
-        if (isVisible() && currentPage && currentPage().first != drawnPage_)
+        if (currentPage && currentPage().first != drawnPage_)
             update();
     });
-    follow_.start();
 }
+
+// The page is followed only while the strip shows: a window that never
+// shows the map never wakes for it.
+void DifferenceMapStrip::showEvent(QShowEvent*) { follow_.start(); }
+
+void DifferenceMapStrip::hideEvent(QHideEvent*) { follow_.stop(); }
 
 QColor DifferenceMapStrip::colourOf(viewer::MapMark mark)
 {
