@@ -70,11 +70,19 @@ def bluish(pixel):
     return b > 150 and r < 110 and g < 110
 
 
-def control_bar_top(rows):
+def find_control_bar(rows):
+    """The first row of the control bar's grey, or None before it is painted."""
     for y, row in enumerate(rows):
         if row[3 * 5:3 * 6] == bytes((192, 192, 192)):
             return y
-    raise AssertionError('no control bar in the window')
+    return None
+
+
+def control_bar_top(rows):
+    top = find_control_bar(rows)
+    if top is None:
+        raise AssertionError('no control bar in the window')
+    return top
 
 
 def address_rows(width, rows, scale=1.0):
@@ -82,7 +90,10 @@ def address_rows(width, rows, scale=1.0):
     of the row addresses stand: the window is some 88 units wide, and the
     digits fill units 1 to 8 (the colon, whose dots would count twice, is
     left out)."""
-    top = control_bar_top(rows) + int(36 * scale)  # below the tool bar's blue arrows
+    bar = find_control_bar(rows)
+    if bar is None:
+        return 0  # not painted yet (a slow start): the caller looks again
+    top = bar + int(36 * scale)  # below the tool bar's blue arrows
     runs, start = [], None
     for y, row in enumerate(rows[top:] + [b'']):
         blue = any(bluish(row[3 * x:3 * x + 3]) for x in range(width * 2 // 88, width * 7 // 88)) if row else False
