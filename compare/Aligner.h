@@ -2,6 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "compare/DiffScan.h"
+#include "compare/ScanResults.h"
 
 // --- System ----------------------------------------------------------------
 #include <atomic>
@@ -12,25 +13,6 @@
 #include <string>
 
 namespace compare {
-
-/// What a hunk does to file 1 to make file 2.
-enum class HunkKind {
-    Changed,  ///< the same number of bytes differ in both files
-    Inserted, ///< bytes only file 2 holds
-    Deleted,  ///< bytes only file 1 holds
-};
-
-/// One place where the files part. at[f] is the offset in file f; the side
-/// that holds no bytes gives where the others would go: an insertion goes
-/// before file 1's byte at[0], a deletion before file 2's byte at[1].
-struct Hunk {
-    HunkKind kind = HunkKind::Changed;
-    std::int64_t at[2] = {0, 0};
-    std::int64_t length = 0;
-    /// The first min(kBytes, length) bytes of each side that holds bytes;
-    /// count is 0 for the side that holds none.
-    RunHead head;
-};
 
 /// Lists the hunks that turn file 1 into file 2, in file order, lining the
 /// files up again after bytes were inserted or deleted.

@@ -1,5 +1,9 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
+#include "compare/ScanResults.h"
+
+// --- System ----------------------------------------------------------------
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -8,50 +12,6 @@
 #include <optional>
 
 namespace compare {
-
-/// A maximal stretch of offsets where the two files' bytes differ. Where the
-/// lengths differ, [shorter length, longer length) is one more run, merged
-/// with a run of differing bytes that ends where it starts.
-struct DiffRun {
-    std::int64_t start = 0;
-    std::int64_t length = 0;
-
-    std::int64_t end() const { return start + length; }
-    bool operator==(const DiffRun&) const = default;
-};
-
-/// The first bytes of a run in each file, read by the scan as it went:
-/// count[f] is min(kBytes, the run's length, what file f holds from the
-/// run's start on).
-struct RunHead {
-    static constexpr int kBytes = 8;
-    std::uint8_t bytes[2][kBytes] = {};
-    int count[2] = {0, 0};
-};
-
-/// How a scan ended.
-enum class ScanStatus {
-    Found,     ///< a run was found (searches), or the scan ran to the end (visits, counts)
-    NoRun,     ///< the search found no run in its direction
-    Stopped,   ///< a visit's callback asked to stop
-    Cancelled, ///< the cancel flag was seen set; nothing found is reported
-};
-
-/// The answer of nextRunStart / prevRunStart.
-struct RunSearch {
-    ScanStatus status = ScanStatus::NoRun;
-    std::int64_t start = -1; ///< the run's start when status is Found, else -1
-
-    bool found() const { return status == ScanStatus::Found; }
-    bool cancelled() const { return status == ScanStatus::Cancelled; }
-};
-
-/// The answer of count().
-struct DiffCount {
-    ScanStatus status = ScanStatus::Found;  ///< Found when complete, or Cancelled
-    std::int64_t differing = 0;             ///< bytes that differ, the longer file's tail counted
-    std::optional<std::int64_t> first;      ///< the first differing offset; none when identical
-};
 
 /// Finds difference runs between two open files. Reads large aligned blocks
 /// through one BlockReader, so memory stays flat whatever the size, and
@@ -76,7 +36,7 @@ public:
 
     /// Called once per block made ready with the bytes of each file examined
     /// so far in this operation and the most it may examine (done <= total).
-    using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
+    using Progress = compare::Progress;
 
     /// fd/len per file; blockSize > 0 (small values are for tests).
     DiffScan(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::size_t blockSize = kDefaultBlock);

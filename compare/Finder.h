@@ -2,6 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "compare/DiffScan.h"
+#include "compare/ScanResults.h"
 
 // --- System ----------------------------------------------------------------
 #include <atomic>
@@ -12,15 +13,6 @@
 #include <string>
 
 namespace compare {
-
-/// The answer of Finder::next / Finder::prev.
-struct FindResult {
-    ScanStatus status = ScanStatus::NoRun; ///< Found, NoRun (none that way) or Cancelled
-    std::int64_t offset = -1;              ///< the match's first byte when Found, else -1
-
-    bool found() const { return status == ScanStatus::Found; }
-    bool cancelled() const { return status == ScanStatus::Cancelled; }
-};
 
 /// Finds a byte pattern in one open file, forwards or backwards, reading
 /// large blocks that overlap by the pattern's length less one, so a match

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compare/ScanResults.h"
+
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
@@ -29,7 +31,7 @@ class BackgroundJob : public QObject {
     Q_OBJECT
 public:
     /// Called from the working thread with the work done so far and its whole.
-    using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
+    using Progress = compare::Progress;
     template <class R>
     using Work = std::function<R(const std::atomic<bool>& cancel, const Progress& progress)>;
 

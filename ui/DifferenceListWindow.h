@@ -1,7 +1,7 @@
 #pragma once
 
 // --- Project ---------------------------------------------------------------
-#include "compare/Aligner.h"
+#include "compare/ScanResults.h"
 
 // --- Qt --------------------------------------------------------------------
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compare/Finder.h"
+#include "viewer/Viewer.h"
 
 #include <QObject>
 #include <QString>
@@ -44,7 +44,7 @@ public:
     /// The dialog's progress delay and the block size; tests slow a search
     /// down with these.
     int progressDelayMs = 300;
-    std::size_t searchBlock = compare::Finder::kDefaultBlock;
+    std::size_t searchBlock = viewer::Viewer::kFindBlock;
 
 private:
     /// Builds the dialog with its fields filled from the last request.

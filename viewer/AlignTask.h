@@ -47,7 +47,7 @@ struct AlignOutcome {
 /// throws platform::IoError.
 class AlignTask {
 public:
-    using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
+    using Progress = compare::Progress;
     using Wake = std::function<void()>;
 
     AlignTask(AlignInput first, AlignInput second, std::size_t blockSize = compare::DiffScan::kDefaultBlock);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compare/ScanResults.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -7,7 +9,7 @@
 namespace viewer {
 
 /// Work done so far and its whole, reported from the thread a task runs on.
-using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
+using compare::Progress;
 
 /// A long operation as the viewer builds it (a difference search, the
 /// count, find, resynchronising). run is self-contained: it reads files of

@@ -64,6 +64,8 @@ public:
 
     /// Bytes a scan reads per file per block, unless a caller says otherwise.
     static constexpr std::size_t kScanBlock = compare::DiffScan::kDefaultBlock;
+    /// Bytes a search for a pattern reads per block, unless a caller says otherwise.
+    static constexpr std::size_t kFindBlock = compare::Finder::kDefaultBlock;
 
     DumpState& state() { return state_; }
     const DumpState& state() const { return state_; }
@@ -193,7 +195,7 @@ public:
     /// or beeps. None when slot's file cannot be reopened.
     std::optional<Task<compare::FindResult>> findTask(int slot, const std::string& bytes, bool ignoreCase, bool forward,
                                                       std::int64_t from,
-                                                      std::size_t block = compare::Finder::kDefaultBlock);
+                                                      std::size_t block = kFindBlock);
     /// From the first difference at or after the top of the page, the
     /// nearest shift at which the files agree again. finish applies it and
     /// shows the page where they agree again, or beeps when there is none.
