@@ -48,7 +48,6 @@ public:
     /// the byte's class) instead of byte k against byte k; nullptr goes back
     /// to that. The judge is borrowed while set.
     void setCellJudge(const CellJudge* judge) { judge_ = judge; }
-    const CellJudge* cellJudge() const { return judge_; }
 
     /// From now on a comparison draws the characters of differing bytes in
     /// the differs colour in the text column too, judged as their hex cells

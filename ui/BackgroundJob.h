@@ -18,8 +18,9 @@ class QWidget;
 
 namespace ui {
 
-/// One long operation of the window (a difference search, the running
-/// count; later search and alignment), run on a pool thread so the window
+/// One long operation of the window (a task the viewer built: a difference
+/// search, find, resynchronising, the pair's count, runs or alignment), run
+/// on a pool thread so the window
 /// stays live. The work is a plain function that looks at a cancel flag now
 /// and then and says how far it has come; its answer, or the exception it
 /// threw, is handed to a function on the GUI thread.

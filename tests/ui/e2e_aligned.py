@@ -7,7 +7,8 @@ bytes) and single changed bytes between them. With the aligned comparison on
 order, both pages landing two rows above each hunk's start in each file; the
 difference list (F9) must hold one row per hunk, Ctrl+C on all of them must
 give the headless lines, Enter on a row must go there; turning the mode off
-must compare byte for byte at the place shown. Screenshots of the page after
+must compare byte for byte at the place shown; a shift key must leave it
+under the shift shown, and F5 align again. Screenshots of the page after
 each insertion, with the map shown, go to --shots for a look.
 
 Exit status 77 means a tool is missing (the test is skipped).
@@ -131,6 +132,15 @@ def drive(s, hunks, lines, converter):
     s.key('Return')
     kind, at1, at2, _ = hunks[1]
     window = main_window(s)
+    pages(landing(at1), landing(at1) + (at2 - at1))
+
+    # A shift key leaves the aligned comparison under the shift the pages
+    # showed, one more; the status line says F5 aligns again (look at the
+    # screenshot), and F5 does.
+    s.key('alt+Right')
+    pages(landing(at1), landing(at1) + (at2 - at1) + 1)
+    s.screenshot('aligned-left-by-shift-key', converter, window)
+    s.key('F5')
     pages(landing(at1), landing(at1) + (at2 - at1))
 
     # Off again: byte for byte at the place shown.

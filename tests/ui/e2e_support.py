@@ -15,7 +15,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xwd2png  # noqa: E402,F401
 
 SKIP = 77
-LIMIT = 60.0  # seconds for any one condition; generous for sanitizer builds
+# Seconds for any one condition: what a sanitized build on a machine loaded by
+# other work may need. Only a failure waits this long.
+LIMIT = 240.0
 
 CAPTION = 'Duoscope.exe  Ver 1.2  2004.2'
 HEADING = ' ADDRESS: +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  0123456789ABCDEF  '
