@@ -47,11 +47,10 @@ std::vector<std::uint8_t> bytesAt(const InputFile& file, std::int64_t offset)
     const std::int64_t want = offset >= file.size() ? 0 : std::min<std::int64_t>(dump::kReadingBytes, file.size() - offset);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(want));
     const std::int64_t got = want == 0 ? 0 : platform::readAt(file.fd(), offset, bytes.data(), want);
-    const std::string name = "File \"" + file.path() + "\"";
     if (got < 0)
-        throw platform::IoError(name + " read error: " + std::strerror(errno));
+        throw platform::IoError::cannotRead(file.path(), errno);
     if (got < want)
-        throw platform::IoError(name + " read error: unexpected end of file");
+        throw platform::IoError::cannotRead(file.path(), platform::kErrorUnexpectedEnd);
     return bytes;
 }
 

@@ -41,7 +41,7 @@ struct JobFiles {
     {
         for (int s = 0; s < 2; ++s) {
             const dump::Panel& p = st.panel[static_cast<std::size_t>(s)];
-            input[s] = {s == 0 ? a.fd() : b.fd(), p.fileLen, p.fileTime, platform::fileLabel(st.slot[static_cast<std::size_t>(s)].fileName)};
+            input[s] = {s == 0 ? a.fd() : b.fd(), p.fileLen, p.fileTime, st.slot[static_cast<std::size_t>(s)].fileName};
         }
     }
     bool ok() const { return a.fd() >= 0 && b.fd() >= 0; }
@@ -311,7 +311,7 @@ void AlignedMode::startRunsJob()
         {[files, inbox, taker, shift, block](const std::atomic<bool>& cancel, const viewer::Progress&) {
             compare::DiffScan scan(files->input[0].fd, files->input[0].length, files->input[1].fd,
                                    files->input[1].length, block);
-            scan.nameFiles(files->input[0].name, files->input[1].name);
+            scan.nameFiles(files->input[0].path, files->input[1].path);
             scan.setShift(shift);
             scan.setCancelFlag(&cancel);
             scan.setProgress([&inbox, &taker](std::int64_t done, std::int64_t total) {

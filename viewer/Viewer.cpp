@@ -122,8 +122,7 @@ void Viewer::refuseFileOfOtherSlot(int slot, const std::string& path) const
     const platform::FileHandle& other = state_.panel[1 - slot].handle;
     const auto id = platform::fileIdOf(path);
     if (other.isOpen() && id && *id == other.id())
-        throw platform::IoError::cannotOpen(path, "The file is already open in the other panel",
-                                            platform::kErrorOpenInOtherPanel);
+        throw platform::IoError::cannotOpen(path, platform::kErrorOpenInOtherPanel);
 }
 
 void Viewer::openDropped(const std::string& path)
@@ -369,28 +368,24 @@ void Viewer::moveToEnd()
 
 namespace {
 
-/// What the window's messages call the file at path: its label with the name
-/// as the status line shows it (UTF-8), so no message needs guessing.
-std::string shownLabel(const std::string& path) { return platform::fileLabel(platform::pathDisplayText(path)); }
-
 /// Both slots' files on descriptors of a task's own, with what a scan of
 /// them needs as it was when the task was built.
 struct ScanPair {
     platform::ReopenedFile a, b;
     std::int64_t lenA, lenB;
     std::int64_t shift;
-    std::string nameA, nameB; ///< what read errors call them
+    std::string pathA, pathB; ///< for read errors
 
     explicit ScanPair(const DumpState& st)
         : a(st.panel[0].handle.fd()), b(st.panel[1].handle.fd()), lenA(st.panel[0].fileLen), lenB(st.panel[1].fileLen),
-          shift(st.shift), nameA(shownLabel(st.slot[0].fileName)), nameB(shownLabel(st.slot[1].fileName))
+          shift(st.shift), pathA(st.slot[0].fileName), pathB(st.slot[1].fileName)
     {
     }
     bool ok() const { return a.fd() >= 0 && b.fd() >= 0; }
     compare::DiffScan scan(std::size_t block, const std::atomic<bool>& cancel, const Progress& progress) const
     {
         compare::DiffScan s(a.fd(), lenA, b.fd(), lenB, block);
-        s.nameFiles(nameA, nameB);
+        s.nameFiles(pathA, pathB);
         s.setShift(shift);
         s.setCancelFlag(&cancel);
         s.setProgress(progress);
@@ -495,7 +490,7 @@ std::optional<Task<compare::FindResult>> Viewer::findTask(int slot, const std::s
     if (file->fd() < 0)
         return std::nullopt;
     const std::int64_t length = state_.panel[slot].fileLen;
-    const std::string name = shownLabel(state_.slot[slot].fileName);
+    const std::string name = state_.slot[slot].fileName;
     Task<compare::FindResult> task;
     task.run = [=](const std::atomic<bool>& cancel, const Progress& progress) {
         compare::Finder finder(file->fd(), length, bytes, ignoreCase, block);
@@ -835,11 +830,11 @@ std::string Viewer::selectedBytes() const
     std::string bytes(static_cast<std::size_t>(n), '\0');
     const std::int64_t got = platform::readAt(p.handle.fd(), sel->bytes.start, bytes.data(), n);
     const int err = errno;
-    const std::string file = shownLabel(state_.slot[sel->slot].fileName);
+    const std::string& file = state_.slot[sel->slot].fileName;
     if (got < 0)
-        throw platform::IoError(file + " read error: " + std::strerror(err));
+        throw platform::IoError::cannotRead(file, err);
     if (got < n)
-        throw platform::IoError(file + " read error: the file ends before the selection does; it has changed on disk");
+        throw platform::IoError::cannotRead(file, platform::kErrorEndsBeforeSelection);
     return bytes;
 }
 
