@@ -89,7 +89,7 @@ int find(const Options& o, Output& out, ProgressLine& progress)
     std::int64_t matches = 0;
     finder.forEach(0, [&](std::int64_t at) {
         char* p = out.reserve(kMaxMatchJson);
-        p = o.json ? writeMatchJson(p, at) : compare::writeHex(p, static_cast<std::uint64_t>(at), 7);
+        p = o.json ? writeMatchJson(p, at) : platform::writeHex(p, static_cast<std::uint64_t>(at), 7);
         *p++ = '\n';
         out.commitTo(p);
         ++matches;

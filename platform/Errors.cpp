@@ -3,6 +3,7 @@
 // --- System ----------------------------------------------------------------
 #include <cerrno>
 #include <cstring>
+#include <string.h>
 #include <utility>
 
 namespace platform {
@@ -19,9 +20,8 @@ std::string messageOf(IoError::Kind kind, const std::string& path, int fileNumbe
     return file + " read error: " + reason;
 }
 
-} // namespace
-
-std::string ioErrorReason(IoError::Kind kind, int code)
+/// The reason for code: ours in English, the system's as strerror says it.
+std::string reasonOf(IoError::Kind kind, int code)
 {
     switch (code) {
     case kErrorInUse: return "The file is in use by another process";
@@ -37,8 +37,13 @@ std::string ioErrorReason(IoError::Kind kind, int code)
         break;
     default: break;
     }
-    return std::strerror(code);
+    // Scans fail on worker threads: the reentrant form (GNU's, which returns
+    // the text).
+    char buf[256];
+    return ::strerror_r(code, buf, sizeof buf);
 }
+
+} // namespace
 
 IoError::IoError(Kind kind, std::string path, int fileNumber, int code, std::string reason)
     : std::runtime_error(messageOf(kind, path, fileNumber, reason)), kind_(kind), path_(std::move(path)),
@@ -47,7 +52,7 @@ IoError::IoError(Kind kind, std::string path, int fileNumber, int code, std::str
 }
 
 IoError::IoError(Kind kind, std::string path, int fileNumber, int code)
-    : IoError(kind, std::move(path), fileNumber, code, ioErrorReason(kind, code))
+    : IoError(kind, std::move(path), fileNumber, code, reasonOf(kind, code))
 {
 }
 

@@ -44,23 +44,20 @@ public:
     int fileNumber() const { return fileNumber_; }
     /// The errno value or kError code of the reason.
     int code() const { return code_; }
-    /// The reason in English: the system's text for an errno value (in the
-    /// locale's language), ours for a kError code.
+    /// The reason as text: ours in English for a kError code, the system's
+    /// (strerror, in the locale's language) for an errno value.
     const std::string& reason() const { return reason_; }
 
 private:
     IoError(Kind kind, std::string path, int fileNumber, int code);
     IoError(Kind kind, std::string path, int fileNumber, int code, std::string reason);
 
-    Kind kind_;
+    Kind kind_ = Kind::Read;
     std::string path_;
     int fileNumber_ = 0;
     int code_ = 0;
     std::string reason_;
 };
-
-/// The English reason for code, as IoError::reason() gives it for kind.
-std::string ioErrorReason(IoError::Kind kind, int code);
 
 /// An offset or pixel sum left the 64-bit range instead of wrapping.
 class OverflowError : public std::overflow_error {
