@@ -5,6 +5,7 @@
 #include "viewer/Frontend.h"
 #include "viewer/StatusText.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -52,13 +53,22 @@ public:
     {
         refusals.push_back({bytes, limit});
     }
-    void fileChanged(int slot) override
+    void filesChanged(std::array<bool, 2> changed) override
     {
-        changedFiles.push_back(slot);
-        events.push_back("changed:" + std::to_string(slot));
+        for (int slot = 0; slot < 2; ++slot) {
+            if (!changed[static_cast<std::size_t>(slot)])
+                continue;
+            changedFiles.push_back(slot);
+            events.push_back("changed:" + std::to_string(slot));
+        }
     }
     platform::Date today() override { return date; }
-    void alignmentLeft() override { events.push_back("aligned off"); }
+    void shiftChanged(bool leftAlignment) override
+    {
+        ++shiftChanges;
+        if (leftAlignment)
+            events.push_back("aligned off");
+    }
 
     /// Text operations drawn on a panel since the last clear.
     std::size_t drawCount(int panel) const { return canvas[panel].ops.size(); }
@@ -83,6 +93,7 @@ public:
     std::string clipboard;
     std::vector<int> changedFiles; ///< slots whose file changed on disk, in order
     int selectionChanges = 0;
+    int shiftChanges = 0; ///< changes of the shift told, each once
     std::vector<std::int64_t> questions; ///< sizes of the large copies asked about
     std::vector<std::pair<std::int64_t, std::int64_t>> refusals; ///< (size, limit) of copies refused
     bool answerLargeCopy = true;

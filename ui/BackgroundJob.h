@@ -60,6 +60,9 @@ public:
     void showProgressAfter(QWidget* window, const QString& name, const QString& label, int delayMs);
     static constexpr int kProgressRefreshMs = 250;
 
+    /// How far the work has come, as it last said: 0 to 1.
+    double progress() const { return static_cast<double>(progressSteps()) / kSteps; }
+
     /// Asks the work to stop and ends the job now; its answer is dropped.
     void cancel();
 

@@ -1,7 +1,5 @@
 #include "ui/DiffCommands.h"
 
-#include "platform/HexText.h"
-#include "ui/BackgroundJob.h"
 #include "ui/ErrorTexts.h"
 #include "ui/MainWindow.h"
 #include "ui/TaskRunner.h"
@@ -9,12 +7,8 @@
 
 #include <QAction>
 #include <QInputDialog>
-#include <QLabel>
-#include <QLocale>
 #include <QMenu>
-#include <QMenuBar>
 
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -24,22 +18,6 @@ namespace {
 
 /// Not a move of the lower file: line the files up where they agree again.
 constexpr std::int64_t kResync = INT64_MIN;
-
-/// The status area's part that shows the shift and the count.
-const QString kCountPart = QStringLiteral("DiffCount");
-
-QString countTextOf(const compare::DiffCount& c)
-{
-    if (!c.first)
-        return DiffCommands::tr("相違なし (同一)");
-    // A text of its own for one byte: English says "1 byte differs".
-    if (c.differing == 1)
-        return DiffCommands::tr("相違 1 バイト / 最初 $%1")
-            .arg(QString::fromStdString(platform::hexText(static_cast<std::uint64_t>(*c.first))));
-    return DiffCommands::tr("相違 %1 バイト / 最初 $%2")
-        .arg(QLocale::c().toString(static_cast<qlonglong>(c.differing)))
-        .arg(QString::fromStdString(platform::hexText(static_cast<std::uint64_t>(*c.first))));
-}
 
 } // namespace
 
@@ -124,11 +102,6 @@ DiffCommands::DiffCommands(MainWindow& window, QMenu* pageMenu) : QObject(&windo
 
 }
 
-DiffCommands::~DiffCommands()
-{
-    stopCount();
-}
-
 void DiffCommands::setUpperFileKeys(bool on)
 {
     for (QAction* action : upperKeys_)
@@ -138,11 +111,6 @@ void DiffCommands::setUpperFileKeys(bool on)
 void DiffCommands::search(bool forward)
 {
     viewer::Viewer& v = window_.viewer();
-    if (v.aligned()) {
-        // The table knows the hunks found so far: no search to wait for.
-        forward ? v.nextHunk() : v.previousHunk();
-        return;
-    }
     const std::size_t block = searchBlock;
     window_.tasks().runHolding<compare::RunSearch>([&v, forward, block] { return v.differenceTask(forward, block); },
                                                    QStringLiteral("DiffProgress"),
@@ -178,77 +146,6 @@ void DiffCommands::goTo()
     const platform::OffsetInput in = v.goToInput(dialog.textValue().toStdString());
     if (!in.ok())
         window_.errorBox(ErrorTexts::ofGoTo(in));
-}
-
-void DiffCommands::slotsChanged()
-{
-    stopCount();
-    auto task = window_.viewer().countTask();
-    if (!task) {
-        showCount(QString());
-        return;
-    }
-    showCount(tr("相違を数えています..."));
-    countLabel()->setToolTip(QString());
-    task->finish = [this](const compare::DiffCount& c) {
-        countJob_ = nullptr;
-        showCount(countTextOf(c));
-        emit countShown(countText_);
-    };
-    countJob_ = window_.tasks().runQuietly(std::move(*task), [this](std::exception_ptr error) {
-        countJob_ = nullptr;
-        // A file that changed length: taking the new one counts anew.
-        bool changed = false;
-        window_.guarded([&] { changed = window_.viewer().takeNewLengths(); });
-        if (changed)
-            return;
-        showCount(tr("相違を数えられません"));
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            countLabel()->setToolTip(ErrorTexts::of(e));
-        } catch (...) {
-        }
-        emit countShown(countText_);
-    });
-}
-
-void DiffCommands::stopCount()
-{
-    if (countJob_)
-        countJob_->cancel();
-    countJob_ = nullptr;
-}
-
-void DiffCommands::showCount(const QString& text)
-{
-    countText_ = text;
-    window_.showInStatusArea(kCountPart, summaryText());
-}
-
-QLabel* DiffCommands::countLabel()
-{
-    window_.showInStatusArea(kCountPart, summaryText());
-    return window_.findChild<QLabel*>(kCountPart);
-}
-
-void DiffCommands::setAlignedSummary(const QString& text)
-{
-    alignedSummary_ = text;
-    showCount(countText_);
-}
-
-QString DiffCommands::summaryText() const
-{
-    if (!alignedSummary_.isEmpty())
-        return alignedSummary_;
-    const std::int64_t shift = window_.viewer().state().shift;
-    if (shift == 0 || !window_.viewer().state().comparing())
-        return countText_;
-    // Which way the lower file stands: the shift is slot 2's offset less
-    // slot 1's.
-    const QString shown = tr("ずれ %1 (上のファイルに対して)").arg(QString::fromStdString(viewer::shiftText(shift)));
-    return countText_.isEmpty() ? shown : shown + QStringLiteral("   ") + countText_;
 }
 
 } // namespace ui

@@ -1,6 +1,5 @@
 #include "ui/MainWindow.h"
 
-#include "ui/AlignedMode.h"
 #include "ui/BackgroundJob.h"
 #include "ui/DiffCommands.h"
 #include "ui/FindCommands.h"
@@ -9,6 +8,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/FontTable.h"
 #include "ui/OuterSize.h"
+#include "ui/PairOverview.h"
 #include "ui/PngIcon.h"
 #include "ui/QtConvert.h"
 #include "ui/Settings.h"
@@ -333,7 +333,7 @@ void MainWindow::createValuesPanel(QMenu* view)
     valuesDock_->closedByUser = [this] { showValuesPanel(false); };
 
     view->addSeparator();
-    valuesItem_ = view->addAction(tr("値パネル(&L)"));
+    valuesItem_ = view->addAction(tr("値パネル(&V)"));
     valuesItem_->setObjectName(QStringLiteral("ValuesPanel1"));
     valuesItem_->setCheckable(true);
     valuesItem_->setShortcut(QKeySequence(Qt::Key_F8));
@@ -452,7 +452,7 @@ void MainWindow::createMenus()
                   w.viewer_.display().setTextMarks(on);
                   w.viewer_.redrawShown();
               });
-    alignedMode_ = new AlignedMode(*this, view);
+    pairOverview_ = new PairOverview(*this, view);
 
     textEncoding_ = new TextEncodingMenu(*this, bar->addMenu(tr("文字ｺｰﾄﾞ(&E)")), statusBar_);
 
@@ -512,7 +512,7 @@ viewer::WindowGeometry MainWindow::layoutAt(int size) const
 {
     viewer::WindowGeometry g = viewer::zoomedGeometry(classic_, panelMetricsAt(viewer::Zoom::kDefault), panelMetricsAt(size));
     // The difference map stands beside the panels, when shown.
-    g.outerWidth += alignedMode_ ? alignedMode_->stripWidth() : 0;
+    g.outerWidth += pairOverview_ ? pairOverview_->stripWidth() : 0;
     return g;
 }
 
@@ -525,8 +525,6 @@ void MainWindow::sideWidthChanged()
         keepOnScreen(this);
     viewer_.redrawShown();
 }
-
-void MainWindow::alignmentLeft() { alignedMode_->left(); }
 
 void MainWindow::applyZoom(int size)
 {
@@ -618,13 +616,13 @@ void MainWindow::placeControls(bool sizeWindow)
     statusBar_[0]->setGeometry(0, g.statusBar1Top, g.panelWidth, statusBar_[0]->height());
     panel_[1]->place(4, g.paintBox2Top, g.panelWidth, g.panelHeight);
     statusBar_[1]->setGeometry(0, g.statusBar2Top, g.panelWidth, statusBar_[1]->height());
-    if (alignedMode_ && alignedMode_->mapShown()) {
-        DifferenceMapStrip* strip = alignedMode_->mapStrip();
+    if (pairOverview_ && pairOverview_->mapShown()) {
+        DifferenceMapStrip* strip = pairOverview_->mapStrip();
         strip->setGeometry(g.panelWidth + 6, g.paintBox1Top, DifferenceMapStrip::kWidth - 8,
                            g.statusBar2Top + statusBar_[1]->height() - g.paintBox1Top);
         strip->show();
-    } else if (alignedMode_) {
-        alignedMode_->mapStrip()->hide();
+    } else if (pairOverview_) {
+        pairOverview_->mapStrip()->hide();
     }
     // On a small or scaled screen the panels can be narrower than the
     // menus: the window then stays as wide as the menu bar needs, so that
@@ -789,8 +787,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         holder_ = nullptr;
         job->cancel();
     }
-    diffCommands_->stopCount();
-    alignedMode_->stop();
+    pairOverview_->stop();
     QMainWindow::closeEvent(event);
 }
 
@@ -1008,17 +1005,20 @@ void MainWindow::cursorMoved()
         valuesDock_->showValues(viewer::cursorValues(viewer_.state(), valuesDock_->byteOrder()));
 }
 
-void MainWindow::slotOpened(int)
+void MainWindow::slotOpened(int) { pairOverview_->pairChanged(); }
+
+void MainWindow::filesChanged(std::array<bool, 2> changed)
 {
-    diffCommands_->slotsChanged();
-    alignedMode_->slotOpened();
+    // What reads the pair read the old contents: it starts again before a
+    // box waits.
+    pairOverview_->pairChanged();
+    for (int s = 0; s < 2; ++s)
+        if (changed[static_cast<std::size_t>(s)])
+            tellFileChanged(s);
 }
 
-void MainWindow::fileChanged(int slot)
+void MainWindow::tellFileChanged(int slot)
 {
-    // The count read the old lengths; it starts again before the box waits.
-    diffCommands_->slotsChanged();
-    alignedMode_->pairChanged();
     // Truncating a file sets its length, then its time of writing once or
     // twice more while the call runs: one change, which whichever command or
     // job looks first reports, and others may see again, also while its box
@@ -1032,14 +1032,10 @@ void MainWindow::fileChanged(int slot)
     const std::string path = platform::pathDisplayText(viewer_.state().slot[static_cast<std::size_t>(slot)].fileName);
     errorBox(tr("ファイル \"%1\" はディスク上で変更されました。現在の長さ %2 バイトで表示を続けます。")
                  .arg(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())))
-                 .arg(QLocale::c().toString(static_cast<qlonglong>(viewer_.state().panel[static_cast<std::size_t>(slot)].fileLen))));
+                 .arg(QLocale::c().toString(static_cast<qlonglong>(panel.fileLen))));
     notice.showing = false;
 }
 
-void MainWindow::shiftChanged()
-{
-    diffCommands_->slotsChanged();
-    alignedMode_->pairChanged();
-}
+void MainWindow::shiftChanged(bool) { pairOverview_->pairChanged(); }
 
 } // namespace ui

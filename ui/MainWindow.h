@@ -32,11 +32,11 @@ class QToolButton;
 
 namespace ui {
 
-class AlignedMode;
 class BackgroundJob;
 class DiffCommands;
 class FindCommands;
 class DumpPanel;
+class PairOverview;
 class TaskRunner;
 class TextEncodingMenu;
 class ValuesDock;
@@ -112,8 +112,8 @@ public:
     std::optional<std::string> runOpenDialog(int slot) override;
     void setClipboard(const std::string& text, const text::TextCodec& codec) override;
     void slotOpened(int slot) override;
-    void fileChanged(int slot) override;
-    void shiftChanged() override;
+    void filesChanged(std::array<bool, 2> changed) override;
+    void shiftChanged(bool leftAlignment) override;
     void selectionChanged() override;
     bool confirmLargeCopy(std::int64_t bytes) override;
     void refuseLargeCopy(std::int64_t bytes, std::int64_t limit) override;
@@ -126,8 +126,10 @@ public:
     /// (the count, the shift) go here, so the menu bar keeps its room.
     void showInStatusArea(const QString& name, const QString& text);
 
-    /// Next / previous difference, go-to, keys and the running count.
+    /// Next / previous difference, go-to and the shift keys.
     DiffCommands& diffCommands() { return *diffCommands_; }
+    /// The running count, the aligned comparison, the difference map and list.
+    PairOverview& pairOverview() { return *pairOverview_; }
     /// Find, find next and find previous.
     FindCommands& findCommands() { return *findCommands_; }
     /// Runs the window's long operations.
@@ -138,12 +140,9 @@ public:
     ValuesDock& valuesDock() { return *valuesDock_; }
     /// Shows or hides the values panel; chosen, it is remembered.
     void showValuesPanel(bool shown, bool chosen = true);
-    /// The aligned comparison, the difference map and the difference list.
-    AlignedMode& alignedMode() { return *alignedMode_; }
     /// The room beside the panels (the difference map) was shown or hidden:
     /// the window is laid out again, fitted to the screen as a zoom is.
     void sideWidthChanged();
-    void alignmentLeft() override;
 
 protected:
     /// Shows a modal error box; returns when the user has closed it.
@@ -226,6 +225,8 @@ private:
     /// around them; the page stays.
     void applyZoom(int size);
     QFileDialog& openDialog(int slot);
+    /// Says once that the slot's file changed on disk (see ChangeNotice).
+    void tellFileChanged(int slot);
     /// Shows the slot's status line fitted to its bar, whole in its tool tip.
     void showStatus(int slot);
 
@@ -274,7 +275,7 @@ private:
     TextEncodingMenu* textEncoding_ = nullptr;
     ValuesDock* valuesDock_ = nullptr;
     QAction* valuesItem_ = nullptr;
-    AlignedMode* alignedMode_ = nullptr;
+    PairOverview* pairOverview_ = nullptr;
     BackgroundJob* holder_ = nullptr;        ///< the job the commands wait for
     std::deque<std::function<void()>> held_; ///< commands given meanwhile, in order
     /// The last change of each slot's file that a box told of, so that one

@@ -4,6 +4,7 @@
 #include "text/TextCodec.h"
 #include "platform/DateText.h"
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -35,15 +36,17 @@ public:
     /// A file has been opened into slot (or an open of it has failed after
     /// releasing its old file): what depends on both files starts anew.
     virtual void slotOpened(int slot) { (void)slot; }
-    /// The file of slot changed length on disk while open (truncated or
-    /// grown): the viewer has taken its new length and status line. Say so
-    /// once, and start anew what depends on the files' lengths.
-    virtual void fileChanged(int slot) { (void)slot; }
-    /// The shift between the files has changed: what compares starts anew.
-    virtual void shiftChanged() {}
-    /// A shift key (or resynchronisation) took the pair out of the aligned
-    /// comparison, keeping the place it showed: say so, and stop aligning.
-    virtual void alignmentLeft() {}
+    /// Files changed on disk while open (truncated, grown, written over):
+    /// changed[slot] for each. The viewer has taken their new lengths and
+    /// status lines. Told once for all the files one look found changed:
+    /// say so, and start anew what depends on the files.
+    virtual void filesChanged(std::array<bool, 2> changed) { (void)changed; }
+    /// The shift between the files has changed, told once for each change:
+    /// what compares starts anew. leftAlignment: a shift key or
+    /// resynchronising first took the pair out of the aligned comparison,
+    /// keeping the place it showed (Viewer::alignmentLeftByShift says so
+    /// until the pair is aligned again or another file is opened).
+    virtual void shiftChanged(bool leftAlignment) { (void)leftAlignment; }
     /// The selection was made, changed or dropped: the commands that copy
     /// it follow.
     virtual void selectionChanged() {}

@@ -12,11 +12,14 @@ struct PagePlacement {
     /// Rows shown above the row of the byte found.
     static constexpr std::int64_t kRowsAbove = 2;
 
+    /// The start of the row that holds offset at.
+    static constexpr std::int64_t rowOf(std::int64_t at) { return at / kRow * kRow; }
+
     /// The page start that shows offset at in the page's third row: a
     /// multiple of $10, two rows before the row of at (0 near the start).
     static constexpr std::int64_t pageShowing(std::int64_t at)
     {
-        const std::int64_t row = at / kRow * kRow;
+        const std::int64_t row = rowOf(at);
         return row > kRowsAbove * kRow ? row - kRowsAbove * kRow : 0;
     }
 };

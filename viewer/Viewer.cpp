@@ -12,6 +12,7 @@
 #include "dump/PageFormatter.h"
 #include "dump/PageRenderer.h"
 #include "viewer/PagePlacement.h"
+#include "viewer/ReopenedPair.h"
 #include "platform/OffsetInput.h"
 
 #include <algorithm>
@@ -76,6 +77,7 @@ void Viewer::load(int slot, const std::string& path)
         frontend_.showDate();
     state_.slot[slot].fileName = path;
     dropAlignment(); // its table was for the files before
+    leftByShift_ = false;
     const std::int64_t probed = platform::probeFileSize(path); // an IoError leaves here, unreported
     refuseFileOfOtherSlot(slot, path);
     panel.fileLen = probed;
@@ -209,8 +211,7 @@ bool Viewer::takeNewLengths()
             continue;
         const platform::FileLook look = panel.handle.look();
         const std::int64_t now = look.length;
-        // A rewrite in place keeps the length but not the time of writing.
-        if (now < 0 || (now == panel.fileLen && look.written == panel.fileTime))
+        if (!changedSince(look, panel.fileLen, panel.fileTime))
             continue;
         panel.fileLen = now;
         panel.fileTime = look.written;
@@ -233,9 +234,7 @@ bool Viewer::takeNewLengths()
         for (int s = 0; s < 2; ++s)
             if (changed[s])
                 redraw(s);
-    for (int s = 0; s < 2; ++s)
-        if (changed[s])
-            frontend_.fileChanged(s);
+    frontend_.filesChanged({changed[0], changed[1]});
     return true;
 }
 
@@ -357,6 +356,8 @@ void Viewer::moveTo(std::int64_t offset)
     redraw(s);
 }
 
+void Viewer::moveToRowOf(std::int64_t offset) { moveTo(PagePlacement::rowOf(offset)); }
+
 void Viewer::moveToEnd()
 {
     takeNewLengths();
@@ -365,45 +366,6 @@ void Viewer::moveToEnd()
         return;
     moveTo(lastPage(s));
 }
-
-namespace {
-
-/// Both slots' files on descriptors of a task's own, with what a scan of
-/// them needs as it was when the task was built.
-struct ScanPair {
-    platform::ReopenedFile a, b;
-    std::int64_t lenA, lenB;
-    std::int64_t shift;
-    std::string pathA, pathB; ///< for read errors
-
-    explicit ScanPair(const DumpState& st)
-        : a(st.panel[0].handle.fd()), b(st.panel[1].handle.fd()), lenA(st.panel[0].fileLen), lenB(st.panel[1].fileLen),
-          shift(st.shift), pathA(st.slot[0].fileName), pathB(st.slot[1].fileName)
-    {
-    }
-    bool ok() const { return a.fd() >= 0 && b.fd() >= 0; }
-    compare::DiffScan scan(std::size_t block, const std::atomic<bool>& cancel, const Progress& progress) const
-    {
-        compare::DiffScan s(a.fd(), lenA, b.fd(), lenB, block);
-        s.nameFiles(pathA, pathB);
-        s.setShift(shift);
-        s.setCancelFlag(&cancel);
-        s.setProgress(progress);
-        return s;
-    }
-};
-
-/// The files of a comparison, reopened for a task; none outside comparison
-/// mode or when one cannot be reopened.
-std::shared_ptr<const ScanPair> reopenPair(const DumpState& st)
-{
-    if (!st.comparing())
-        return nullptr;
-    auto pair = std::make_shared<const ScanPair>(st);
-    return pair->ok() ? pair : nullptr;
-}
-
-} // namespace
 
 template <class Answer>
 void Viewer::runHere(const std::function<std::optional<Task<Answer>>()>& build)
@@ -441,7 +403,14 @@ bool Viewer::retryAfter(std::exception_ptr failure)
 std::optional<Task<compare::RunSearch>> Viewer::differenceTask(bool forward, std::size_t block)
 {
     takeNewLengths(); // the search reads the lengths the files have now
-    auto files = reopenPair(state_);
+    if (aligned_.on()) {
+        // The table knows the hunks found so far: nothing to read or wait for.
+        Task<compare::RunSearch> task;
+        task.run = [](const std::atomic<bool>&, const Progress&) { return compare::RunSearch{}; };
+        task.finish = [this, forward](const compare::RunSearch&) { stepHunk(forward); };
+        return task;
+    }
+    auto files = ReopenedPair::of(state_);
     if (!files)
         return std::nullopt;
     const std::int64_t top = state_.slot[0].offset;
@@ -473,7 +442,7 @@ std::optional<Task<compare::RunSearch>> Viewer::differenceTask(bool forward, std
 
 std::optional<Task<compare::DiffCount>> Viewer::countTask() const
 {
-    auto files = reopenPair(state_);
+    auto files = ReopenedPair::of(state_);
     if (!files)
         return std::nullopt;
     Task<compare::DiffCount> task;
@@ -511,8 +480,14 @@ std::optional<Task<compare::FindResult>> Viewer::findTask(int slot, const std::s
 std::optional<Task<Viewer::ResyncSearch>> Viewer::resyncTask(std::size_t block)
 {
     takeNewLengths();
-    leaveAlignment(); // it searches from the shift the pages showed
-    auto files = reopenPair(state_);
+    // It searches from the shift the pages showed: leaving the aligned
+    // comparison for it is a change of its own, told now, whatever the
+    // search finds or however it ends.
+    if (leaveAlignment()) {
+        redraw(0);
+        frontend_.shiftChanged(true);
+    }
+    auto files = ReopenedPair::of(state_);
     if (!files)
         return std::nullopt;
     const std::int64_t top = state_.slot[0].offset;
@@ -528,9 +503,10 @@ std::optional<Task<Viewer::ResyncSearch>> Viewer::resyncTask(std::size_t block)
         });
         if (status == compare::ScanStatus::Cancelled)
             return ResyncSearch{compare::ScanStatus::Cancelled, std::nullopt};
-        if (first < 0 || first >= files->lenA)
+        if (first < 0 || first >= files->length(0))
             return ResyncSearch{};
-        auto found = compare::resyncFiles(files->a.fd(), files->lenA, files->b.fd(), files->lenB, first, files->shift);
+        auto found = compare::resyncFiles(files->fd(0), files->length(0), files->fd(1), files->length(1), first,
+                                          files->shift());
         return ResyncSearch{found ? compare::ScanStatus::Found : compare::ScanStatus::NoRun, found};
     };
     task.finish = [this](const ResyncSearch& answer) {
@@ -543,7 +519,7 @@ std::optional<Task<Viewer::ResyncSearch>> Viewer::resyncTask(std::size_t block)
         state_.shift = answer.found->shift;
         state_.slot[0].offset = std::max(PagePlacement::pageShowing(answer.found->at), state_.sharedFloor());
         redraw(0);
-        frontend_.shiftChanged();
+        frontend_.shiftChanged(false);
     };
     return task;
 }
@@ -565,48 +541,60 @@ void Viewer::resynchronise()
 
 void Viewer::shiftBy(std::int64_t n)
 {
-    leaveAlignment();
+    const bool left = leaveAlignment();
     // Slot 1 must start inside its file: at or after 0, before its end.
     const std::int64_t shift = platform::checkedAdd(state_.shift, n);
     const std::int64_t lower = platform::checkedAdd(state_.slot[0].offset, shift);
     if (!state_.comparing() || lower < 0 || lower >= state_.panel[1].fileLen) {
-        frontend_.beep();
+        refuseShift(left);
         return;
     }
-    setShift(shift);
+    setShift(shift, left);
 }
 
 void Viewer::shiftUpperBy(std::int64_t n)
 {
-    leaveAlignment();
+    const bool left = leaveAlignment();
     const std::int64_t upper = platform::checkedAdd(state_.slot[0].offset, n);
     if (!state_.comparing() || upper < 0 || upper >= state_.panel[0].fileLen) {
-        frontend_.beep();
+        refuseShift(left);
         return;
     }
     const std::int64_t shift = platform::checkedSub(state_.shift, n);
     state_.slot[0].offset = upper;
-    setShift(shift);
+    setShift(shift, left);
 }
 
 void Viewer::resetShift()
 {
-    leaveAlignment();
-    if (state_.comparing() && state_.shift != 0)
-        setShift(0);
+    const bool left = leaveAlignment();
+    if (state_.comparing() && (left || state_.shift != 0))
+        setShift(0, left);
 }
 
-void Viewer::setShift(std::int64_t shift)
+void Viewer::refuseShift(bool left)
+{
+    // The aligned comparison was left all the same, under the shift shown.
+    if (left) {
+        redraw(0);
+        frontend_.shiftChanged(true);
+    }
+    frontend_.beep();
+}
+
+void Viewer::setShift(std::int64_t shift, bool leftAlignment)
 {
     state_.shift = shift;
     redraw(0);
-    frontend_.shiftChanged();
+    frontend_.shiftChanged(leftAlignment);
 }
 
 void Viewer::startAlignment()
 {
     if (!state_.comparing())
         return;
+    leftByShift_ = false;
+    alignWork_.reset();
     aligned_.start(state_.panel[0].fileLen, state_.panel[1].fileLen);
     display_.setCellJudge(&aligned_);
     state_.shift = 0;
@@ -615,6 +603,7 @@ void Viewer::startAlignment()
 
 void Viewer::stopAlignment()
 {
+    leftByShift_ = false;
     if (!aligned_.on())
         return;
     dropAlignment();
@@ -626,18 +615,103 @@ void Viewer::stopAlignment()
 void Viewer::dropAlignment()
 {
     aligned_.stop();
+    alignWork_.reset();
     display_.setCellJudge(nullptr);
 }
 
-void Viewer::leaveAlignment()
+bool Viewer::leaveAlignment()
 {
     if (!aligned_.on())
-        return;
+        return false;
     const std::int64_t lower = lowerOffset();
     dropAlignment();
     state_.shift = lower - state_.slot[0].offset;
-    redraw(0);
-    frontend_.alignmentLeft();
+    leftByShift_ = true;
+    return true;
+}
+
+std::optional<Task<AlignOutcome>> Viewer::alignTask(std::function<void()> wake, std::size_t block)
+{
+    if (!aligned_.on())
+        return std::nullopt;
+    auto files = ReopenedPair::of(state_);
+    if (!files)
+        return std::nullopt;
+    AlignInput input[2];
+    for (int f = 0; f < 2; ++f)
+        input[f] = {files->fd(f), files->length(f), files->written(f), files->path(f)};
+    auto work = std::make_shared<AlignTask>(input[0], input[1], block);
+    alignWork_ = work;
+    Task<AlignOutcome> task;
+    task.run = [files, work, wake = std::move(wake)](const std::atomic<bool>& cancel, const Progress& progress) {
+        return work->run(cancel, progress, wake);
+    };
+    task.finish = [this, work](const AlignOutcome& outcome) {
+        if (work != alignWork_)
+            return; // the table it filled has gone
+        const std::int64_t before = aligned_.table()->frontier(0);
+        aligned_.table()->append(work->takeHunks());
+        if (outcome.status == compare::ScanStatus::Found)
+            aligned_.table()->finish();
+        alignWork_.reset();
+        alignmentGrew(before);
+    };
+    return task;
+}
+
+std::size_t Viewer::takeAlignedHunks()
+{
+    if (!alignWork_ || !aligned_.on())
+        return 0;
+    const std::vector<compare::Hunk> batch = alignWork_->takeHunks();
+    const std::int64_t before = aligned_.table()->frontier(0);
+    aligned_.table()->append(batch);
+    alignmentGrew(before);
+    return batch.size();
+}
+
+std::optional<Task<Viewer::RunsOutcome>> Viewer::runsTask(std::function<void()> wake, std::size_t block)
+{
+    if (aligned_.on())
+        return std::nullopt;
+    auto files = ReopenedPair::of(state_);
+    if (!files)
+        return std::nullopt;
+    auto arrivals = std::make_shared<Arrivals<RunFound>>();
+    arrivals->onArrival(std::move(wake));
+    runArrivals_ = arrivals;
+    Task<RunsOutcome> task;
+    task.run = [files, arrivals, block](const std::atomic<bool>& cancel, const Progress& progress) {
+        RunsOutcome outcome;
+        compare::DiffScan scan = files->scan(block, cancel, [&](std::int64_t done, std::int64_t total) {
+            arrivals->reach(done);
+            if (progress)
+                progress(done, total);
+        });
+        // The count falls out of the runs: one reading serves the map, the
+        // list and the count.
+        outcome.status = scan.forEachRun(0, [&](const compare::DiffRun& run, const compare::RunHead& head) {
+            if (!outcome.count.first)
+                outcome.count.first = run.start;
+            outcome.count.differing += run.length;
+            arrivals->add(RunFound{run, head}, run.end());
+            return !cancel.load(std::memory_order_relaxed);
+        });
+        if (outcome.status == compare::ScanStatus::Stopped || cancel.load(std::memory_order_relaxed))
+            outcome.status = compare::ScanStatus::Cancelled;
+        outcome.count.status = outcome.status;
+        if (outcome.status == compare::ScanStatus::Found)
+            arrivals->reach(files->length(0));
+        return outcome;
+    };
+    return task;
+}
+
+Arrivals<Viewer::RunFound>::Batch Viewer::takeRuns()
+{
+    if (!runArrivals_)
+        return {};
+    return runArrivals_->take();
 }
 
 std::int64_t Viewer::lowerOffset() const
@@ -678,6 +752,31 @@ void Viewer::showHunk(std::size_t hunk)
     if (record.at[s] < state_.panel[s].fileLen)
         placeCursor(s, record.at[s]);
     redraw(0);
+}
+
+void Viewer::showDifference(const compare::Hunk& row)
+{
+    if (const AlignmentTable* table = aligned_.table()) {
+        if (const auto i = table->hunkAt(0, row.at[0]); i) {
+            // Several hunks may share file 1's place: the row's own.
+            std::size_t k = *i;
+            while (k < table->size() && table->record(k).at[1] != row.at[1])
+                ++k;
+            showHunk(k < table->size() ? k : *i);
+            return;
+        }
+    }
+    moveTo(PagePlacement::pageShowing(row.at[0]));
+}
+
+bool Viewer::filesChangedOnDisk() const
+{
+    for (int s = 0; s < 2; ++s) {
+        const dump::Panel& p = state_.panel[s];
+        if (state_.loaded(s) && changedSince(p.handle.look(), p.fileLen, p.fileTime))
+            return true;
+    }
+    return false;
 }
 
 std::optional<std::string> Viewer::goTo(const std::string& text)

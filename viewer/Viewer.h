@@ -6,7 +6,9 @@
 #include "compare/DiffScan.h"
 #include "compare/Finder.h"
 #include "compare/Resync.h"
+#include "viewer/AlignTask.h"
 #include "viewer/AlignedView.h"
+#include "viewer/Arrivals.h"
 #include "viewer/DumpState.h"
 #include "viewer/Frontend.h"
 #include "viewer/StatusText.h"
@@ -17,8 +19,10 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace viewer {
@@ -57,6 +61,9 @@ public:
     }
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
+
+    /// Bytes a scan reads per file per block, unless a caller says otherwise.
+    static constexpr std::size_t kScanBlock = compare::DiffScan::kDefaultBlock;
 
     DumpState& state() { return state_; }
     const DumpState& state() const { return state_; }
@@ -119,6 +126,9 @@ public:
     /// Moves the current slot (slot 0's shared offset in comparison mode) to
     /// offset, which the caller has checked, and redraws.
     void moveTo(std::int64_t offset);
+    /// Moves the page to start at the row that holds offset (a click on
+    /// the difference map).
+    void moveToRowOf(std::int64_t offset);
     /// Moves to the last page, counted in pages from 0 as Home and PageDown
     /// count them: the page that holds the current slot's last byte.
     void moveToEnd();
@@ -166,11 +176,13 @@ public:
         compare::ScanStatus status = compare::ScanStatus::NoRun; ///< Found, NoRun or Cancelled
         std::optional<compare::Resync> found;
     };
-    /// Next (forward) or previous difference stop from the page shown, read
-    /// in blocks of `block` bytes. finish moves the shared offset to the
+    /// What F6 (forward) and Shift+F6 mean in the mode shown. In the plain
+    /// comparison: the next or previous difference stop from the page shown,
+    /// read in blocks of `block` bytes; finish moves the shared offset to the
     /// stop's page (PagePlacement) and redraws both panels, or beeps when
-    /// there is none that slot 0 can show. None outside comparison mode or
-    /// when a file cannot be reopened.
+    /// there is none that slot 0 can show. In the aligned comparison: the
+    /// next or previous hunk the table knows (nextHunk), read from nothing.
+    /// None outside comparison mode or when a file cannot be reopened.
     std::optional<Task<compare::RunSearch>> differenceTask(bool forward,
                                                            std::size_t block = compare::DiffScan::kDefaultBlock);
     /// The count of differing bytes under the shift; finish is the
@@ -187,6 +199,37 @@ public:
     /// shows the page where they agree again, or beeps when there is none.
     /// None as for differenceTask.
     std::optional<Task<ResyncSearch>> resyncTask(std::size_t block = compare::DiffScan::kDefaultBlock);
+    /// The aligned comparison's job over the whole pair (see AlignTask),
+    /// reading blocks of `block` bytes: the hunks it finds wait until
+    /// takeAlignedHunks; wake is called on its working thread when one
+    /// arrives while none was waiting. finish appends the last of them and,
+    /// when the job reached the end, completes the table. None outside the
+    /// aligned comparison or when a file cannot be reopened.
+    std::optional<Task<AlignOutcome>> alignTask(std::function<void()> wake,
+                                                std::size_t block = compare::DiffScan::kDefaultBlock);
+    /// Appends the hunks the aligned job found since the last take to the
+    /// table, drawing the pages again where they show what was not settled;
+    /// returns how many.
+    std::size_t takeAlignedHunks();
+
+    /// A run of differing bytes with its first bytes in each file.
+    using RunFound = std::pair<compare::DiffRun, compare::RunHead>;
+    /// How the scan of the plain comparison's runs ended, and the count of
+    /// differing bytes that its runs add up to.
+    struct RunsOutcome {
+        compare::ScanStatus status = compare::ScanStatus::Found; ///< Found (reached the end) or Cancelled
+        compare::DiffCount count;
+    };
+    /// The runs of differing bytes over the whole pair under the shift, for
+    /// the difference map and list, and the count with them: they wait until
+    /// takeRuns, wake as for alignTask. None in the aligned comparison,
+    /// outside comparison mode or when a file cannot be reopened.
+    std::optional<Task<RunsOutcome>> runsTask(std::function<void()> wake,
+                                              std::size_t block = compare::DiffScan::kDefaultBlock);
+    /// The runs the last runsTask found since the last take, and how far it
+    /// has read file 1.
+    Arrivals<RunFound>::Batch takeRuns();
+
     /// A task's run failed: when a file has changed length since the task
     /// was built, takes the new lengths and returns true, and the caller
     /// builds the task anew and runs it again; any other failure is thrown on.
@@ -201,6 +244,10 @@ public:
     /// Back to byte k against byte k (shift 0) at the upper page's place.
     void stopAlignment();
     bool aligned() const { return aligned_.on(); }
+    /// True after a shift key or resynchronising took the pair out of the
+    /// aligned comparison, until it is aligned again, turned off or another
+    /// file is opened.
+    bool alignmentLeftByShift() const { return leftByShift_; }
     /// The table being filled, or nullptr outside the aligned comparison.
     AlignmentTable* alignment() { return aligned_.table(); }
     const AlignedView& alignedView() const { return aligned_; }
@@ -216,6 +263,12 @@ public:
     /// Places the upper page two rows above hunk's start in file 1 (the
     /// lower follows through the table) and remembers it for F6.
     void showHunk(std::size_t hunk);
+    /// Shows a row of the difference list: in the aligned comparison its
+    /// hunk, as F6 shows it; else the page that shows its start in file 1
+    /// two rows down (PagePlacement).
+    void showDifference(const compare::Hunk& row);
+    /// Whether either file has changed on disk since it was measured.
+    bool filesChangedOnDisk() const;
     /// Where the lower panel's page starts now: the upper page's start plus
     /// the shift, or its counterpart in the aligned comparison.
     std::int64_t lowerOffset() const;
@@ -302,11 +355,16 @@ private:
     /// changed length meanwhile; a command with nothing to work on beeps.
     template <class Answer>
     void runHere(const std::function<std::optional<Task<Answer>>()>& build);
-    void setShift(std::int64_t shift);
+    /// Sets the shift, draws the pages and tells the window, once.
+    void setShift(std::int64_t shift, bool leftAlignment);
+    /// A shift key that cannot move: beeps, after telling the window of
+    /// the aligned comparison left on the way (left).
+    void refuseShift(bool left);
     void stepHunk(bool forward);
     /// A shift key in the aligned comparison: the pair leaves it under the
-    /// shift the pages showed, and the window is told.
-    void leaveAlignment();
+    /// shift the pages showed; draws and tells nothing (the caller does,
+    /// once). True when it was on.
+    bool leaveAlignment();
     /// Forgets the table and colours byte k against byte k again.
     void dropAlignment();
     /// Redraws whatever the current mode shows at the stored offsets; a page
@@ -341,6 +399,11 @@ private:
     DumpState state_;
     dump::Display display_;
     AlignedView aligned_;
+    bool leftByShift_ = false;
+    /// The aligned job that fills the table now; its hunks wait in it.
+    std::shared_ptr<AlignTask> alignWork_;
+    /// Where the runs of the last runsTask wait.
+    std::shared_ptr<Arrivals<RunFound>> runArrivals_;
 };
 
 } // namespace viewer

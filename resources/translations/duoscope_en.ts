@@ -136,7 +136,7 @@
     </message>
 </context>
 <context>
-    <name>ui::AlignedMode</name>
+    <name>ui::PairOverview</name>
     <message>
         <source>整列して比較(&amp;A)</source>
         <translation>&amp;Aligned Comparison</translation>
@@ -176,6 +176,31 @@
     <message>
         <source>(中断)</source>
         <translation>(stopped)</translation>
+    </message>
+
+    <message>
+        <source>ずれ %1 (上のファイルに対して)</source>
+        <translation>%1 against the upper file</translation>
+    </message>
+    <message>
+        <source>相違なし (同一)</source>
+        <translation>No differences (identical)</translation>
+    </message>
+    <message>
+        <source>相違 1 バイト / 最初 $%1</source>
+        <translation>1 byte differs / first at $%1</translation>
+    </message>
+    <message>
+        <source>相違 %1 バイト / 最初 $%2</source>
+        <translation>%1 bytes differ / first at $%2</translation>
+    </message>
+    <message>
+        <source>相違を数えています...</source>
+        <translation>Counting the differences...</translation>
+    </message>
+    <message>
+        <source>相違を数えられません</source>
+        <translation>The differences cannot be counted</translation>
     </message>
 </context>
 <context>
@@ -234,22 +259,6 @@
         <translation>Re&amp;synchronise</translation>
     </message>
     <message>
-        <source>ずれ %1 (上のファイルに対して)</source>
-        <translation>%1 against the upper file</translation>
-    </message>
-    <message>
-        <source>相違なし (同一)</source>
-        <translation>No differences (identical)</translation>
-    </message>
-    <message>
-        <source>相違 1 バイト / 最初 $%1</source>
-        <translation>1 byte differs / first at $%1</translation>
-    </message>
-    <message>
-        <source>相違 %1 バイト / 最初 $%2</source>
-        <translation>%1 bytes differ / first at $%2</translation>
-    </message>
-    <message>
         <source>次の相違(&amp;N)</source>
         <translation>&amp;Next Difference</translation>
     </message>
@@ -280,14 +289,6 @@
     <message>
         <source>アドレス (16進: 1A00, $1A00, 0x1A00) または移動量 (+100, -20):</source>
         <translation>Address (hexadecimal: 1A00, $1A00, 0x1A00) or move (+100, -20):</translation>
-    </message>
-    <message>
-        <source>相違を数えています...</source>
-        <translation>Counting the differences...</translation>
-    </message>
-    <message>
-        <source>相違を数えられません</source>
-        <translation>The differences cannot be counted</translation>
     </message>
     <message>
         <source>上のファイルだけ +1</source>
@@ -371,8 +372,8 @@
 <context>
     <name>ui::MainWindow</name>
     <message>
-        <source>値パネル(&amp;L)</source>
-        <translation>Va&amp;lues Panel</translation>
+        <source>値パネル(&amp;V)</source>
+        <translation>&amp;Values Panel</translation>
     </message>
     <message>
         <source>ファイル &quot;%1&quot; はディスク上で変更されました。現在の長さ %2 バイトで表示を続けます。</source>

@@ -7,6 +7,7 @@
 #include "TestForm.h"
 #include "dump/PageRenderer.h"
 #include "ui/DiffCommands.h"
+#include "ui/PairOverview.h"
 #include "ui/DumpPanel.h"
 #include "ui/QtConvert.h"
 #include "ui/Settings.h"
@@ -202,7 +203,7 @@ void DailyUseTest::everyMenuFitsTheMenuBar()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     form->viewer().shiftBy(3); // a summary with the shift and the count
-    QTRY_COMPARE_WITH_TIMEOUT(form->diffCommands().counting(), false, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(form->pairOverview().counting(), false, 20000);
     QApplication::processEvents();
     QMenuBar* bar = form->menuBar();
     for (QAction* menu : bar->actions()) {
@@ -216,18 +217,18 @@ void DailyUseTest::theShiftShowsInTheLowerStatusLine()
 {
     TempDir dir;
     auto form = makeForm({dir.write("a.bin", counting(0x300)), dir.write("b.bin", counting(0x300))});
-    QTRY_COMPARE_WITH_TIMEOUT(form->diffCommands().counting(), false, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(form->pairOverview().counting(), false, 20000);
     auto* part = form->findChild<QLabel*>(QStringLiteral("DiffCount"));
     QVERIFY(part);
     QVERIFY(!part->text().contains(QStringLiteral("ずれ")));
     action(*form, "ShiftPlus1")->trigger();
     for (int i = 0; i < 4; ++i)
         action(*form, "ShiftPlus1")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(form->diffCommands().counting(), false, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(form->pairOverview().counting(), false, 20000);
     QVERIFY2(part->text().startsWith(QStringLiteral("ずれ +$5 (+5) (上のファイルに対して)")), qPrintable(part->text()));
     QCOMPARE(part->parentWidget(), form->findChild<QWidget*>(QStringLiteral("StatusBar2")));
     action(*form, "ShiftReset")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(form->diffCommands().counting(), false, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(form->pairOverview().counting(), false, 20000);
     QVERIFY(!part->text().contains(QStringLiteral("ずれ")));
 }
 

@@ -3,6 +3,7 @@
 #include "TempDir.h"
 #include "TestForm.h"
 #include "ui/DiffCommands.h"
+#include "ui/PairOverview.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -272,23 +273,23 @@ private slots:
         b[70001] = 'y';
         const auto pa = dir.write("a", a);
         auto form = makeForm({pa, dir.write("b", b)});
-        auto& commands = form->diffCommands();
-        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
-        QCOMPARE(commands.countText(), QStringLiteral("相違 2 バイト / 最初 $11170"));
+        auto& overview = form->pairOverview();
+        QTRY_COMPARE_WITH_TIMEOUT(overview.counting(), false, 20000);
+        QCOMPARE(overview.countText(), QStringLiteral("相違 2 バイト / 最初 $11170"));
 
         // Opening the same content into slot 2 counts again: identical.
         const auto same = dir.write("c", a);
         form->onDialog = [&](QDialog&) { return true; };
         form->viewer().state().panel[1].handle.close();
         form->viewer().openInto(1, same);
-        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
-        QCOMPARE(commands.countText(), QStringLiteral("相違なし (同一)"));
+        QTRY_COMPARE_WITH_TIMEOUT(overview.counting(), false, 20000);
+        QCOMPARE(overview.countText(), QStringLiteral("相違なし (同一)"));
 
         // Different lengths: the tail counts.
         form->viewer().state().panel[1].handle.close();
         form->viewer().openInto(1, dir.write("d", a.substr(0, 99990)));
-        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
-        QCOMPARE(commands.countText(), QStringLiteral("相違 10 バイト / 最初 $18696"));
+        QTRY_COMPARE_WITH_TIMEOUT(overview.counting(), false, 20000);
+        QCOMPARE(overview.countText(), QStringLiteral("相違 10 バイト / 最初 $18696"));
     }
 
     void shiftCommandsMoveTheLowerFileAndTheCountFollows()
@@ -298,9 +299,9 @@ private slots:
         for (std::size_t i = 0; i < a.size(); ++i)
             a[i] = static_cast<char>(i % 253);
         auto form = makeForm({dir.write("a", a), dir.write("b", "XYZ" + a)});
-        auto& commands = form->diffCommands();
-        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
-        QVERIFY(commands.countText().startsWith(QStringLiteral("相違 ")));
+        auto& overview = form->pairOverview();
+        QTRY_COMPARE_WITH_TIMEOUT(overview.counting(), false, 20000);
+        QVERIFY(overview.countText().startsWith(QStringLiteral("相違 ")));
 
         // Every key of the window is distinct, the new ones included.
         QList<QKeySequence> keys;
@@ -324,21 +325,21 @@ private slots:
         }
         runCommand(*form, "ShiftPlus1");
         runCommand(*form, "ShiftPlus1");
-        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
-        QCOMPARE(commands.countText(), QStringLiteral("相違なし (同一)"));
-        QCOMPARE(commands.summaryText(), QStringLiteral("ずれ +$3 (+3) (上のファイルに対して)   相違なし (同一)"));
+        QTRY_COMPARE_WITH_TIMEOUT(overview.counting(), false, 20000);
+        QCOMPARE(overview.countText(), QStringLiteral("相違なし (同一)"));
+        QCOMPARE(overview.summaryText(), QStringLiteral("ずれ +$3 (+3) (上のファイルに対して)   相違なし (同一)"));
         // Shown in the lower status line, out of the menu bar's way.
         auto* part = form->findChild<QLabel*>(QStringLiteral("DiffCount"));
         QVERIFY(part && part->isVisibleTo(form.get()));
         QCOMPARE(part->parentWidget()->objectName(), QStringLiteral("StatusBar2"));
-        QCOMPARE(part->text(), commands.summaryText());
+        QCOMPARE(part->text(), overview.summaryText());
         QVERIFY(!form->menuBar()->cornerWidget(Qt::TopRightCorner));
 
         runCommand(*form, "ShiftReset");
         QCOMPARE(form->viewer().state().shift, std::int64_t{0});
-        QTRY_COMPARE_WITH_TIMEOUT(commands.counting(), false, 20000);
-        QCOMPARE(commands.summaryText(), commands.countText());
-        QVERIFY(commands.countText().startsWith(QStringLiteral("相違 ")));
+        QTRY_COMPARE_WITH_TIMEOUT(overview.counting(), false, 20000);
+        QCOMPARE(overview.summaryText(), overview.countText());
+        QVERIFY(overview.countText().startsWith(QStringLiteral("相違 ")));
     }
 };
 

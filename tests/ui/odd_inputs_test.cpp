@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "TestForm.h"
 #include "ui/DiffCommands.h"
+#include "ui/PairOverview.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -375,7 +376,7 @@ void OddInputsTest::oneChangeIsToldOnce()
     const std::string b = dir.write("b.bin", std::string(4096, 'b'));
     WindowWithABusyBox form;
     form.startWith({a, b});
-    QTRY_VERIFY(!form.diffCommands().counting());
+    QTRY_VERIFY(!form.pairOverview().counting());
     const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
     const auto noticed = [&](const char* command) {
         action(form, command)->trigger();

@@ -5,6 +5,7 @@
 #include "TestForm.h"
 #include "cli/ScanFailures.h"
 #include "ui/DiffCommands.h"
+#include "ui/PairOverview.h"
 #include "ui/ExplanationBox.h"
 #include "ui/ErrorBox.h"
 #include "ui/Translations.h"
@@ -14,6 +15,7 @@
 #include "ui/ErrorTexts.h"
 
 #include <QAction>
+#include <QHash>
 #include <QInputDialog>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <optional>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -50,6 +53,39 @@ QAction* itemAction(QObject& form, const char* name) { return form.findChild<QAc
 
 QString hint(QObject& form, const char* name) { return form.findChild<QToolButton*>(QLatin1String(name))->toolTip(); }
 
+/// The letter a text's & marks (lower case), or none; "&&" is a plain &.
+std::optional<QChar> mnemonicOf(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toLower();
+    }
+    return std::nullopt;
+}
+
+/// Items of a menu (or the bar) that share a mnemonic, as "menu: a / b"
+/// lines; hidden items count, as an option may show them.
+void repeatedMnemonics(const QString& where, const QList<QAction*>& items, QStringList& out)
+{
+    QHash<QChar, QString> seen;
+    for (QAction* item : items) {
+        if (item->isSeparator())
+            continue;
+        if (const auto m = mnemonicOf(item->text())) {
+            if (seen.contains(*m))
+                out << where + u(": ") + seen[*m] + u(" / ") + item->text();
+            seen.insert(*m, item->text());
+        }
+        if (QMenu* sub = item->menu())
+            repeatedMnemonics(item->text(), sub->actions(), out);
+    }
+}
+
 } // namespace
 
 class TranslationsTest : public QObject {
@@ -68,6 +104,8 @@ private slots:
     void everyErrorBoxSpeaksTheWindowsLanguage_data();
     void everyErrorBoxSpeaksTheWindowsLanguage();
     void failuresAreWrittenFromTheirParts();
+    void noMenuRepeatsAMnemonicOrAKey_data();
+    void noMenuRepeatsAMnemonicOrAKey();
 };
 
 void TranslationsTest::testsRunUnderAJapaneseLocale()
@@ -127,7 +165,7 @@ void TranslationsTest::everyOtherLocaleReadsEnglish()
     QCOMPARE(itemText(form, "GoTo1"), u("&Go to Address..."));
     QCOMPARE(hint(form, "ToolButton7"), u("+$800 bytes"));
     QCOMPARE(hint(form, "ToolButton10"), u("+1 byte"));
-    QCOMPARE(itemText(form, "ValuesPanel1"), u("Va&lues Panel"));
+    QCOMPARE(itemText(form, "ValuesPanel1"), u("&Values Panel"));
     QCOMPARE(itemText(form, "RowsFollowWindow1"), u("&Rows Follow the Window"));
     QCOMPARE(itemText(form, "MarkTextDifferences1"), u("Differences in the &Text Column"));
     QCOMPARE(form.valuesDock().windowTitle(), u("Values"));
@@ -210,15 +248,45 @@ void TranslationsTest::theCountOfOneByteIsSingular()
         std::string b = a;
         b.replace(16, static_cast<std::size_t>(differing), static_cast<std::size_t>(differing), 'b');
         auto form = testing_support::makeForm({dir.write("a", a), dir.write("b" + std::to_string(differing), b)});
-        QTRY_COMPARE_WITH_TIMEOUT(form->diffCommands().counting(), false, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(form->pairOverview().counting(), false, 20000);
         if (differing == 1) {
             QFETCH(QString, one);
-            QCOMPARE(form->diffCommands().countText(), one);
+            QCOMPARE(form->pairOverview().countText(), one);
         } else {
             QFETCH(QString, two);
-            QCOMPARE(form->diffCommands().countText(), two);
+            QCOMPARE(form->pairOverview().countText(), two);
         }
     }
+}
+
+void TranslationsTest::noMenuRepeatsAMnemonicOrAKey_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan);
+    QTest::newRow("English") << QLocale::c();
+}
+
+void TranslationsTest::noMenuRepeatsAMnemonicOrAKey()
+{
+    QFETCH(QLocale, locale);
+    ui::installTranslations(locale);
+    TestForm form;
+    form.startWith({});
+    QStringList repeated;
+    repeatedMnemonics(u("menu bar"), form.menuBar()->actions(), repeated);
+    QVERIFY2(repeated.isEmpty(), qPrintable(repeated.join(u("; "))));
+
+    // Every key of the window does one thing, menu items and keys alike.
+    QHash<QString, QString> keys;
+    for (QAction* action : form.findChildren<QAction*>()) {
+        for (const QKeySequence& key : action->shortcuts()) {
+            const QString name = key.toString();
+            QVERIFY2(!keys.contains(name),
+                     qPrintable(name + u(": ") + keys.value(name) + u(" / ") + action->objectName()));
+            keys.insert(name, action->objectName());
+        }
+    }
+    QVERIFY(keys.contains(u("F5")) && keys.contains(u("F9")) && keys.contains(u("F8")));
 }
 
 QTEST_MAIN(TranslationsTest)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using compare::Hunk;
@@ -175,4 +176,86 @@ TEST(AlignedView, TheCursorsCounterpartIsTheOneTheAlignmentGives)
     EXPECT_EQ(viewer::cursorValues(f.v.state(), dump::ByteOrder::Little).at[1], 0x85);
     f.v.stopAlignment(); // byte k against byte k again
     EXPECT_EQ(viewer::counterpart(f.v.state()), 0x80);
+}
+
+// Leaving the aligned comparison by a shift key is one change of the pair,
+// told to the window once, and the viewer remembers why until the pair is
+// aligned again, so that the window can say "F5 aligns again" whatever it
+// starts anew meanwhile.
+TEST(AlignedView, AShiftKeyLeavingItIsToldOnceAndRemembered)
+{
+    struct Case {
+        const char* key;
+        void (*press)(viewer::Viewer&);
+        std::int64_t shift; ///< after the key, from the shift shown ($5 at $60)
+    };
+    const Case cases[] = {
+        {"Alt+Right", [](viewer::Viewer& v) { v.shiftBy(1); }, 6},
+        {"Alt+Shift+Right", [](viewer::Viewer& v) { v.shiftUpperBy(1); }, 4},
+        {"Alt+Home", [](viewer::Viewer& v) { v.resetShift(); }, 0},
+        {"Alt+PageDown past the end", [](viewer::Viewer& v) { v.shiftBy(0x1000); }, 5},
+    };
+    for (const Case& c : cases) {
+        Aligned f;
+        f.alignAll();
+        f.v.stepForward(0x60);
+        const int beeps = f.ui.beeps;
+        f.ui.events.clear();
+        c.press(f.v);
+        EXPECT_FALSE(f.v.aligned()) << c.key;
+        EXPECT_EQ(f.v.state().shift, c.shift) << c.key;
+        EXPECT_EQ(f.ui.shiftChanges, 1) << c.key << ": one change, told once";
+        EXPECT_EQ(std::count(f.ui.events.begin(), f.ui.events.end(), "aligned off"), 1) << c.key;
+        EXPECT_TRUE(f.v.alignmentLeftByShift()) << c.key;
+        EXPECT_EQ(f.ui.beeps - beeps, c.shift == 5 ? 1 : 0) << c.key << ": only the key that cannot move beeps";
+        f.v.startAlignment();
+        EXPECT_FALSE(f.v.alignmentLeftByShift()) << c.key << ": aligned again";
+    }
+    {
+        Aligned f;
+        f.alignAll();
+        f.v.shiftBy(1);
+        f.v.openInto(1, f.dir.write("c", f.b));
+        EXPECT_FALSE(f.v.alignmentLeftByShift()) << "another file: a new pair, nothing left";
+    }
+    {
+        Aligned f; // outside the aligned comparison a shift key is a plain change
+        f.v.shiftBy(1);
+        EXPECT_EQ(f.ui.shiftChanges, 1);
+        EXPECT_TRUE(std::find(f.ui.events.begin(), f.ui.events.end(), "aligned off") == f.ui.events.end());
+        EXPECT_FALSE(f.v.alignmentLeftByShift());
+    }
+}
+
+// F7 searches from the shift the pages showed: it leaves the aligned
+// comparison first (told at once, as a search may be cancelled), then tells
+// the shift it found.
+TEST(AlignedView, ResynchronisingLeavesItAndTellsEachChangeOnce)
+{
+    Aligned f;
+    f.alignAll();
+    f.v.stepForward(0x60); // the lower page at $65: the shift shown is +5
+    f.v.resynchronise();
+    EXPECT_FALSE(f.v.aligned());
+    EXPECT_TRUE(f.v.alignmentLeftByShift());
+    EXPECT_EQ(std::count(f.ui.events.begin(), f.ui.events.end(), "aligned off"), 1);
+    EXPECT_LE(f.ui.shiftChanges, 2);
+}
+
+// F6 and Shift+F6 mean "next hunk" in the aligned comparison on the route
+// every caller takes (the window's job, the tests, the benchmarks).
+TEST(AlignedView, NextDifferenceStepsThroughTheHunks)
+{
+    Aligned f;
+    f.alignAll();
+    f.v.nextDifference();
+    EXPECT_EQ(f.upper(), 0x20) << "two rows above the insertion at $40";
+    f.v.nextDifference();
+    EXPECT_EQ(f.upper(), 0x60) << "two rows above the change at $80";
+    const int beeps = f.ui.beeps;
+    f.v.nextDifference();
+    EXPECT_EQ(f.upper(), 0x60);
+    EXPECT_EQ(f.ui.beeps, beeps + 1) << "no hunk after the last";
+    f.v.previousDifference();
+    EXPECT_EQ(f.upper(), 0x20);
 }
