@@ -18,7 +18,7 @@ AlignPrinter::AlignPrinter(Output& out, const InputFile& file1, const InputFile&
     : out_(out), file1_(file1), file2_(file2), json_(json),
       aligner_(file1.fd(), file1.size(), file2.fd(), file2.size())
 {
-    aligner_.nameFiles(platform::fileLabel(file1.path()), platform::fileLabel(file2.path()));
+    aligner_.nameFiles(file1.path(), file2.path());
     aligner_.setShift(shift);
 }
 

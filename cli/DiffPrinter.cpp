@@ -17,7 +17,7 @@ DiffPrinter::DiffPrinter(Output& out, const InputFile& file1, const InputFile& f
     : out_(out), file1_(file1), file2_(file2), json_(json),
       scan_(file1.fd(), file1.size(), file2.fd(), file2.size())
 {
-    scan_.nameFiles(platform::fileLabel(file1.path()), platform::fileLabel(file2.path()));
+    scan_.nameFiles(file1.path(), file2.path());
     scan_.setShift(shift);
 }
 

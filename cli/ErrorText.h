@@ -1,7 +1,7 @@
 #pragma once
 
+#include <exception>
 #include <string>
-#include <vector>
 
 namespace cli {
 
@@ -15,15 +15,11 @@ namespace cli {
 /// written as '\'' so the name can be pasted back into a shell.
 std::string quotedName(const std::string& path);
 
-/// "cannot open 'PATH': REASON" from the message the size probe or the open
-/// gave for path (which names the path its own way); the message itself when
-/// it is not one of theirs.
-std::string openErrorText(const std::string& path, const std::string& message);
-
-/// "cannot read 'PATH': REASON" from a read error of a scan that named its
-/// files with platform::fileLabel; the message itself when it names none of
-/// paths.
-std::string readErrorText(const std::string& message, const std::vector<std::string>& paths);
+/// The message of a failure: for a file that cannot be opened or read,
+/// "cannot open 'PATH': REASON" or "cannot read 'PATH': REASON", with the
+/// path as given (its bytes as they are) and the reason in English (the
+/// system's in the locale's language); any other failure's own message.
+std::string errorText(const std::exception& e);
 
 /// An option's message with the pointer to --help.
 std::string optionErrorText(const std::string& message);

@@ -84,12 +84,12 @@ int find(const Options& o, Output& out, ProgressLine& progress)
         throw OptionError("--find: " + pattern.error);
     const InputFile file(o.files[0]);
     compare::Finder finder(file.fd(), file.size(), pattern.bytes, o.ignoreCase);
-    finder.nameFile(platform::fileLabel(file.path()));
+    finder.nameFile(file.path());
     finder.setProgress([&progress](std::int64_t done, std::int64_t total) { progress.update(done, total); });
     std::int64_t matches = 0;
     finder.forEach(0, [&](std::int64_t at) {
         char* p = out.reserve(kMaxMatchJson);
-        p = o.json ? writeMatchJson(p, at) : compare::writeHex(p, static_cast<std::uint64_t>(at), 7);
+        p = o.json ? writeMatchJson(p, at) : platform::writeHex(p, static_cast<std::uint64_t>(at), 7);
         *p++ = '\n';
         out.commitTo(p);
         ++matches;
@@ -170,13 +170,9 @@ int run(const std::vector<std::string>& args, int outFd, int errFd)
         progress.erase();
         say(errFd, optionErrorText(e.what()));
         return kTrouble;
-    } catch (const platform::IoError& e) {
-        progress.erase();
-        say(errFd, readErrorText(e.what(), o.files));
-        return kTrouble;
     } catch (const std::exception& e) {
         progress.erase();
-        say(errFd, e.what());
+        say(errFd, errorText(e));
         return kTrouble;
     }
     progress.erase();

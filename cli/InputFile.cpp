@@ -1,7 +1,6 @@
 #include "cli/InputFile.h"
 
 // --- Project ---------------------------------------------------------------
-#include "cli/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/FileProbe.h"
 
@@ -14,14 +13,10 @@ namespace cli {
 
 InputFile::InputFile(std::string path) : path_(std::move(path))
 {
-    try {
-        platform::probeFileSize(path_); // the clear reason when it cannot be read
-        fd_ = platform::openForReading(path_);
-        if (fd_ < 0)
-            throw platform::IoError(platform::ioErrorText(path_, errno));
-    } catch (const platform::IoError& e) {
-        throw platform::IoError(openErrorText(path_, e.what()));
-    }
+    platform::probeFileSize(path_); // the clear reason when it cannot be read
+    fd_ = platform::openForReading(path_);
+    if (fd_ < 0)
+        throw platform::IoError::cannotOpen(path_, errno);
     // The length of what is open: a pseudo-file is an in-memory copy.
     size_ = platform::lengthOf(fd_);
 }

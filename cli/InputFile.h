@@ -13,9 +13,9 @@ namespace cli {
 /// (/proc, /sys) is read once into memory and compared as that copy.
 class InputFile {
 public:
-    /// Measures and opens path; throws platform::IoError with the one-line
-    /// message "cannot open 'PATH': REASON" (missing, a directory or other
-    /// non-regular file, unreadable, locked by a writer).
+    /// Measures and opens path; throws platform::IoError (an open error
+    /// with the path and the reason) when it is missing, a directory or
+    /// other non-regular file, unreadable, or locked by a writer.
     explicit InputFile(std::string path);
     ~InputFile();
     InputFile(InputFile&& other) noexcept;

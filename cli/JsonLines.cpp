@@ -2,6 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "compare/DiffLine.h"
+#include "platform/HexText.h"
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
@@ -21,7 +22,7 @@ char* put(char* out, const char (&text)[N])
 char* hexString(char* out, const std::uint8_t* bytes, int count)
 {
     *out++ = '"';
-    out = compare::writeHexBytes(out, bytes, count);
+    out = platform::writeHexBytes(out, bytes, count);
     *out++ = '"';
     return out;
 }
@@ -115,10 +116,28 @@ std::string hunkSummaryJson(const std::int64_t hunks[3], const std::int64_t byte
 std::string findSummaryJson(std::int64_t matches, const std::string& pattern, std::int64_t length)
 {
     std::string hex(pattern.size() * 2, '\0');
-    compare::writeHexBytes(hex.data(), reinterpret_cast<const std::uint8_t*>(pattern.data()),
+    platform::writeHexBytes(hex.data(), reinterpret_cast<const std::uint8_t*>(pattern.data()),
                            static_cast<int>(pattern.size()));
     return "{\"type\":\"summary\",\"matches\":" + number(matches) + ",\"pattern\":\"" + hex + "\",\"length\":" +
            number(length) + "}";
+}
+
+std::string jsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\u00";
+            out += platform::byteHex(c);
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
 }
 
 } // namespace cli

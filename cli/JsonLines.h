@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace cli {
 
@@ -41,5 +42,10 @@ std::string hunkSummaryJson(const std::int64_t hunks[3], const std::int64_t byte
                             std::int64_t length2);
 /// The summary of --find: the matches, the bytes searched for, the file's length.
 std::string findSummaryJson(std::int64_t matches, const std::string& pattern, std::int64_t length);
+
+/// text as a JSON string, quotes included: quotes, backslashes and control
+/// characters escaped (a control character as \u00XX), everything else
+/// (UTF-8) as it is.
+std::string jsonString(std::string_view text);
 
 } // namespace cli

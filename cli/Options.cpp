@@ -373,23 +373,12 @@ std::optional<std::int64_t> parseShift(const std::string& text)
 
 std::optional<std::int64_t> parseAddress(const std::string& text)
 {
-    // Hex digits after an optional "$" or "0x", nothing else (no sign, no
-    // blanks): an address is absolute. Every offset a file can have fits.
-    std::string_view s = text;
-    if (!s.empty() && s.front() == '$')
-        s.remove_prefix(1);
-    else if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
-        s.remove_prefix(2);
-    if (s.empty())
+    // No sign and no blanks: an address is absolute. Every offset a file can
+    // have fits; a larger number is no address.
+    const platform::HexNumber n = platform::readHexNumber(text);
+    if (!n.valid || n.huge)
         return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : s) {
-        const int d = platform::hexDigitValue(c);
-        if (d < 0 || value > (kMax - d) / 16)
-            return std::nullopt;
-        value = value * 16 + d;
-    }
-    return value;
+    return n.value;
 }
 
 } // namespace cli

@@ -82,7 +82,7 @@ void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset
     std::vector<compare::BlockReader::File> sources;
     for (const InputFile& f : files) {
         heads.push_back(head(f.path()));
-        sources.push_back({f.fd(), f.size(), platform::fileLabel(f.path())});
+        sources.push_back({f.fd(), f.size(), f.path()});
     }
     // The last page is the one that holds the last byte of either file, in
     // the first file's offsets.
@@ -124,7 +124,7 @@ void PagePrinter::print(const std::vector<InputFile>& files, std::int64_t offset
         const std::int64_t from[2] = {at, at2};
         for (std::size_t f = 0; f < files.size(); ++f)
             if (p.count[f] < std::clamp<std::int64_t>(files[f].size() - from[f], 0, kPageSize))
-                throw platform::IoError(sources[f].name + " read error: unexpected end of file");
+                throw platform::IoError::cannotRead(sources[f].path, platform::kErrorUnexpectedEnd);
         if (files.size() == 1) {
             page(heads[0], p.data[0], p.count[0], at);
         } else {

@@ -1,6 +1,7 @@
 #include "cli/ValuesPrinter.h"
 
 // --- Project ---------------------------------------------------------------
+#include "cli/JsonLines.h"
 #include "text/CodePoint.h"
 #include "platform/Errors.h"
 #include "platform/HexText.h"
@@ -47,11 +48,10 @@ std::vector<std::uint8_t> bytesAt(const InputFile& file, std::int64_t offset)
     const std::int64_t want = offset >= file.size() ? 0 : std::min<std::int64_t>(dump::kReadingBytes, file.size() - offset);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(want));
     const std::int64_t got = want == 0 ? 0 : platform::readAt(file.fd(), offset, bytes.data(), want);
-    const std::string name = "File \"" + file.path() + "\"";
     if (got < 0)
-        throw platform::IoError(name + " read error: " + std::strerror(errno));
+        throw platform::IoError::cannotRead(file.path(), errno);
     if (got < want)
-        throw platform::IoError(name + " read error: unexpected end of file");
+        throw platform::IoError::cannotRead(file.path(), platform::kErrorUnexpectedEnd);
     return bytes;
 }
 
@@ -63,28 +63,6 @@ std::string pastEndMessage(const std::vector<InputFile>& files, const std::int64
         message += (at[1] != at[0] ? " and " + address(at[1]) + " is past the end" : std::string(" and"))
                    + " of \"" + files[1].path() + "\" (" + platform::decimalText(files[1].size()) + " bytes)";
     return message;
-}
-
-/// text as a JSON string: quotes, backslashes and control characters escaped,
-/// everything else (UTF-8) as it is.
-std::string jsonString(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c == 0x7F) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
 }
 
 /// A reading's value, or null where the file has ended.

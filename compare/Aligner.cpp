@@ -36,7 +36,7 @@ struct CancelledAlign {};
 struct Aligner::Impl {
     int fd[2];
     std::int64_t len[2];
-    std::string name[2] = {"File-1", "File-2"};
+    std::string path[2]; ///< for read errors; empty: File-1, File-2
     std::int64_t startShift = 0;
     const std::atomic<bool>* cancel = nullptr;
     DiffScan::Progress progress;
@@ -222,7 +222,7 @@ struct Aligner::Impl {
             if (cancelled())
                 throw CancelledAlign{};
             const ResyncLimits limits{reach, kAgree, true};
-            const std::optional<Resync> r = resyncFiles(fd[0], len[0], fd[1], len[1], p, shift, limits, name[0], name[1], scratch);
+            const std::optional<Resync> r = resyncFiles(fd[0], len[0], fd[1], len[1], p, shift, limits, path[0], path[1], scratch);
             if (r && (reach == kWidest || (r->at - p) + std::abs(r->shift - shift) <= reach))
                 return r;
         }
@@ -311,7 +311,7 @@ struct Aligner::Impl {
     {
         const std::int64_t got = platform::readAt(fd[f], at, out, n);
         if (got != n)
-            throw platform::IoError(name[f] + " read error: " + (got < 0 ? std::strerror(errno) : "unexpected end of file"));
+            throw platform::IoError::cannotRead(path[f], f + 1, got < 0 ? errno : platform::kErrorUnexpectedEnd);
     }
 
     void emit(const Hunk& h)
@@ -333,8 +333,8 @@ Aligner& Aligner::operator=(Aligner&&) noexcept = default;
 void Aligner::nameFiles(std::string first, std::string second)
 {
     impl_->scan.nameFiles(first, second);
-    impl_->name[0] = std::move(first);
-    impl_->name[1] = std::move(second);
+    impl_->path[0] = std::move(first);
+    impl_->path[1] = std::move(second);
 }
 
 void Aligner::setShift(std::int64_t shift)

@@ -49,7 +49,8 @@ public:
     Aligner(const Aligner&) = delete;
     Aligner& operator=(const Aligner&) = delete;
 
-    /// What read errors call the two files, in place of "File-1" and "File-2".
+    /// The files' paths (native bytes) for read errors, which otherwise
+    /// call them File-1 and File-2.
     void nameFiles(std::string first, std::string second);
     /// The shift to start from (0 by default): file 2's byte p + shift faces
     /// file 1's byte p.

@@ -140,8 +140,13 @@ std::int64_t BlockReader::readInto(int f, std::int64_t start, std::int64_t end)
 {
     const std::int64_t got = platform::readAt(file_[f].fd, file_[f].base + start, buf_[f].get(), end - start);
     if (got < 0)
-        throw platform::IoError(file_[f].name + " read error: " + std::strerror(errno));
+        throw readError(f, errno);
     return got;
+}
+
+platform::IoError BlockReader::readError(int f, int code) const
+{
+    return platform::IoError::cannotRead(file_[f].path, f + 1, code);
 }
 
 } // namespace compare

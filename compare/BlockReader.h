@@ -1,5 +1,8 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
+#include "platform/Errors.h"
+
 // --- System ----------------------------------------------------------------
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +22,11 @@ namespace compare {
 class BlockReader {
 public:
     /// A file to read: its descriptor, the length it had when measured, and
-    /// the name read errors give it.
+    /// its path for read errors.
     struct File {
         int fd = -1;
         std::int64_t length = 0; ///< bytes from base on
-        std::string name;
+        std::string path;        ///< as given (native bytes); empty: errors call it File-1 or File-2
         std::int64_t base = 0;   ///< the file offset that the reader's offset 0 stands for
     };
 
@@ -56,9 +59,12 @@ public:
 
     std::size_t capacity() const { return capacity_; }
 
-    /// The name read errors of file f give it ("<name> read error: ...").
-    const std::string& name(int f) const { return file_[f].name; }
-    void setName(int f, std::string name) { file_[f].name = std::move(name); }
+    /// The path read errors of file f give.
+    const std::string& path(int f) const { return file_[f].path; }
+    void setPath(int f, std::string path) { file_[f].path = std::move(path); }
+    /// The error of a read of file f that failed for code (an errno value or
+    /// one of platform's kError codes).
+    platform::IoError readError(int f, int code) const;
 
     /// Reads [start, end) of each file (end - start <= capacity), clipped to
     /// the file's length; fewer bytes only where a file ended early.

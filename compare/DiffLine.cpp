@@ -1,5 +1,8 @@
 #include "compare/DiffLine.h"
 
+// --- Project ---------------------------------------------------------------
+#include "platform/HexText.h"
+
 // --- System ----------------------------------------------------------------
 #include <algorithm>
 #include <array>
@@ -11,13 +14,11 @@ namespace compare {
 
 namespace {
 
-constexpr char kDigits[] = "0123456789ABCDEF";
-
 /// "41 " and one byte of padding per byte value: one four-byte store each.
 constexpr std::array<std::array<char, 4>, 256> kPairs = [] {
     std::array<std::array<char, 4>, 256> t{};
     for (int b = 0; b < 256; ++b)
-        t[static_cast<std::size_t>(b)] = {kDigits[b >> 4], kDigits[b & 15], ' ', ' '};
+        t[static_cast<std::size_t>(b)] = {platform::kHexPairs.d[b][0], platform::kHexPairs.d[b][1], ' ', ' '};
     return t;
 }();
 
@@ -31,21 +32,6 @@ template <std::size_t N>
 char* put(char* out, const char (&text)[N])
 {
     return put(out, text, N - 1);
-}
-
-[[gnu::always_inline]] inline char* hexDigits(char* out, std::uint64_t value, int minDigits)
-{
-    const int significant = value == 0 ? 1 : (64 - std::countl_zero(value) + 3) / 4;
-    char* const end = out + std::max(significant, minDigits);
-    char* p = end;
-    // Two digits a step, from the byte table.
-    for (; p - out >= 2; value >>= 8) {
-        p -= 2;
-        std::memcpy(p, kPairs[value & 0xFF].data(), 2);
-    }
-    if (p > out)
-        *out = kDigits[value & 15];
-    return end;
 }
 
 [[gnu::always_inline]] inline char* decimalDigits(char* out, std::int64_t value)
@@ -77,7 +63,7 @@ char* put(char* out, const char (&text)[N])
 /// A run line of any shape.
 [[gnu::noinline]] char* anyRunLine(char* out, const DiffRun& run, const RunHead& head)
 {
-    out = hexDigits(out, static_cast<std::uint64_t>(run.start), 7);
+    out = platform::writeHex(out, static_cast<std::uint64_t>(run.start), 7);
     out = put(out, "  ");
     out = decimalDigits(out, run.length);
     out = put(out, "  ");
@@ -100,21 +86,12 @@ char* writeHunkSide(char* out, const Hunk& hunk, int f)
 
 char* writeHex(char* out, std::uint64_t value, int minDigits)
 {
-    return hexDigits(out, value, minDigits);
+    return platform::writeHex(out, value, minDigits);
 }
 
 char* writeDecimal(char* out, std::int64_t value)
 {
     return decimalDigits(out, value);
-}
-
-char* writeHexBytes(char* out, const std::uint8_t* bytes, int count)
-{
-    for (int k = 0; k < count; ++k) {
-        std::memcpy(out, kPairs[bytes[k]].data(), 2);
-        out += 2;
-    }
-    return out;
 }
 
 char* writeSide(char* out, const std::uint8_t* bytes, int count, std::int64_t length)
@@ -130,7 +107,7 @@ char* writeRunLine(char* out, const DiffRun& run, const RunHead& head)
         head.count[0] != run.length || head.count[1] != run.length)
         return anyRunLine(out, run, head);
     const auto v = static_cast<std::uint32_t>(run.start);
-    out[0] = kDigits[v >> 24];
+    out[0] = platform::kHexDigits[v >> 24];
     std::memcpy(out + 1, kPairs[(v >> 16) & 0xFF].data(), 2);
     std::memcpy(out + 3, kPairs[(v >> 8) & 0xFF].data(), 2);
     std::memcpy(out + 5, kPairs[v & 0xFF].data(), 2);
@@ -159,7 +136,7 @@ char* writeHunkLine(char* out, const Hunk& hunk)
     out = put(out, kWords[static_cast<int>(hunk.kind)], 8);
     for (const std::int64_t at : hunk.at) {
         out = put(out, "  ");
-        out = hexDigits(out, static_cast<std::uint64_t>(at), 7);
+        out = platform::writeHex(out, static_cast<std::uint64_t>(at), 7);
     }
     out = put(out, "  ");
     out = decimalDigits(out, hunk.length);

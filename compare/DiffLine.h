@@ -56,11 +56,7 @@ std::string hunkLine(const Hunk& hunk);
 /// where the file ends inside it ("EOF" alone when it holds none).
 char* writeSide(char* out, const std::uint8_t* bytes, int count, std::int64_t length);
 
-/// Upper-case hexadecimal of value, at least minDigits (1 to 16) digits.
-char* writeHex(char* out, std::uint64_t value, int minDigits);
 /// Signed decimal, as %d prints it (at most 20 bytes).
 char* writeDecimal(char* out, std::int64_t value);
-/// Two upper-case hex digits per byte, nothing between them.
-char* writeHexBytes(char* out, const std::uint8_t* bytes, int count);
 
 } // namespace compare

@@ -252,7 +252,7 @@ struct DiffScan::Impl {
     Impl(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::size_t blockSize)
         : fd{fd1, fd2}, fileLen{len1, len2}, len{len1, len2}, common(std::min(len1, len2)),
           total(std::max(len1, len2)), block(static_cast<std::int64_t>(std::max<std::size_t>(blockSize, 1))),
-          reader(makeReader("File-1", "File-2"))
+          reader(makeReader({}, {}))
     {
     }
 
@@ -277,7 +277,7 @@ struct DiffScan::Impl {
         common = std::min(len[0], len[1]);
         total = std::max(len[0], len[1]);
         if (capacity() != reader.capacity()) {
-            reader = makeReader(reader.name(0), reader.name(1));
+            reader = makeReader(reader.path(0), reader.path(1));
             return;
         }
         // The same buffers: a shift changed often (alignment) costs no new memory.
@@ -339,7 +339,7 @@ struct DiffScan::Impl {
         k.hole = got.hole;
         for (int f = 0; f < 2; ++f)
             if (got.count[f] < k.end - k.start) // the file shrank under us; its old length no longer holds
-                throw platform::IoError(readError(f, "unexpected end of file"));
+                throw reader.readError(f, platform::kErrorUnexpectedEnd);
         held = k;
         takeHead(k);
         done = std::min(done + (k.end - k.start), opTotal);
@@ -384,12 +384,10 @@ struct DiffScan::Impl {
             const std::int64_t from = std::max(start, common);
             const std::int64_t got = platform::readAt(fd[f], origin[f] + from, h.bytes[f] + (from - start), stop - from);
             if (got != stop - from)
-                throw platform::IoError(readError(f, got < 0 ? std::strerror(errno) : "unexpected end of file"));
+                throw reader.readError(f, got < 0 ? errno : platform::kErrorUnexpectedEnd);
         }
         return {DiffRun{start, end - start}, h};
     }
-
-    std::string readError(int f, const char* reason) const { return reader.name(f) + " read error: " + reason; }
 
     /// The end of the aligned block holding p (forward chunk bound).
     std::int64_t chunkEnd(std::int64_t p, std::int64_t limit) const
@@ -550,8 +548,8 @@ DiffScan& DiffScan::operator=(DiffScan&&) noexcept = default;
 
 void DiffScan::nameFiles(std::string first, std::string second)
 {
-    impl_->reader.setName(0, std::move(first));
-    impl_->reader.setName(1, std::move(second));
+    impl_->reader.setPath(0, std::move(first));
+    impl_->reader.setPath(1, std::move(second));
 }
 
 void DiffScan::setShift(std::int64_t shift)

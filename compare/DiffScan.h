@@ -46,8 +46,8 @@ public:
     DiffScan(const DiffScan&) = delete;
     DiffScan& operator=(const DiffScan&) = delete;
 
-    /// What read errors call the two files ("File \"a.bin\""), in place
-    /// of "File-1" and "File-2".
+    /// The files' paths (native bytes) for read errors, which otherwise
+    /// call them File-1 and File-2.
     void nameFiles(std::string first, std::string second);
     /// Compares file 2's byte p + shift with file 1's byte p (0 by default).
     /// Only where both files hold bytes under the shift is compared: the

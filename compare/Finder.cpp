@@ -41,7 +41,7 @@ struct Finder::Impl {
         : length(len), pattern(std::move(p)), fold(ignoreCase && hasLetter(pattern)), block(std::max<std::size_t>(blockSize, 1)),
           // A hole reads as zeros: a pattern with another byte cannot match
           // in one, so its blocks are passed over unread.
-          reader(BlockReader::File{fd, len, "File"}, block + pattern.size() - 1,
+          reader(BlockReader::File{fd, len, {}}, block + pattern.size() - 1,
                  pattern.find_first_not_of('\0') != std::string::npos)
     {
         if (fold)
@@ -62,7 +62,7 @@ struct Finder::Impl {
         const BlockReader::Block& k = reader.load(start, end);
         const std::int64_t n = k.count[0];
         if (n < end - start)
-            throw platform::IoError(reader.name(0) + " read error: unexpected end of file");
+            throw reader.readError(0, platform::kErrorUnexpectedEnd);
         if (k.hole)
             return {nullptr, 0};
         if (!fold)
@@ -142,7 +142,7 @@ Finder::~Finder() = default;
 Finder::Finder(Finder&&) noexcept = default;
 Finder& Finder::operator=(Finder&&) noexcept = default;
 
-void Finder::nameFile(std::string name) { impl_->reader.setName(0, std::move(name)); }
+void Finder::nameFile(std::string path) { impl_->reader.setPath(0, std::move(path)); }
 void Finder::setCancelFlag(const std::atomic<bool>* cancel) { impl_->cancel = cancel; }
 void Finder::setProgress(Progress progress) { impl_->progress = std::move(progress); }
 std::int64_t Finder::patternLength() const { return impl_->m(); }

@@ -41,8 +41,9 @@ public:
     Finder(const Finder&) = delete;
     Finder& operator=(const Finder&) = delete;
 
-    /// What read errors call the file (File "a.bin").
-    void nameFile(std::string name);
+    /// The file's path (native bytes) for read errors, which otherwise call
+    /// it File-1.
+    void nameFile(std::string path);
     /// Checked once per block; nullptr (the default) never cancels.
     void setCancelFlag(const std::atomic<bool>* cancel);
     /// Called from the searching thread once per block.

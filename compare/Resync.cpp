@@ -104,34 +104,34 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
 }
 
 std::optional<Resync> resyncFiles(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::int64_t p,
-                                  std::int64_t shift, const ResyncLimits& limits, const std::string& name1,
-                                  const std::string& name2)
+                                  std::int64_t shift, const ResyncLimits& limits, const std::string& path1,
+                                  const std::string& path2)
 {
     ResyncScratch scratch;
-    return resyncFiles(fd1, len1, fd2, len2, p, shift, limits, name1, name2, scratch);
+    return resyncFiles(fd1, len1, fd2, len2, p, shift, limits, path1, path2, scratch);
 }
 
 std::optional<Resync> resyncFiles(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::int64_t p,
-                                  std::int64_t shift, const ResyncLimits& limits, const std::string& name1,
-                                  const std::string& name2, ResyncScratch& scratch)
+                                  std::int64_t shift, const ResyncLimits& limits, const std::string& path1,
+                                  const std::string& path2, ResyncScratch& scratch)
 {
     // The agreement may start up to maxChange + a little past p; file 2 is
     // read maxChange either side of where p faces it, plus as far again.
     const std::int64_t span = limits.maxChange + limits.agree;
-    const auto read = [](int fd, std::int64_t len, std::int64_t from, std::int64_t to, const std::string& name,
-                         std::vector<std::uint8_t>& buf) {
+    const auto read = [](int fd, std::int64_t len, std::int64_t from, std::int64_t to, const std::string& path,
+                         int fileNumber, std::vector<std::uint8_t>& buf) {
         from = std::clamp<std::int64_t>(from, 0, len);
         to = std::clamp<std::int64_t>(to, from, len);
         buf.resize(static_cast<std::size_t>(to - from));
         const std::int64_t got = platform::readAt(fd, from, buf.data(), to - from);
         if (got < 0)
-            throw platform::IoError(name + " read error: " + std::strerror(errno));
+            throw platform::IoError::cannotRead(path, fileNumber, errno);
         buf.resize(static_cast<std::size_t>(got));
         return from;
     };
-    read(fd1, len1, p, p + span + limits.maxChange, name1, scratch.a);
+    read(fd1, len1, p, p + span + limits.maxChange, path1, 1, scratch.a);
     const std::int64_t bFrom =
-        read(fd2, len2, p + shift - limits.maxChange, p + shift + 2 * span + limits.maxChange, name2, scratch.b);
+        read(fd2, len2, p + shift - limits.maxChange, p + shift + 2 * span + limits.maxChange, path2, 2, scratch.b);
     return findResync(scratch.a, p, scratch.b, bFrom, shift, limits, scratch);
 }
 

@@ -48,14 +48,14 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
 
 /// Reads what findResync needs around file 1's offset p (the first
 /// difference under shift) and looks. Memory: a few hundred KiB whatever the
-/// files. Throws platform::IoError, naming the file as names gives it, when
-/// a read fails.
+/// files. Throws platform::IoError with the file's path when a read fails
+/// (its number, 1 or 2, when the path is empty).
 std::optional<Resync> resyncFiles(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::int64_t p,
                                   std::int64_t shift, const ResyncLimits& limits = {},
-                                  const std::string& name1 = "File-1", const std::string& name2 = "File-2");
+                                  const std::string& path1 = {}, const std::string& path2 = {});
 /// The same, keeping its memory in scratch for the next search.
 std::optional<Resync> resyncFiles(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::int64_t p,
-                                  std::int64_t shift, const ResyncLimits& limits, const std::string& name1,
-                                  const std::string& name2, ResyncScratch& scratch);
+                                  std::int64_t shift, const ResyncLimits& limits, const std::string& path1,
+                                  const std::string& path2, ResyncScratch& scratch);
 
 } // namespace compare

@@ -1,59 +1,62 @@
 #pragma once
 
+// --- System ----------------------------------------------------------------
 #include <stdexcept>
 #include <string>
 
 namespace platform {
 
-/// What read errors call the file at path: File "path".
-inline std::string fileLabel(const std::string& path) { return "File \"" + path + "\""; }
-
-/// The message of a file that cannot be opened: Cannot open file "path": reason.
-inline std::string ioErrorText(const std::string& path, const std::string& reason)
-{
-    return "Cannot open file \"" + path + "\": " + reason + ".";
-}
-
-/// Reasons of our own for a file that cannot be opened, beside the
+/// Reasons of our own why a file cannot be opened or read, beside the
 /// system's errno values (which are positive).
-inline constexpr int kErrorInUse = -1000;            ///< a writer holds a lock on it
-inline constexpr int kErrorNotRegular = -1001;       ///< a FIFO, socket or device
-inline constexpr int kErrorOpenInOtherPanel = -1002; ///< the other slot holds the same file
+inline constexpr int kErrorInUse = -1000;              ///< a writer holds a lock on it
+inline constexpr int kErrorNotRegular = -1001;         ///< a FIFO, socket or device
+inline constexpr int kErrorOpenInOtherPanel = -1002;   ///< the other slot holds the same file
+inline constexpr int kErrorUnexpectedEnd = -1003;      ///< it ends before the length it was measured at
+inline constexpr int kErrorChangedWhileAligned = -1004; ///< its length or write time changed under the aligned job
+inline constexpr int kErrorEndsBeforeSelection = -1005; ///< it no longer holds all the bytes selected in it
 
-/// A file operation failed; what() carries the path and the system's reason.
-/// One that says a file cannot be opened also keeps the path (native bytes)
-/// and the reason apart, so that a window can write the message in its own
-/// way; other failures are told by their message alone.
+/// A file could not be opened or read. The failure is data: its kind, the
+/// file (its path as native bytes, or, where a scan was given no path,
+/// which of the pair it is, 1 or 2) and the reason's code (an errno value
+/// or one of the kError codes). Front ends write their own text from these;
+/// what() is the English message for logs and the default error box, and
+/// nothing reads it back.
 class IoError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind { Open, Read };
 
-    /// path cannot be opened, for reason (the system's, or one of ours).
-    /// code is the errno value or one of the kError codes the reason
-    /// stands for, so that a window can write it in its own language; 0
-    /// when it is known by its text alone.
-    static IoError cannotOpen(const std::string& path, const std::string& reason, int code = 0)
-    {
-        IoError e(ioErrorText(path, reason));
-        e.path_ = path;
-        e.reason_ = reason;
-        e.code_ = code;
-        e.opening_ = true;
-        return e;
-    }
+    /// The file at path cannot be opened, for code.
+    static IoError cannotOpen(const std::string& path, int code);
+    /// The file at path cannot be read, for code.
+    static IoError cannotRead(const std::string& path, int code);
+    /// File fileNumber (1 or 2) of a pair whose paths were never given
+    /// cannot be read, for code.
+    static IoError cannotRead(int fileNumber, int code);
+    /// File fileNumber of a pair cannot be read: named by its path when one
+    /// was given (not empty), else by its number.
+    static IoError cannotRead(const std::string& path, int fileNumber, int code);
 
-    /// True for cannotOpen's failures, which know path() and reason().
-    bool opening() const { return opening_; }
+    Kind kind() const { return kind_; }
+    /// The path as given (native bytes, not necessarily UTF-8); empty when
+    /// only fileNumber() names the file.
     const std::string& path() const { return path_; }
-    const std::string& reason() const { return reason_; }
-    /// The errno value or kError code of the reason, 0 when not known.
+    /// 1 or 2 when the file is known only by its place in a pair, else 0.
+    int fileNumber() const { return fileNumber_; }
+    /// The errno value or kError code of the reason.
     int code() const { return code_; }
+    /// The reason as text: ours in English for a kError code, the system's
+    /// (strerror, in the locale's language) for an errno value.
+    const std::string& reason() const { return reason_; }
 
 private:
+    IoError(Kind kind, std::string path, int fileNumber, int code);
+    IoError(Kind kind, std::string path, int fileNumber, int code, std::string reason);
+
+    Kind kind_ = Kind::Read;
     std::string path_;
-    std::string reason_;
+    int fileNumber_ = 0;
     int code_ = 0;
-    bool opening_ = false;
+    std::string reason_;
 };
 
 /// An offset or pixel sum left the 64-bit range instead of wrapping.

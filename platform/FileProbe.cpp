@@ -3,7 +3,6 @@
 #include "platform/Errors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -99,19 +98,6 @@ std::optional<FileId> fileIdOf(const std::string& path)
     return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-std::string ioErrorReason(int err)
-{
-    if (err == kInUse)
-        return "The file is in use by another process";
-    if (err == kNotRegular)
-        return "Not a regular file";
-    if (err == EFBIG)
-        return "It reports a size of 0 and holds more than 64 MiB, the most that is read into memory for such a file";
-    return std::strerror(err);
-}
-
-std::string ioErrorText(const std::string& path, int err) { return ioErrorText(path, ioErrorReason(err)); }
-
 int openRegularForReading(const std::string& path)
 {
     if (path.empty() || path.find('\0') != std::string::npos) {
@@ -176,26 +162,20 @@ FileLook lookAt(int fd)
             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
-namespace {
-
-IoError cannotOpen(const std::string& path, int err) { return IoError::cannotOpen(path, ioErrorReason(err), err); }
-
-} // namespace
-
 std::int64_t probeFileSize(const std::string& path)
 {
     struct stat st {};
     if (path.empty() || path.find('\0') != std::string::npos)
-        throw cannotOpen(path, ENOENT);
+        throw IoError::cannotOpen(path, ENOENT);
     if (::stat(path.c_str(), &st) != 0)
-        throw cannotOpen(path, errno);
+        throw IoError::cannotOpen(path, errno);
     if (S_ISDIR(st.st_mode))
-        throw cannotOpen(path, EISDIR);
+        throw IoError::cannotOpen(path, EISDIR);
     if (!S_ISREG(st.st_mode))
-        throw cannotOpen(path, kNotRegular);
+        throw IoError::cannotOpen(path, kNotRegular);
     int fd = openRegularForReading(path);
     if (fd < 0)
-        throw cannotOpen(path, errno);
+        throw IoError::cannotOpen(path, errno);
     // A shared lock test: refused while a writer holds an exclusive lock.
     int err = 0;
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
@@ -210,7 +190,7 @@ std::int64_t probeFileSize(const std::string& path)
     }
     ::close(fd);
     if (err != 0)
-        throw cannotOpen(path, err);
+        throw IoError::cannotOpen(path, err);
     return size;
 }
 

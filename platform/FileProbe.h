@@ -57,9 +57,4 @@ struct FileLook {
 };
 FileLook lookAt(int fd);
 
-/// Why a file cannot be opened, for errno value err (or one of ours).
-std::string ioErrorReason(int err);
-/// The message of an IoError for path and errno value err.
-std::string ioErrorText(const std::string& path, int err);
-
 } // namespace platform

@@ -22,36 +22,6 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-/// A hex number with an optional "$" or "0x" prefix. Values too large for an
-/// offset are flagged rather than wrapped: they are past any file's end.
-struct Number {
-    bool valid = false;
-    bool huge = false; ///< more than a signed 64-bit offset can hold
-    std::int64_t value = 0;
-};
-
-Number readHex(std::string_view s)
-{
-    if (!s.empty() && s.front() == '$')
-        s.remove_prefix(1);
-    else if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
-        s.remove_prefix(2);
-    Number n;
-    if (s.empty())
-        return n;
-    for (char c : s) {
-        const int d = hexDigitValue(c);
-        if (d < 0)
-            return Number{};
-        if (!n.huge && n.value > (kMax - d) / 16)
-            n.huge = true;
-        if (!n.huge)
-            n.value = n.value * 16 + d;
-    }
-    n.valid = true;
-    return n;
-}
-
 std::string address(std::int64_t v)
 {
     std::string text = "$";
@@ -85,7 +55,7 @@ OffsetInput OffsetInput::parse(std::string_view text, std::int64_t current, std:
 {
     const std::string_view s = trimmed(text);
     const char sign = !s.empty() && (s.front() == '+' || s.front() == '-') ? s.front() : 0;
-    const Number n = readHex(sign ? s.substr(1) : s);
+    const HexNumber n = readHexNumber(sign ? s.substr(1) : s);
     if (!n.valid) {
         // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "x" + string.
         std::string message = "\"";

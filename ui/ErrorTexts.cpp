@@ -17,43 +17,37 @@ namespace {
 
 QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 } // namespace
+
+QString ErrorTexts::reasonOf(const platform::IoError& e)
+{
+    switch (e.code()) {
+    case platform::kErrorInUse: return tr("ほかのプロセスが使用中です");
+    case platform::kErrorNotRegular: return tr("通常のファイルではありません");
+    case platform::kErrorOpenInOtherPanel: return tr("このファイルはもう一方のパネルで開いています");
+    case platform::kErrorUnexpectedEnd: return tr("ファイルが途中で終わっています");
+    case platform::kErrorChangedWhileAligned: return tr("比較の途中でファイルが変更されました");
+    case platform::kErrorEndsBeforeSelection: return tr("ファイルが選択範囲より前で終わっています。ディスク上で変更されました");
+    case EFBIG:
+        if (e.kind() == platform::IoError::Kind::Open)
+            return tr("大きさ 0 と報告しながら 64 MiB を超える内容があります。"
+                      "そのようなファイルはメモリーに読み込むため、64 MiB までしか開けません");
+        break;
+    default: break;
+    }
+    return utf8(e.reason()); // the system's, in the locale's language
+}
 
 QString ErrorTexts::of(const std::exception& e)
 {
     if (const auto* io = dynamic_cast<const platform::IoError*>(&e)) {
-        if (io->opening()) {
-            QString reason;
-            switch (io->code()) {
-            case platform::kErrorInUse: reason = tr("ほかのプロセスが使用中です"); break;
-            case platform::kErrorNotRegular: reason = tr("通常のファイルではありません"); break;
-            case platform::kErrorOpenInOtherPanel: reason = tr("このファイルはもう一方のパネルで開いています"); break;
-            case EFBIG:
-                reason = tr("大きさ 0 と報告しながら 64 MiB を超える内容があります。"
-                            "そのようなファイルはメモリーに読み込むため、64 MiB までしか開けません");
-                break;
-            default: reason = utf8(io->reason()); // the system's, in the locale's language
-            }
-            return tr("ファイル \"%1\" を開けません: %2。").arg(utf8(platform::pathDisplayText(io->path())), reason);
-        }
-        // Read errors name their file as `File "name" read error: reason`.
-        const std::string_view what = io->what();
-        constexpr std::string_view kOpen = "File \"", kMid = "\" read error: ";
-        const std::size_t mid = what.rfind(kMid);
-        if (startsWith(what, kOpen) && mid != std::string_view::npos && mid >= kOpen.size()) {
-            const std::string_view name = what.substr(kOpen.size(), mid - kOpen.size());
-            const std::string_view why = what.substr(mid + kMid.size());
-            QString reason = utf8(why);
-            if (why == "unexpected end of file")
-                reason = tr("ファイルが途中で終わっています");
-            else if (why == "the file changed while it was being aligned")
-                reason = tr("比較の途中でファイルが変更されました");
-            else if (why == "the file ends before the selection does; it has changed on disk")
-                reason = tr("ファイルが選択範囲より前で終わっています。ディスク上で変更されました");
-            return tr("ファイル \"%1\" を読み込めません: %2。").arg(utf8(name), reason);
-        }
+        // The name as the status line shows it; a file known only by its
+        // place in the pair by that.
+        const QString name = io->fileNumber() > 0 ? QStringLiteral("File-%1").arg(io->fileNumber())
+                                                  : utf8(platform::pathDisplayText(io->path()));
+        if (io->kind() == platform::IoError::Kind::Open)
+            return tr("ファイル \"%1\" を開けません: %2。").arg(name, reasonOf(*io));
+        return tr("ファイル \"%1\" を読み込めません: %2。").arg(name, reasonOf(*io));
     }
     if (dynamic_cast<const platform::OverflowError*>(&e))
         return tr("演算がオーバーフローしました。");

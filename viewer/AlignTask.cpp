@@ -14,15 +14,12 @@ namespace viewer {
 AlignTask::AlignTask(AlignInput first, AlignInput second, std::size_t blockSize)
     : file_{std::move(first), std::move(second)}, blockSize_(blockSize)
 {
-    for (int f = 0; f < 2; ++f)
-        if (file_[f].name.empty())
-            file_[f].name = f == 0 ? "File-1" : "File-2";
 }
 
 AlignOutcome AlignTask::run(const std::atomic<bool>& cancel, const Progress& progress, const Wake& wake)
 {
     compare::Aligner aligner(file_[0].fd, file_[0].length, file_[1].fd, file_[1].length, blockSize_);
-    aligner.nameFiles(file_[0].name, file_[1].name);
+    aligner.nameFiles(file_[0].path, file_[1].path);
     aligner.setCancelFlag(&cancel);
 
     const std::int64_t total = file_[0].length;
@@ -77,7 +74,7 @@ void AlignTask::checkUnchanged() const
     for (const AlignInput& f : file_) {
         const platform::FileLook now = platform::lookAt(f.fd);
         if (now.length != f.length || (f.written >= 0 && now.written != f.written))
-            throw platform::IoError(f.name + " read error: the file changed while it was being aligned");
+            throw platform::IoError::cannotRead(f.path, static_cast<int>(&f - file_) + 1, platform::kErrorChangedWhileAligned);
     }
 }
 

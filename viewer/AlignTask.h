@@ -20,7 +20,7 @@ struct AlignInput {
     int fd = -1;               ///< borrowed: a descriptor of the job's own, open while it runs
     std::int64_t length = 0;   ///< as the slot measured it
     std::int64_t written = -1; ///< when it was last written, as platform::lookAt tells it; -1: not checked
-    std::string name;          ///< what errors call it ("File \"a.bin\""); "File-1" / "File-2" when empty
+    std::string path;          ///< for errors (native bytes); empty: they call it File-1 / File-2
 };
 
 /// How the job ended.

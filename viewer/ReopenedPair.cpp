@@ -1,13 +1,9 @@
 #include "viewer/ReopenedPair.h"
 
 // --- Project ---------------------------------------------------------------
-#include "platform/Cp932.h"
-#include "platform/Errors.h"
 #include "viewer/DumpState.h"
 
 namespace viewer {
-
-std::string errorName(const std::string& path) { return platform::fileLabel(platform::pathDisplayText(path)); }
 
 ReopenedPair::ReopenedPair(const DumpState& st)
     : file_{platform::ReopenedFile(st.panel[0].handle.fd()), platform::ReopenedFile(st.panel[1].handle.fd())},
@@ -17,7 +13,7 @@ ReopenedPair::ReopenedPair(const DumpState& st)
         const dump::Panel& p = st.panel[static_cast<std::size_t>(f)];
         length_[f] = p.fileLen;
         written_[f] = p.fileTime;
-        name_[f] = errorName(st.slot[static_cast<std::size_t>(f)].fileName);
+        path_[f] = st.slot[static_cast<std::size_t>(f)].fileName;
     }
 }
 
@@ -33,7 +29,7 @@ compare::DiffScan ReopenedPair::scan(std::size_t block, const std::atomic<bool>&
                                      const compare::DiffScan::Progress& progress) const
 {
     compare::DiffScan s(fd(0), length_[0], fd(1), length_[1], block);
-    s.nameFiles(name_[0], name_[1]);
+    s.nameFiles(path_[0], path_[1]);
     s.setShift(shift_);
     s.setCancelFlag(&cancel);
     s.setProgress(progress);

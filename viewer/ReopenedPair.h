@@ -31,7 +31,7 @@ inline bool changedSince(const platform::FileLook& now, std::int64_t length, std
 /// Both slots' files on descriptors of a task's own (reopened from the
 /// slots', so a task reads on while a slot is closed or opened again), with
 /// what a scan of them needs as it was when the task was built: lengths,
-/// times of writing, the shift, and the names read errors give them.
+/// times of writing, the shift, and their paths for read errors.
 class ReopenedPair {
 public:
     /// The files of a comparison; none outside comparison mode or when one
@@ -43,8 +43,8 @@ public:
     int fd(int f) const { return file_[f].fd(); }
     std::int64_t length(int f) const { return length_[f]; }
     std::int64_t written(int f) const { return written_[f]; }
-    /// What read errors call file f.
-    const std::string& name(int f) const { return name_[f]; }
+    /// The path of file f (native bytes), for read errors.
+    const std::string& path(int f) const { return path_[f]; }
     std::int64_t shift() const { return shift_; }
 
     /// A scan of the pair under the shift, reading blocks of `block` bytes.
@@ -55,12 +55,8 @@ private:
     platform::ReopenedFile file_[2];
     std::int64_t length_[2] = {0, 0};
     std::int64_t written_[2] = {-1, -1};
-    std::string name_[2];
+    std::string path_[2];
     std::int64_t shift_ = 0;
 };
-
-/// What read errors call the file at path: its label with the name as the
-/// status line shows it, so that no message needs guessing.
-std::string errorName(const std::string& path);
 
 } // namespace viewer

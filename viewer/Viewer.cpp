@@ -124,8 +124,7 @@ void Viewer::refuseFileOfOtherSlot(int slot, const std::string& path) const
     const platform::FileHandle& other = state_.panel[1 - slot].handle;
     const auto id = platform::fileIdOf(path);
     if (other.isOpen() && id && *id == other.id())
-        throw platform::IoError::cannotOpen(path, "The file is already open in the other panel",
-                                            platform::kErrorOpenInOtherPanel);
+        throw platform::IoError::cannotOpen(path, platform::kErrorOpenInOtherPanel);
 }
 
 void Viewer::openDropped(const std::string& path)
@@ -460,7 +459,7 @@ std::optional<Task<compare::FindResult>> Viewer::findTask(int slot, const std::s
     if (file->fd() < 0)
         return std::nullopt;
     const std::int64_t length = state_.panel[slot].fileLen;
-    const std::string name = errorName(state_.slot[slot].fileName);
+    const std::string name = state_.slot[slot].fileName;
     Task<compare::FindResult> task;
     task.run = [=](const std::atomic<bool>& cancel, const Progress& progress) {
         compare::Finder finder(file->fd(), length, bytes, ignoreCase, block);
@@ -640,7 +639,7 @@ std::optional<Task<AlignOutcome>> Viewer::alignTask(std::function<void()> wake, 
         return std::nullopt;
     AlignInput input[2];
     for (int f = 0; f < 2; ++f)
-        input[f] = {files->fd(f), files->length(f), files->written(f), files->name(f)};
+        input[f] = {files->fd(f), files->length(f), files->written(f), files->path(f)};
     auto work = std::make_shared<AlignTask>(input[0], input[1], block);
     alignWork_ = work;
     Task<AlignOutcome> task;
@@ -930,11 +929,11 @@ std::string Viewer::selectedBytes() const
     std::string bytes(static_cast<std::size_t>(n), '\0');
     const std::int64_t got = platform::readAt(p.handle.fd(), sel->bytes.start, bytes.data(), n);
     const int err = errno;
-    const std::string file = errorName(state_.slot[sel->slot].fileName);
+    const std::string& file = state_.slot[sel->slot].fileName;
     if (got < 0)
-        throw platform::IoError(file + " read error: " + std::strerror(err));
+        throw platform::IoError::cannotRead(file, err);
     if (got < n)
-        throw platform::IoError(file + " read error: the file ends before the selection does; it has changed on disk");
+        throw platform::IoError::cannotRead(file, platform::kErrorEndsBeforeSelection);
     return bytes;
 }
 

@@ -1,14 +1,18 @@
 // What the headless mode says on standard error: one line per trouble, in
 // the form GNU tools use, each said once; and the text of the progress line.
 #include "CliRun.h"
+#include "ScanFailures.h"
 #include "TempDir.h"
 #include "cli/ErrorText.h"
 #include "cli/ProgressLine.h"
+#include "platform/Errors.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +32,7 @@ TEST(Messages, EveryTroubleIsOneGnuStyleLine)
     const std::string a = dir.write("a.bin", "abc");
     const std::string missing = dir.path() + "/missing.bin";
     const std::string quote = dir.path() + "/it's.bin";
+    const std::string shiftJis = dir.path() + "/" + testing_support::kShiftJisName; // not UTF-8
     struct Case {
         Args args;
         std::string line; ///< all of standard error
@@ -40,6 +45,7 @@ TEST(Messages, EveryTroubleIsOneGnuStyleLine)
         {{"--diff", "--align", dir.path(), a}, "duoscope: cannot open '" + dir.path() + "': Is a directory\n"},
         {{"--diff", "--count", a, "/dev/null"}, "duoscope: cannot open '/dev/null': Not a regular file\n"},
         {{"--diff", a, quote}, "duoscope: cannot open '" + dir.path() + "/it'\\''s.bin': No such file or directory\n"},
+        {{"--diff", a, shiftJis}, "duoscope: cannot open '" + shiftJis + "': No such file or directory\n"},
         // Options: "OPTION: what is wrong (see duoscope --help)", the pointer once.
         {{"--bogus", a}, std::string("duoscope: --bogus: unknown option") + kSeeHelp},
         {{"--count", a, a}, std::string("duoscope: --count: give --print, --diff, --find or --values with it") + kSeeHelp},
@@ -75,14 +81,52 @@ TEST(Messages, UnreadableFileIsCannotOpenWithTheSystemsReason)
 
 TEST(Messages, ReadErrorsOfTheScansNameTheFile)
 {
-    const std::vector<std::string> paths = {"a.bin", "b b.bin"};
-    EXPECT_EQ(cli::readErrorText("File \"b b.bin\" read error: unexpected end of file", paths),
+    using platform::IoError;
+    EXPECT_EQ(cli::errorText(IoError::cannotRead("b b.bin", platform::kErrorUnexpectedEnd)),
               "cannot read 'b b.bin': unexpected end of file");
-    EXPECT_EQ(cli::readErrorText("File \"a.bin\" read error: Input/output error", paths),
-              "cannot read 'a.bin': Input/output error");
+    EXPECT_EQ(cli::errorText(IoError::cannotRead("a.bin", EIO)), "cannot read 'a.bin': Input/output error");
     // Anything else is passed on as it is.
-    EXPECT_EQ(cli::readErrorText("offset overflow", paths), "offset overflow");
-    EXPECT_EQ(cli::openErrorText("x", "something else"), "something else");
+    EXPECT_EQ(cli::errorText(std::overflow_error("offset overflow")), "offset overflow");
+    EXPECT_EQ(cli::errorText(std::runtime_error("something else")), "something else");
+}
+
+// Each failure made where a scan or an open meets it; the terminal names the
+// file by its bytes as given, whatever their encoding (here Shift_JIS, not
+// UTF-8), or by its place in the pair when the scan was never told its paths.
+TEST(Messages, FailuresAreWrittenFromTheirParts)
+{
+    using testing_support::kShiftJisName;
+    testing_support::ScanFailures made;
+    const auto quoted = [](const testing_support::MadeFailure& m) { return "'" + m.path + "'"; };
+    const testing_support::MadeFailure refused = made.refusedRead(kShiftJisName);
+    const testing_support::MadeFailure shrank = made.shrankUnderComparison(kShiftJisName, true);
+    const testing_support::MadeFailure searched = made.shrankUnderSearch("it's.bin");
+    const testing_support::MadeFailure aligned = made.changedWhileAligned(kShiftJisName, true);
+    const testing_support::MadeFailure missing = made.missing(kShiftJisName);
+    const std::string searchedDir = searched.path.substr(0, searched.path.size() - std::string("it's.bin").size());
+    struct Case {
+        const char* what;
+        const platform::IoError& error;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a read the system refuses", refused.error, "cannot read " + quoted(refused) + ": Is a directory"},
+        {"a file that shrank under a comparison", shrank.error,
+         "cannot read " + quoted(shrank) + ": unexpected end of file"},
+        {"a file that shrank under a search", searched.error,
+         "cannot read '" + searchedDir + "it'\\''s.bin': unexpected end of file"},
+        {"a file written over while aligned", aligned.error,
+         "cannot read " + quoted(aligned) + ": the file changed while it was being aligned"},
+        {"a file that is not there", missing.error, "cannot open " + quoted(missing) + ": No such file or directory"},
+        {"a comparison never told its paths", made.shrankUnderComparison("a.bin", false).error,
+         "cannot read File-1: unexpected end of file"},
+        {"an aligned job never told its paths", made.changedWhileAligned("b.bin", false).error,
+         "cannot read File-2: the file changed while it was being aligned"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cli::errorText(c.error), c.line) << c.what;
+    for (const auto* m : {&refused, &shrank, &aligned, &missing})
+        EXPECT_EQ(m->path.substr(m->path.size() - kShiftJisName.size()), kShiftJisName) << "the raw bytes";
 }
 
 TEST(Messages, NamesAreQuotedSoAShellTakesThemBack)

@@ -94,7 +94,7 @@ TEST(BlockReader, AHoleInBothFilesIsNotReadButPagesSeeItsZeros)
 
 TEST(BlockReader, ARefusedReadNamesTheFile)
 {
-    BlockReader reader({-1, 100, "File \"x.bin\""}, 64);
+    BlockReader reader({-1, 100, "x.bin"}, 64);
     try {
         reader.bytesAt(0, 16);
         FAIL() << "no error";

@@ -77,15 +77,10 @@ TEST(DiffLines, TheWidestLinesFitTheirRoom)
 TEST(DiffLines, DigitWriters)
 {
     char buf[32];
-    EXPECT_EQ(std::string(buf, compare::writeHex(buf, 0, 7)), "0000000");
-    EXPECT_EQ(std::string(buf, compare::writeHex(buf, 0xABCDEF, 1)), "ABCDEF");
-    EXPECT_EQ(std::string(buf, compare::writeHex(buf, ~std::uint64_t{0}, 7)), "FFFFFFFFFFFFFFFF");
     EXPECT_EQ(std::string(buf, compare::writeDecimal(buf, 0)), "0");
     EXPECT_EQ(std::string(buf, compare::writeDecimal(buf, -42)), "-42");
     EXPECT_EQ(std::string(buf, compare::writeDecimal(buf, std::numeric_limits<std::int64_t>::min())),
               "-9223372036854775808");
-    const std::uint8_t bytes[] = {0xDE, 0xAD, 0x00, 0x0F};
-    EXPECT_EQ(std::string(buf, compare::writeHexBytes(buf, bytes, 4)), "DEAD000F");
 }
 
 } // namespace

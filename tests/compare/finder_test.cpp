@@ -184,7 +184,7 @@ TEST(Finder, AFileThatShrankIsAReadError)
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::truncate(path.c_str(), kept), 0);
         Finder finder(fd, 3 * MiB, "AB", false, 64 * KiB);
-        finder.nameFile(platform::fileLabel(path));
+        finder.nameFile(path);
         const std::string message = "File \"" + path + "\" read error: unexpected end of file";
         const auto expectReadError = [&](const auto& search) {
             try {

@@ -30,6 +30,56 @@ TEST(HexText, PadsToMinimumAndKeepsAllDigits)
     EXPECT_EQ(decimalText(70000), "70000");
 }
 
+// The writers the difference lists and --json put straight into a buffer.
+TEST(HexText, WritersForBuffers)
+{
+    char buf[32];
+    EXPECT_EQ(std::string(buf, writeHex(buf, 0, 7)), "0000000");
+    EXPECT_EQ(std::string(buf, writeHex(buf, 0xABCDEF, 1)), "ABCDEF");
+    EXPECT_EQ(std::string(buf, writeHex(buf, 0xABCDE, 1)), "ABCDE");
+    EXPECT_EQ(std::string(buf, writeHex(buf, ~std::uint64_t{0}, 7)), "FFFFFFFFFFFFFFFF");
+    EXPECT_EQ(std::string(buf, writeHex(buf, 0x1F, 18)), "00000000000000001F");
+    const std::uint8_t bytes[] = {0xDE, 0xAD, 0x00, 0x0F};
+    EXPECT_EQ(std::string(buf, writeHexBytes(buf, bytes, 4)), "DEAD000F");
+    EXPECT_EQ(writeHexBytes(buf, bytes, 0), buf);
+}
+
+TEST(HexText, ReadsNumbersAsPeopleTypeThem)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+        bool huge;
+        std::int64_t value; ///< when valid and not huge
+    };
+    const Case cases[] = {
+        {"1a00", true, false, 0x1A00},
+        {"$1A00", true, false, 0x1A00},
+        {"0x1A00", true, false, 0x1A00},
+        {"0X1a00", true, false, 0x1A00},
+        {"7FFFFFFFFFFFFFFF", true, false, 0x7FFFFFFFFFFFFFFF},
+        {"00000000000000000001", true, false, 1}, // leading zeros are no size
+        // Past what an offset holds: still a number, flagged.
+        {"8000000000000000", true, true, 0},
+        {"FFFFFFFFFFFFFFFFFF", true, true, 0},
+        {"", false, false, 0},
+        {"$", false, false, 0},
+        {"0x", false, false, 0},
+        {"$0x10", false, false, 0},
+        {"12G", false, false, 0},
+        {"+10", false, false, 0},
+        {" 10", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        const HexNumber n = readHexNumber(c.text);
+        EXPECT_EQ(n.valid, c.valid) << "'" << c.text << "'";
+        EXPECT_EQ(n.huge, c.huge) << "'" << c.text << "'";
+        if (c.valid && !c.huge) {
+            EXPECT_EQ(n.value, c.value) << "'" << c.text << "'";
+        }
+    }
+}
+
 TEST(Arith, ThrowsInsteadOfWrapping)
 {
     const auto max = std::numeric_limits<std::int64_t>::max();

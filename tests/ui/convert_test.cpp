@@ -75,10 +75,10 @@ void ConvertTest::errorTexts()
     // its parts, a Shift_JIS name decoded.
     QCOMPARE(ui::errorText(std::runtime_error("\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB")),
              QString::fromUtf8("ファイル"));
-    QCOMPARE(ui::errorText(platform::IoError::cannotOpen("\x83t\x83@\x83""C\x83\x8B", "missing")),
-             QString::fromUtf8("Cannot open file \"ファイル\": missing."));
-    QCOMPARE(ui::errorText(platform::IoError::cannotOpen("\xE3\x83\x95.bin", "No such file or directory")),
-             QString::fromUtf8("Cannot open file \"フ.bin\": No such file or directory."));
+    QCOMPARE(ui::errorText(platform::IoError::cannotOpen("\x83t\x83@\x83""C\x83\x8B", platform::kErrorNotRegular)),
+             QString::fromUtf8("Cannot open file \"ファイル\": Not a regular file."));
+    QCOMPARE(ui::errorText(platform::IoError::cannotOpen("\xE3\x83\x95.bin", platform::kErrorInUse)),
+             QString::fromUtf8("Cannot open file \"フ.bin\": The file is in use by another process."));
     QCOMPARE(ui::fromCp932("\x82\xA0\xB1 \\~"), QString::fromUtf8("あｱ \\~"));
 }
 

@@ -3,6 +3,7 @@
 // Both explanation texts name every key and command.
 #include "TempDir.h"
 #include "TestForm.h"
+#include "cli/ScanFailures.h"
 #include "ui/DiffCommands.h"
 #include "ui/PairOverview.h"
 #include "ui/ExplanationBox.h"
@@ -11,6 +12,7 @@
 #include "ui/ValuesDock.h"
 
 #include "platform/Errors.h"
+#include "ui/ErrorTexts.h"
 
 #include <QAction>
 #include <QHash>
@@ -101,6 +103,7 @@ private slots:
     void theCountOfOneByteIsSingular();
     void everyErrorBoxSpeaksTheWindowsLanguage_data();
     void everyErrorBoxSpeaksTheWindowsLanguage();
+    void failuresAreWrittenFromTheirParts();
     void noMenuRepeatsAMnemonicOrAKey_data();
     void noMenuRepeatsAMnemonicOrAKey();
 };
@@ -342,11 +345,8 @@ void TranslationsTest::everyErrorBoxSpeaksTheWindowsLanguage()
         form->confirmLargeCopy(std::int64_t{300} << 20);
         form->refuseLargeCopy(std::int64_t{3} << 30, std::int64_t{1} << 30);
         // Failures that reach the window's guard from the core.
-        form->guarded([] { throw platform::IoError(platform::fileLabel("/data/lost.bin") + " read error: unexpected end of file"); });
-        form->guarded([] {
-            throw platform::IoError(platform::fileLabel("/data/lost.bin")
-                                    + " read error: the file ends before the selection does; it has changed on disk");
-        });
+        form->guarded([] { throw platform::IoError::cannotRead("/data/lost.bin", platform::kErrorUnexpectedEnd); });
+        form->guarded([] { throw platform::IoError::cannotRead("/data/lost.bin", platform::kErrorEndsBeforeSelection); });
         form->guarded([] { throw platform::OverflowError("Arithmetic overflow"); });
         form->guarded([] { throw 42; });
         // The file changes length on disk.
@@ -385,6 +385,64 @@ void TranslationsTest::everyErrorBoxSpeaksTheWindowsLanguage()
     }
     const auto box = ui::makeErrorBox(nullptr, boxes.first());
     QCOMPARE(box->windowTitle(), japanese ? u("エラー") : u("Error"));
+}
+
+// Each failure made where a scan or an open meets it, written by the window
+// from its parts: the name as the status line shows it (a Shift_JIS name
+// decoded), our reasons in the window's language, the system's as it says
+// them; a file the scan was never told the path of by its place in the pair.
+void TranslationsTest::failuresAreWrittenFromTheirParts()
+{
+    using testing_support::kShiftJisName;
+    testing_support::ScanFailures made;
+    const auto shown = [](const testing_support::MadeFailure& m) {
+        // The folders are ASCII; the name is the Shift_JIS one.
+        return u(m.path.substr(0, m.path.size() - kShiftJisName.size()).c_str()) + u("ファイル.bin");
+    };
+    const QString isADirectory = QString::fromLocal8Bit(std::strerror(EISDIR));
+    const QString noSuchFile = QString::fromLocal8Bit(std::strerror(ENOENT));
+    const testing_support::MadeFailure refused = made.refusedRead(kShiftJisName);
+    const testing_support::MadeFailure shrank = made.shrankUnderComparison(kShiftJisName, true);
+    const testing_support::MadeFailure searched = made.shrankUnderSearch(kShiftJisName);
+    const testing_support::MadeFailure aligned = made.changedWhileAligned(kShiftJisName, true);
+    const testing_support::MadeFailure missing = made.missing(kShiftJisName);
+    struct Case {
+        const char* what;
+        platform::IoError error;
+        QString japanese;
+        QString english;
+    };
+    const Case cases[] = {
+        {"a read the system refuses", refused.error,
+         u("ファイル \"") + shown(refused) + u("\" を読み込めません: ") + isADirectory + u("。"),
+         u("File \"") + shown(refused) + u("\" read error: ") + isADirectory + u(".")},
+        {"a file that shrank under a comparison", shrank.error,
+         u("ファイル \"") + shown(shrank) + u("\" を読み込めません: ファイルが途中で終わっています。"),
+         u("File \"") + shown(shrank) + u("\" read error: unexpected end of file.")},
+        {"a file that shrank under a search", searched.error,
+         u("ファイル \"") + shown(searched) + u("\" を読み込めません: ファイルが途中で終わっています。"),
+         u("File \"") + shown(searched) + u("\" read error: unexpected end of file.")},
+        {"a file written over while aligned", aligned.error,
+         u("ファイル \"") + shown(aligned) + u("\" を読み込めません: 比較の途中でファイルが変更されました。"),
+         u("File \"") + shown(aligned) + u("\" read error: the file changed while it was being aligned.")},
+        {"a file that is not there", missing.error,
+         u("ファイル \"") + shown(missing) + u("\" を開けません: ") + noSuchFile + u("。"),
+         u("Cannot open file \"") + shown(missing) + u("\": ") + noSuchFile + u(".")},
+        {"a comparison never told its paths", made.shrankUnderComparison("a.bin", false).error,
+         u("ファイル \"File-1\" を読み込めません: ファイルが途中で終わっています。"),
+         u("File \"File-1\" read error: unexpected end of file.")},
+        {"an aligned job never told its paths", made.changedWhileAligned("b.bin", false).error,
+         u("ファイル \"File-2\" を読み込めません: 比較の途中でファイルが変更されました。"),
+         u("File \"File-2\" read error: the file changed while it was being aligned.")},
+    };
+    for (const Case& c : cases) {
+        {
+            const testing_support::LanguageScope japanese(QLocale(QLocale::Japanese, QLocale::Japan));
+            QCOMPARE(ui::ErrorTexts::of(c.error), c.japanese);
+        }
+        const testing_support::LanguageScope english(QLocale::c());
+        QCOMPARE(ui::ErrorTexts::of(c.error), c.english);
+    }
 }
 
 #include "translations_test.moc"
