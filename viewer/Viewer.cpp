@@ -506,7 +506,7 @@ std::optional<Task<Viewer::ResyncSearch>> Viewer::resyncTask(std::size_t block)
         if (first < 0 || first >= files->length(0))
             return ResyncSearch{};
         auto found = compare::resyncFiles(files->fd(0), files->length(0), files->fd(1), files->length(1), first,
-                                          files->shift());
+                                          files->shift(), {}, files->path(0), files->path(1));
         return ResyncSearch{found ? compare::ScanStatus::Found : compare::ScanStatus::NoRun, found};
     };
     task.finish = [this](const ResyncSearch& answer) {
