@@ -1,111 +1,28 @@
 #include "ui/DiffCommands.h"
 
+// --- Project ---------------------------------------------------------------
 #include "ui/ErrorTexts.h"
 #include "ui/MainWindow.h"
 #include "ui/TaskRunner.h"
 #include "viewer/Viewer.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QAction>
 #include <QInputDialog>
-#include <QMenu>
 
+// --- System ----------------------------------------------------------------
 #include <string>
 #include <utility>
 
 namespace ui {
 
-namespace {
-
-/// Not a move of the lower file: line the files up where they agree again.
-constexpr std::int64_t kResync = INT64_MIN;
-
-} // namespace
-
-DiffCommands::DiffCommands(MainWindow& window, QMenu* pageMenu) : QObject(&window), window_(window)
-{
-    pageMenu->addSeparator();
-    struct Item {
-        const char* name;
-        const char* caption;
-        QKeySequence keys;
-        void (DiffCommands::*handler)();
-    };
-    const Item items[] = {
-        {"NextDiff1", QT_TR_NOOP("次の相違(&N)"), QKeySequence(Qt::Key_F6), &DiffCommands::nextDifference},
-        {"PrevDiff1", QT_TR_NOOP("前の相違(&R)"), QKeySequence(Qt::SHIFT | Qt::Key_F6), &DiffCommands::previousDifference},
-        {"GoTo1", QT_TR_NOOP("アドレス指定(&G)..."), QKeySequence(Qt::CTRL | Qt::Key_G), &DiffCommands::goTo},
-    };
-    for (const auto& item : items) {
-        QAction* action = pageMenu->addAction(tr(item.caption));
-        action->setObjectName(QString::fromLatin1(item.name));
-        action->setShortcut(item.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        const auto handler = item.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { window_.command([this, handler] { (this->*handler)(); }); });
-    }
-
-    pageMenu->addSeparator();
-    struct ShiftItem {
-        const char* name;
-        QString caption;
-        QKeySequence keys;
-        std::int64_t by; ///< 0 resets
-    };
-    const ShiftItem shifts[] = {
-        {"ShiftPlus1", tr("下のファイルだけ +1"), QKeySequence(Qt::ALT | Qt::Key_Right), 1},
-        {"ShiftMinus1", tr("下のファイルだけ -1"), QKeySequence(Qt::ALT | Qt::Key_Left), -1},
-        {"ShiftPlus10", tr("下のファイルだけ +$10"), QKeySequence(Qt::ALT | Qt::Key_Down), 0x10},
-        {"ShiftMinus10", tr("下のファイルだけ -$10"), QKeySequence(Qt::ALT | Qt::Key_Up), -0x10},
-        {"ShiftPlus100", tr("下のファイルだけ +$100"), QKeySequence(Qt::ALT | Qt::Key_PageDown), 0x100},
-        {"ShiftMinus100", tr("下のファイルだけ -$100"), QKeySequence(Qt::ALT | Qt::Key_PageUp), -0x100},
-        {"ShiftReset", tr("ずれを 0 に戻す"), QKeySequence(Qt::ALT | Qt::Key_Home), 0},
-        {"Resync1", tr("ずれを合わせる(&S)"), QKeySequence(Qt::Key_F7), kResync},
-    };
-    // The upper file alone: listed and bound only while the View menu's
-    // option is on.
-    const ShiftItem upperShifts[] = {
-        {"UpperPlus1", tr("上のファイルだけ +1"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right), 1},
-        {"UpperMinus1", tr("上のファイルだけ -1"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left), -1},
-        {"UpperPlus10", tr("上のファイルだけ +$10"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down), 0x10},
-        {"UpperMinus10", tr("上のファイルだけ -$10"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up), -0x10},
-        {"UpperPlus100", tr("上のファイルだけ +$100"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageDown), 0x100},
-        {"UpperMinus100", tr("上のファイルだけ -$100"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageUp), -0x100},
-    };
-    for (const auto& item : upperShifts) {
-        QAction* action = pageMenu->addAction(item.caption);
-        action->setObjectName(QString::fromLatin1(item.name));
-        action->setShortcut(item.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        action->setVisible(false);
-        const std::int64_t by = item.by;
-        connect(action, &QAction::triggered, this,
-                [this, by] { window_.command([this, by] { window_.viewer().shiftUpperBy(by); }); });
-        upperKeys_.push_back(action);
-    }
-    for (const auto& item : shifts) {
-        QAction* action = pageMenu->addAction(item.caption);
-        action->setObjectName(QString::fromLatin1(item.name));
-        action->setShortcut(item.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        const std::int64_t by = item.by;
-        connect(action, &QAction::triggered, this, [this, by] {
-            window_.command([this, by] {
-                if (by == kResync)
-                    resynchronise();
-                else if (by == 0)
-                    window_.viewer().resetShift();
-                else
-                    window_.viewer().shiftBy(by);
-            });
-        });
-    }
-
-}
+DiffCommands::DiffCommands(MainWindow& window) : QObject(&window), window_(window) {}
 
 void DiffCommands::setUpperFileKeys(bool on)
 {
-    for (QAction* action : upperKeys_)
-        action->setVisible(on);
+    for (const char* name : kUpperFileKeys)
+        if (QAction* action = window_.action(name))
+            action->setVisible(on);
 }
 
 void DiffCommands::search(bool forward)

@@ -6,10 +6,7 @@
 #include <QString>
 
 #include <cstddef>
-#include <vector>
 
-class QAction;
-class QMenu;
 
 namespace ui {
 
@@ -26,14 +23,18 @@ class MainWindow;
 class DiffCommands : public QObject {
     Q_OBJECT
 public:
-    DiffCommands(MainWindow& window, QMenu* pageMenu);
+    explicit DiffCommands(MainWindow& window);
 
     void nextDifference() { search(true); }
     void previousDifference() { search(false); }
     void goTo();
+    /// F7: lines the files up where they agree again, as a job.
+    void resynchronise();
 
     /// Lists and binds the keys that move the upper file alone (Alt+Shift
     /// with the arrows, PageDown and PageUp), or takes them away.
+    static constexpr const char* kUpperFileKeys[] = {"UpperPlus1",  "UpperMinus1",  "UpperPlus10",
+                                                      "UpperMinus10", "UpperPlus100", "UpperMinus100"};
     void setUpperFileKeys(bool on);
 
     /// How long a search runs before its progress dialog shows, and the
@@ -43,11 +44,8 @@ public:
 
 private:
     void search(bool forward);
-    /// F7: lines the files up where they agree again, as a job.
-    void resynchronise();
 
     MainWindow& window_;
-    std::vector<QAction*> upperKeys_;
 };
 
 } // namespace ui

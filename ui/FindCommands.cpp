@@ -36,29 +36,7 @@ std::string encodingOf(const dump::Panel& panel)
 
 } // namespace
 
-FindCommands::FindCommands(MainWindow& window, QMenu* menu) : QObject(&window), window_(window)
-{
-    menu->addSeparator();
-    struct Item {
-        const char* name;
-        QString caption;
-        QKeySequence keys;
-        void (FindCommands::*handler)();
-    };
-    const Item items[] = {
-        {"Find1", tr("検索(&F)..."), QKeySequence(Qt::CTRL | Qt::Key_F), &FindCommands::find},
-        {"FindNext1", tr("次を検索(&T)"), QKeySequence(Qt::Key_F3), &FindCommands::findNext},
-        {"FindPrev1", tr("前を検索(&P)"), QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindCommands::findPrevious},
-    };
-    for (const auto& item : items) {
-        QAction* action = menu->addAction(item.caption);
-        action->setObjectName(QString::fromLatin1(item.name));
-        action->setShortcut(item.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        const auto handler = item.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { window_.command([this, handler] { (this->*handler)(); }); });
-    }
-}
+FindCommands::FindCommands(MainWindow& window) : QObject(&window), window_(window) {}
 
 void FindCommands::fillDialog(QDialog& dialog)
 {

@@ -31,7 +31,7 @@ struct FindRequest {
 class FindCommands : public QObject {
     Q_OBJECT
 public:
-    FindCommands(MainWindow& window, QMenu* menu);
+    explicit FindCommands(MainWindow& window);
 
     void find();
     void findNext() { step(true); }

@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "ui/ActionTable.h"
 #include "ui/BackgroundJob.h"
 #include "ui/DiffCommands.h"
 #include "ui/FindCommands.h"
@@ -99,9 +100,6 @@ viewer::PanelMetrics panelMetricsAt(int size)
     return {cell.width(), cell.height()};
 }
 
-const QString kZoomKey = QStringLiteral("View/DumpFontSize");
-const QString kValuesPanelKey = QStringLiteral("View/ValuesPanel");
-const QString kByteOrderKey = QStringLiteral("View/ValuesBigEndian");
 
 /// The open dialog's size when first shown: its four columns uncut.
 constexpr QSize kOpenDialogSize(860, 520);
@@ -132,7 +130,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     resize(810, 872);
     tasks_ = new TaskRunner(*this);
     createControls();
+    diffCommands_ = new DiffCommands(*this);
+    findCommands_ = new FindCommands(*this);
+    createValuesPanel();
     createMenus();
+    pairOverview_ = new PairOverview(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -251,32 +253,6 @@ void MainWindow::createToolBar(QWidget* controlBar)
     }
 }
 
-QAction* MainWindow::addCommand(QMenu* menu, const char* name, const QString& caption, Handler handler)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
-    return action;
-}
-
-QAction* MainWindow::addOption(QMenu* menu, const char* name, const QString& caption, const QString& key,
-                               void (*apply)(MainWindow&, bool))
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    action->setCheckable(true);
-    const bool on = openSettings()->value(key, false).toBool();
-    action->setChecked(on);
-    apply(*this, on);
-    connect(action, &QAction::toggled, this, [this, key, apply](bool chosen) {
-        guarded([&] {
-            apply(*this, chosen);
-            openSettings()->setValue(key, chosen); // written only once chosen
-        });
-    });
-    return action;
-}
-
 void MainWindow::run(Handler handler)
 {
     // Quit does not wait for anything.
@@ -286,86 +262,23 @@ void MainWindow::run(Handler handler)
         command([this, handler] { handler(*this); });
 }
 
-void MainWindow::createKeys()
-{
-    struct Key {
-        const char* name;
-        QKeySequence keys;
-        std::function<void(viewer::Viewer&)> move;
-    };
-    const Key keys[] = {
-        {"KeyPageDown", QKeySequence(Qt::Key_PageDown), [](viewer::Viewer& v) { v.forwardOnePage(); }},
-        {"KeyPageUp", QKeySequence(Qt::Key_PageUp), [](viewer::Viewer& v) { v.backOnePage(); }},
-        {"KeyCtrlPageDown", QKeySequence(Qt::CTRL | Qt::Key_PageDown), [](viewer::Viewer& v) { v.forwardEightPages(); }},
-        {"KeyCtrlPageUp", QKeySequence(Qt::CTRL | Qt::Key_PageUp), [](viewer::Viewer& v) { v.backEightPages(); }},
-        {"KeyRight", QKeySequence(Qt::Key_Right), [](viewer::Viewer& v) { v.forwardOneByte(); }},
-        {"KeyLeft", QKeySequence(Qt::Key_Left), [](viewer::Viewer& v) { v.backOneByte(); }},
-        {"KeyDown", QKeySequence(Qt::Key_Down), [](viewer::Viewer& v) { v.stepForward(0x10); }},
-        {"KeyUp", QKeySequence(Qt::Key_Up), [](viewer::Viewer& v) { v.stepBack(0x10); }},
-        {"KeyHome", QKeySequence(Qt::Key_Home), [](viewer::Viewer& v) { v.moveTo(0); }},
-        {"KeyEnd", QKeySequence(Qt::Key_End), [](viewer::Viewer& v) { v.moveToEnd(); }},
-        {"KeyCtrlEnd", QKeySequence(Qt::CTRL | Qt::Key_End), [](viewer::Viewer& v) { v.moveToEnd(); }},
-    };
-    for (const Key& key : keys) {
-        auto* action = new QAction(this);
-        action->setObjectName(QLatin1String(key.name));
-        action->setShortcut(key.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, [this, move = key.move] { command([this, move] { move(viewer_); }); });
-    }
-}
-
-void MainWindow::createValuesPanel(QMenu* view)
+void MainWindow::createValuesPanel()
 {
     valuesDock_ = new ValuesDock(this);
     valuesDock_->hide();
     addDockWidget(Qt::RightDockWidgetArea, valuesDock_);
-    {
-        const auto settings = openSettings();
-        if (settings->value(kByteOrderKey, false).toBool())
-            valuesDock_->setByteOrder(dump::ByteOrder::Big);
-    }
+    if (openSettings()->value(settingKey(Setting::ValuesBigEndian), false).toBool())
+        valuesDock_->setByteOrder(dump::ByteOrder::Big);
     valuesDock_->orderChanged = [this] {
-        openSettings()->setValue(kByteOrderKey, valuesDock_->byteOrder() == dump::ByteOrder::Big);
+        openSettings()->setValue(settingKey(Setting::ValuesBigEndian), valuesDock_->byteOrder() == dump::ByteOrder::Big);
         cursorMoved();
     };
     valuesDock_->closedByUser = [this] { showValuesPanel(false); };
-
-    view->addSeparator();
-    valuesItem_ = view->addAction(tr("値パネル(&V)"));
-    valuesItem_->setObjectName(QStringLiteral("ValuesPanel1"));
-    valuesItem_->setCheckable(true);
-    valuesItem_->setShortcut(QKeySequence(Qt::Key_F8));
-    valuesItem_->setShortcutContext(Qt::WindowShortcut);
-    connect(valuesItem_, &QAction::triggered, this, [this](bool on) { guarded([this, on] { showValuesPanel(on); }); });
-
-    // The cursor moves with Ctrl: the arrows alone move the page.
-    struct Key {
-        const char* name;
-        QKeySequence keys;
-        std::int64_t delta;
-    };
-    const Key keys[] = {
-        {"CursorRight", QKeySequence(Qt::CTRL | Qt::Key_Right), 1},
-        {"CursorLeft", QKeySequence(Qt::CTRL | Qt::Key_Left), -1},
-        {"CursorDown", QKeySequence(Qt::CTRL | Qt::Key_Down), 0x10},
-        {"CursorUp", QKeySequence(Qt::CTRL | Qt::Key_Up), -0x10},
-    };
-    for (const Key& key : keys) {
-        auto* action = new QAction(this);
-        action->setObjectName(QLatin1String(key.name));
-        action->setShortcut(key.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, delta = key.delta] { command([this, delta] { viewer_.moveCursor(delta); }); });
-    }
 }
 
 void MainWindow::showValuesPanel(bool shown, bool chosen)
 {
-    valuesItem_->setChecked(shown);
+    action("ValuesPanel1")->setChecked(shown);
     if (shown) {
         // As wide as the screen leaves beside the panels, within bounds; a
         // screen too narrow for it gets the panel as a window of its own,
@@ -379,7 +292,7 @@ void MainWindow::showValuesPanel(bool shown, bool chosen)
     }
     valuesDock_->setVisible(shown);
     if (chosen)
-        openSettings()->setValue(kValuesPanelKey, shown);
+        openSettings()->setValue(settingKey(Setting::ValuesPanel), shown);
     placeControls();
     if (isVisible())
         keepOnScreen(this);
@@ -399,76 +312,69 @@ void MainWindow::createMenus()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-
-    QMenu* file = bar->addMenu(tr("ﾌｧｲﾙ(&F)"));
-    file->setObjectName(QStringLiteral("File1"));
-    addCommand(file, "Select1A1", tr("Select1(&A)"), [](MainWindow& w) { w.viewer_.chooseFile(0); });
-    addCommand(file, "Select2B1", tr("Select2(&B)"), [](MainWindow& w) { w.viewer_.chooseFile(1); });
-    file->addSeparator()->setObjectName(QStringLiteral("QuitQ1"));
-    addCommand(file, "QuitQ2", tr("Quit(&Q)"), &MainWindow::quitHandler);
-
-    QMenu* page = bar->addMenu(tr("ページ(&P)"));
-    page->setObjectName(QStringLiteral("P1"));
-    addCommand(page, "N100U1", QStringLiteral("+$100(&U)"), [](MainWindow& w) { w.viewer_.stepForward(0x100); });
-    addCommand(page, "N100V1", QStringLiteral("-$100(&V)"), [](MainWindow& w) { w.viewer_.stepBack(0x100); });
-    addCommand(page, "N800W1", QStringLiteral("+$800(&W)"), [](MainWindow& w) { w.viewer_.stepForward(0x800); });
-    addCommand(page, "N800X1", QStringLiteral("-$800(&X)"), [](MainWindow& w) { w.viewer_.stepBack(0x800); });
-    addCommand(page, "N1Y1", QStringLiteral("+1(&Y)"), [](MainWindow& w) { w.viewer_.forwardOneByte(); });
-    addCommand(page, "N1Z1", QStringLiteral("-1(&Z)"), [](MainWindow& w) { w.viewer_.backOneByte(); });
-    diffCommands_ = new DiffCommands(*this, page);
-    findCommands_ = new FindCommands(*this, page);
-    createKeys();
-
-    QMenu* copy = bar->addMenu(tr("ｺﾋﾟｰ(&C)"));
-    copy->setObjectName(QStringLiteral("Copy1"));
-    copyPageItem_[0] = addCommand(copy, "N1A1", tr("Copy1(&A)"), [](MainWindow& w) { w.viewer_.copyPage(0); });
-    copyPageItem_[1] = addCommand(copy, "N2B1", tr("Copy2(&B)"), [](MainWindow& w) { w.viewer_.copyPage(1); });
-    // The bytes selected with the mouse (or found), from the file itself.
-    copy->addSeparator();
-    copySelectionItem_[0] = addCommand(copy, "CopyHex1", tr("選択範囲を16進でコピー(&H)"), [](MainWindow& w) { w.viewer_.copySelection(dump::CopyFormat::Hex); });
-    copySelectionItem_[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    copySelectionItem_[1] = addCommand(copy, "CopyText1", tr("選択範囲をテキストでコピー(&T)"), [](MainWindow& w) { w.viewer_.copySelection(dump::CopyFormat::Text); });
-    copySelectionItem_[2] = addCommand(copy, "CopyArray1", tr("選択範囲をC言語の配列でコピー(&R)"), [](MainWindow& w) { w.viewer_.copySelection(dump::CopyFormat::CArray); });
+    struct Menu {
+        const char* name;
+        QString title;
+    };
+    const Menu menus[] = {
+        {"File1", tr("ﾌｧｲﾙ(&F)")}, {"P1", tr("ページ(&P)")}, {"Copy1", tr("ｺﾋﾟｰ(&C)")}, {"View1", tr("表示(&V)")},
+        {"M1", tr("ﾍﾙﾌﾟ(&H)")},
+    };
+    QMenu* menu[std::size(menus)] = {};
+    for (std::size_t i = 0; i < std::size(menus); ++i) {
+        // The text encodings, a list of their own, stand before Help.
+        if (i + 1 == std::size(menus))
+            textEncoding_ = new TextEncodingMenu(*this, bar->addMenu(tr("文字ｺｰﾄﾞ(&E)")), statusBar_);
+        menu[i] = bar->addMenu(menus[i].title);
+        menu[i]->setObjectName(QLatin1String(menus[i].name));
+    }
+    for (const ActionEntry& entry : ActionTable::entries()) {
+        QMenu* place = entry.menu == MenuPlace::None ? nullptr : menu[static_cast<std::size_t>(entry.menu)];
+        addEntry(entry, place);
+    }
+    diffCommands_->setUpperFileKeys(action("UpperFileKeys1")->isChecked());
     selectionChanged();
-
-    // The dump's size: the window follows its panels.
-    QMenu* view = bar->addMenu(tr("表示(&V)"));
-    view->setObjectName(QStringLiteral("View1"));
-    QAction* zoomIn = addCommand(view, "ZoomIn1", tr("拡大(&I)"), [](MainWindow& w) { w.zoomIn(); });
-    zoomIn->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    QAction* zoomOut = addCommand(view, "ZoomOut1", tr("縮小(&O)"), [](MainWindow& w) { w.zoomOut(); });
-    zoomOut->setShortcuts(QKeySequence::ZoomOut);
-    QAction* zoomReset = addCommand(view, "ZoomReset1", tr("標準の大きさ(&N)"), [](MainWindow& w) { w.zoomReset(); });
-    zoomReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    createValuesPanel(view);
-
-    view->addSeparator();
-    addOption(view, "UpperFileKeys1", tr("上のファイルだけ動かすキー(&U)"), QStringLiteral("View/UpperFileKeys"),
-              [](MainWindow& w, bool on) { w.diffCommands_->setUpperFileKeys(on); });
-    addOption(view, "RowsFollowWindow1", tr("行数をウィンドウの高さに合わせる(&R)"), QStringLiteral("View/RowsFollowWindow"),
-              [](MainWindow& w, bool on) { w.setRowsFollow(on); });
-    addOption(view, "MarkTextDifferences1", tr("テキスト欄にも相違を表示(&T)"), QStringLiteral("View/MarkTextDifferences"),
-              [](MainWindow& w, bool on) {
-                  w.viewer_.display().setTextMarks(on);
-                  w.viewer_.redrawShown();
-              });
-    pairOverview_ = new PairOverview(*this, view);
-
-    textEncoding_ = new TextEncodingMenu(*this, bar->addMenu(tr("文字ｺｰﾄﾞ(&E)")), statusBar_);
-
-    // Opening the Help menu runs no command of its own.
-    QMenu* help = bar->addMenu(tr("ﾍﾙﾌﾟ(&H)"));
-    help->setObjectName(QStringLiteral("M1"));
-    addCommand(help, "S1", tr("説明(&S)"), [](MainWindow& w) { w.showExplanation(); });
-    // F1, where users look for help, opens the same box; the classic item
-    // itself keeps no key.
-    auto* f1 = new QAction(this);
-    f1->setObjectName(QStringLiteral("KeyF1"));
-    f1->setShortcut(QKeySequence(Qt::Key_F1));
-    f1->setShortcutContext(Qt::WindowShortcut);
-    addAction(f1);
-    connect(f1, &QAction::triggered, this, [this] { run([](MainWindow& w) { w.showExplanation(); }); });
 }
+
+void MainWindow::addEntry(const ActionEntry& entry, QMenu* menu)
+{
+    if (menu && entry.separatorBefore)
+        menu->addSeparator()->setObjectName(QLatin1String(entry.separatorBefore));
+    QAction* item = nullptr;
+    const QString caption = !entry.caption ? QString()
+                            : entry.context ? QCoreApplication::translate(entry.context, entry.caption)
+                                            : QString::fromUtf8(entry.caption);
+    if (menu) {
+        item = menu->addAction(caption);
+    } else {
+        item = new QAction(this);
+        addAction(item); // a key of the window alone
+    }
+    item->setObjectName(QLatin1String(entry.name));
+    item->setShortcuts(entry.keys);
+    item->setShortcutContext(Qt::WindowShortcut);
+    item->setCheckable(entry.checkable);
+    item->setVisible(!entry.hidden);
+    const QString setting = QLatin1String(entry.setting);
+    if (!setting.isEmpty())
+        item->setChecked(openSettings()->value(setting, false).toBool());
+    const ActionEntry::Handler handler = entry.handler;
+    if (entry.appliedAtStart)
+        guarded([&] { handler(*this, item->isChecked()); });
+    const bool atOnce = entry.runs == ActionEntry::Runs::AtOnce;
+    connect(item, &QAction::triggered, this, [this, handler, setting, atOnce](bool checked) {
+        // Written only once the user chooses, whatever follows.
+        if (!setting.isEmpty())
+            openSettings()->setValue(setting, checked);
+        if (atOnce)
+            guarded([&] { handler(*this, checked); });
+        else
+            command([this, handler, checked] { handler(*this, checked); });
+    });
+    actions_.insert(QLatin1String(entry.name), item);
+}
+
+QAction* MainWindow::action(const char* name) const { return actions_.value(QLatin1String(name)); }
 
 // --- startWith ------------------------------------------------------------
 
@@ -488,16 +394,16 @@ void MainWindow::startWith(const std::vector<std::string>& paths)
         classic_ = viewer::windowGeometry(h0, w0, statusBar_[0]->height(), statusBar_[1]->height());
         // The size chosen last time, made smaller where the window would not
         // fit the screen at it (that is not remembered).
-        const int wanted = viewer::Zoom::valid(openSettings()->value(kZoomKey, viewer::Zoom::kDefault).toInt());
+        const int wanted = viewer::Zoom::valid(openSettings()->value(settingKey(Setting::DumpFontSize), viewer::Zoom::kDefault).toInt());
         applyZoom(viewer::Zoom::fitting(wanted, availableArea(), [this](int size) { return layoutAt(size); }));
-        if (openSettings()->value(kValuesPanelKey, false).toBool())
+        if (openSettings()->value(settingKey(Setting::ValuesPanel), false).toBool())
             showValuesPanel(true, false);
 
         for (const auto& entry : kToolButtons)
             if (entry.hint)
                 toolButton_[static_cast<std::size_t>(entry.number)]->setToolTip(tr(entry.hint));
-        copyPageItem_[0]->setEnabled(false);
-        copyPageItem_[1]->setEnabled(false);
+        action("N1A1")->setEnabled(false);
+        action("N2B1")->setEnabled(false);
 
         // A path that fails is reported and the next one still opens.
         if (viewer_.openCommandLine(paths))
@@ -519,7 +425,7 @@ viewer::WindowGeometry MainWindow::layoutAt(int size) const
 void MainWindow::sideWidthChanged()
 {
     // As a zoom: the size chosen, smaller where the wider window would not fit.
-    const int wanted = viewer::Zoom::valid(openSettings()->value(kZoomKey, viewer::Zoom::kDefault).toInt());
+    const int wanted = viewer::Zoom::valid(openSettings()->value(settingKey(Setting::DumpFontSize), viewer::Zoom::kDefault).toInt());
     applyZoom(viewer::Zoom::fitting(wanted, availableArea(), [this](int size) { return layoutAt(size); }));
     if (isVisible())
         keepOnScreen(this);
@@ -729,7 +635,7 @@ void MainWindow::zoomChosen(int size, int remembered)
     if (isVisible())
         placeNearHome();
     viewer_.redrawShown();
-    openSettings()->setValue(kZoomKey, remembered);
+    openSettings()->setValue(settingKey(Setting::DumpFontSize), remembered);
 }
 
 // --- Commands ----------------------------------------------------------------
@@ -841,7 +747,7 @@ void MainWindow::showError(const std::string& fixedText) { errorBox(QString::fro
 
 void MainWindow::reportFailure(const std::exception& failure) { errorBox(errorTextOf(failure)); }
 
-void MainWindow::enableCopy(int panel) { copyPageItem_[static_cast<std::size_t>(panel)]->setEnabled(true); }
+void MainWindow::enableCopy(int panel) { action(panel == 0 ? "N1A1" : "N2B1")->setEnabled(true); }
 
 void MainWindow::showLengthNotice() { showBanner(dump::Colour::Red, tr("  ファイル長が相違しています。")); }
 
@@ -962,8 +868,9 @@ void MainWindow::selectionChanged()
 {
     // With nothing selected there is nothing to copy.
     const bool any = viewer_.selection().has_value();
-    for (QAction* item : copySelectionItem_)
-        item->setEnabled(any);
+    for (const char* name : {"CopyHex1", "CopyText1", "CopyArray1"})
+        if (QAction* item = action(name))
+            item->setEnabled(any);
 }
 
 bool MainWindow::confirmLargeCopy(std::int64_t bytes)

@@ -6,6 +6,7 @@
 #include "viewer/Viewer.h"
 #include "viewer/Zoom.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
@@ -32,6 +33,7 @@ class QToolButton;
 
 namespace ui {
 
+struct ActionEntry;
 class BackgroundJob;
 class DiffCommands;
 class FindCommands;
@@ -126,6 +128,9 @@ public:
     /// (the count, the shift) go here, so the menu bar keeps its room.
     void showInStatusArea(const QString& name, const QString& text);
 
+    /// The action table's item of this name (its objectName), or nullptr.
+    QAction* action(const char* name) const;
+
     /// Next / previous difference, go-to and the shift keys.
     DiffCommands& diffCommands() { return *diffCommands_; }
     /// The running count, the aligned comparison, the difference map and list.
@@ -168,7 +173,9 @@ protected:
 private:
     /// Shows text in the banner field in colour, in capitals.
     void showBanner(dump::Colour colour, const QString& text);
-    /// A menu item or tool button's handler.
+    friend class ActionTable; // its handlers run the window's commands
+
+    /// A tool button's handler.
     using Handler = void (*)(MainWindow&);
     /// A tool button: its number (ToolButtonN), picture, hint and handler;
     /// the separator has none of the last three.
@@ -187,22 +194,18 @@ private:
 
     void createControls();
     void createToolBar(QWidget* controlBar);
+    /// The menus and keys, from the action table.
     void createMenus();
-    /// The movement keys: page and row steps, single bytes, Home.
-    void createKeys();
-    /// The values panel, its View menu item and the keys that move the cursor.
-    void createValuesPanel(QMenu* view);
+    /// One entry of the action table: its item in menu (or a key of the
+    /// window alone when menu is nullptr), checked as remembered.
+    void addEntry(const ActionEntry& entry, QMenu* menu);
+    /// The values panel, hidden until chosen.
+    void createValuesPanel();
     /// Pixels the values panel adds to the window's width beside the panels.
     int valuesPanelWidth() const;
     void releaseCommands();
     /// Quit: runs at once, never held behind a job.
     static void quitHandler(MainWindow& window) { window.quit(); }
-    QAction* addCommand(QMenu* menu, const char* name, const QString& caption, Handler handler);
-    /// A View menu option, off by default: a checkable item whose state
-    /// comes from the settings key and is written there when the user
-    /// chooses it; apply follows the state at once.
-    QAction* addOption(QMenu* menu, const char* name, const QString& caption, const QString& key,
-                       void (*apply)(MainWindow&, bool));
     /// Runs a menu or tool bar handler as a command (Quit at once).
     void run(Handler handler);
     /// Places the controls by the plan; sizeWindow: and sizes the window to it.
@@ -265,8 +268,7 @@ private:
     std::vector<QLabel*> statusArea_;     // the parts of the status area, in order
     std::array<QFileDialog*, 2> openDialog_{};
     QTimer* startupTimer_ = nullptr;
-    std::array<QAction*, 2> copyPageItem_{}; // per slot
-    std::array<QAction*, 3> copySelectionItem_{}; // as hex, text, C array
+    QHash<QString, QAction*> actions_; ///< the action table's items, by name
     QDialog* explanationBox_ = nullptr;
     TaskRunner* tasks_ = nullptr;
     std::function<QDialog*(QWidget*)> makeExplanationBox_;
@@ -274,7 +276,6 @@ private:
     FindCommands* findCommands_ = nullptr;
     TextEncodingMenu* textEncoding_ = nullptr;
     ValuesDock* valuesDock_ = nullptr;
-    QAction* valuesItem_ = nullptr;
     PairOverview* pairOverview_ = nullptr;
     BackgroundJob* holder_ = nullptr;        ///< the job the commands wait for
     std::deque<std::function<void()>> held_; ///< commands given meanwhile, in order

@@ -8,7 +8,6 @@
 #include "ui/DifferenceMapStrip.h"
 #include "ui/ErrorTexts.h"
 #include "ui/MainWindow.h"
-#include "ui/Settings.h"
 #include "ui/TaskRunner.h"
 
 // --- Qt --------------------------------------------------------------------
@@ -16,7 +15,6 @@
 #include <QLabel>
 #include <QCoreApplication>
 #include <QLocale>
-#include <QMenu>
 #include <QTimer>
 
 // --- System ----------------------------------------------------------------
@@ -25,9 +23,6 @@
 namespace ui {
 
 namespace {
-
-const QString kAlignedKey = QStringLiteral("View/AlignedComparison");
-const QString kMapKey = QStringLiteral("View/DifferenceMap");
 
 /// The status area's part that shows the shift, the count or the summary.
 const QString kCountPart = QStringLiteral("DiffCount");
@@ -38,34 +33,13 @@ QString hex(std::int64_t n) { return QString::fromStdString(platform::hexText(st
 
 } // namespace
 
-PairOverview::PairOverview(MainWindow& window, QMenu* viewMenu) : QObject(&window), window_(window)
+PairOverview::PairOverview(MainWindow& window) : QObject(&window), window_(window)
 {
-    viewMenu->addSeparator();
-    alignItem_ = viewMenu->addAction(tr("整列して比較(&A)"));
-    alignItem_->setObjectName(QStringLiteral("AlignedMode1"));
-    alignItem_->setCheckable(true);
-    alignItem_->setShortcut(QKeySequence(Qt::Key_F5));
-    alignItem_->setShortcutContext(Qt::WindowShortcut);
-    connect(alignItem_, &QAction::triggered, this, [this](bool on) { window_.command([this, on] { choose(on); }); });
-
-    mapItem_ = viewMenu->addAction(tr("相違マップ(&M)"));
-    mapItem_->setObjectName(QStringLiteral("DifferenceMap1"));
-    mapItem_->setCheckable(true);
-    mapItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
-    mapItem_->setShortcutContext(Qt::WindowShortcut);
-    connect(mapItem_, &QAction::triggered, this, [this](bool on) {
-        window_.command([this, on] {
-            showMap(on);
-            openSettings()->setValue(kMapKey, on);
-        });
-    });
-
-    listItem_ = viewMenu->addAction(tr("相違の一覧(&L)"));
-    listItem_->setObjectName(QStringLiteral("DifferenceList1"));
-    listItem_->setCheckable(true);
-    listItem_->setShortcut(QKeySequence(Qt::Key_F9));
-    listItem_->setShortcutContext(Qt::WindowShortcut);
-    connect(listItem_, &QAction::triggered, this, [this](bool on) { window_.command([this, on] { showList(on); }); });
+    alignItem_ = window_.action("AlignedMode1");
+    mapItem_ = window_.action("DifferenceMap1");
+    listItem_ = window_.action("DifferenceList1");
+    wanted_ = alignItem_->isChecked();
+    mapShown_ = mapItem_->isChecked();
 
     listModel_ = new DifferenceListModel(this);
     strip_ = new DifferenceMapStrip(map_, window_.centralWidget());
@@ -82,12 +56,6 @@ PairOverview::PairOverview(MainWindow& window, QMenu* viewMenu) : QObject(&windo
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(BackgroundJob::kProgressRefreshMs);
     connect(progressTimer_, &QTimer::timeout, this, [this] { showSummary(); });
-
-    const auto settings = openSettings();
-    wanted_ = settings->value(kAlignedKey, false).toBool();
-    alignItem_->setChecked(wanted_);
-    mapShown_ = settings->value(kMapKey, false).toBool();
-    mapItem_->setChecked(mapShown_);
 }
 
 PairOverview::~PairOverview() { cancelJob(); }
@@ -96,7 +64,6 @@ int PairOverview::stripWidth() const { return mapShown_ ? DifferenceMapStrip::kW
 
 void PairOverview::choose(bool on)
 {
-    openSettings()->setValue(kAlignedKey, on);
     wanted_ = on;
     // Either way the pair starts from byte k against byte k: on, the job
     // lines it up anew from there.

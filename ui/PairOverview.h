@@ -18,7 +18,6 @@
 #include <memory>
 
 class QAction;
-class QMenu;
 class QTimer;
 
 namespace compare {
@@ -53,14 +52,14 @@ class MainWindow;
 class PairOverview : public QObject {
     Q_OBJECT
 public:
-    /// Adds its items to the View menu and reads the settings.
-    PairOverview(MainWindow& window, QMenu* viewMenu);
+    /// Takes its View menu items (the aligned comparison, the map and the
+    /// list) from the window, checked as the settings remember them.
+    explicit PairOverview(MainWindow& window);
     ~PairOverview() override;
 
     /// The aligned comparison chosen (by the menu, its key, or the settings).
     bool wanted() const { return wanted_; }
-    /// Turns the aligned comparison on or off as the user does (and keeps
-    /// the choice in the settings).
+    /// Turns the aligned comparison on or off as the user does.
     void choose(bool on);
     void showMap(bool on);
     void showList(bool on);

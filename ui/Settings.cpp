@@ -1,5 +1,6 @@
 #include "ui/Settings.h"
 
+#include <QSet>
 #include <QStandardPaths>
 
 namespace ui {
@@ -42,9 +43,27 @@ void migrateOldKeys(QSettings& settings)
 std::unique_ptr<QSettings> openSettings()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    auto settings = std::make_unique<QSettings>(folder + QStringLiteral("/Duoscope/Duoscope.conf"), QSettings::IniFormat);
-    migrateOldKeys(*settings);
+    const QString path = folder + QStringLiteral("/Duoscope/Duoscope.conf");
+    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // Once a file for the program's life: nothing but this program writes
+    // the old spellings, and it no longer does.
+    static QSet<QString> migrated;
+    if (!migrated.contains(path)) {
+        migrateOldKeys(*settings);
+        migrated.insert(path);
+    }
     return settings;
+}
+
+QString settingKey(Setting setting)
+{
+    switch (setting) {
+    case Setting::DumpFontSize: return QStringLiteral("View/DumpFontSize");
+    case Setting::ValuesPanel: return QStringLiteral("View/ValuesPanel");
+    case Setting::ValuesBigEndian: return QStringLiteral("View/ValuesBigEndian");
+    case Setting::TextEncoding: return QStringLiteral("View/TextEncoding");
+    }
+    return QString();
 }
 
 } // namespace ui

@@ -16,6 +16,16 @@ namespace ui {
 /// both exist.
 std::unique_ptr<QSettings> openSettings();
 
+/// The settings that are not an action's check (those stand in the action
+/// table beside their actions).
+enum class Setting {
+    DumpFontSize,    ///< the zoom chosen, in pixels
+    ValuesPanel,     ///< the values panel shown
+    ValuesBigEndian, ///< the values panel reads big-endian
+    TextEncoding,    ///< the text column's encoding, by name
+};
+QString settingKey(Setting setting);
+
 /// The move of older keys that openSettings makes.
 void migrateOldKeys(QSettings& settings);
 

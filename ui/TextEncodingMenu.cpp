@@ -11,7 +11,7 @@
 
 namespace ui {
 
-QString TextEncodingMenu::settingsKey() { return QStringLiteral("View/TextEncoding"); }
+QString TextEncodingMenu::settingsKey() { return settingKey(Setting::TextEncoding); }
 
 TextEncodingMenu::TextEncodingMenu(MainWindow& window, QMenu* menu, const std::array<QStatusBar*, 2>& statusBars)
     : QObject(menu), window_(window)
