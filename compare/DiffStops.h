@@ -23,9 +23,10 @@ struct Stops {
     /// The last stop whose page lies before top.
     static RunSearch previous(DiffScan& scan, std::int64_t top, std::int64_t rowsAbove);
 
-private:
-    /// The page that shows a stop starting at start.
-    static std::int64_t pageOf(std::int64_t start, std::int64_t rowsAbove)
+    /// The page that shows a stop starting at start with rowsAbove rows
+    /// above its row (0 near the start): the one rule that places a page on
+    /// something found.
+    static constexpr std::int64_t pageOf(std::int64_t start, std::int64_t rowsAbove)
     {
         const std::int64_t row = start / kRow * kRow;
         return row > rowsAbove * kRow ? row - rowsAbove * kRow : 0;

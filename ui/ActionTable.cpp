@@ -185,4 +185,21 @@ const std::vector<ActionEntry>& ActionTable::entries()
     return table;
 }
 
+const std::vector<ToolButtonEntry>& ActionTable::toolBar()
+{
+    static const std::vector<ToolButtonEntry> buttons = {
+        {3, "quit", QT_TRANSLATE_NOOP("ui::MainWindow", "Quit"), "QuitQ2"},
+        {1, "file1", QT_TRANSLATE_NOOP("ui::MainWindow", "Select File-1"), "Select1A1"},
+        {2, "file2", QT_TRANSLATE_NOOP("ui::MainWindow", "Select File-2"), "Select2B1"},
+        {4, nullptr, nullptr, nullptr},
+        {5, "plus100", QT_TRANSLATE_NOOP("ui::MainWindow", "+$100 ﾊﾞｲﾄ"), "N100U1"},
+        {6, "minus100", QT_TRANSLATE_NOOP("ui::MainWindow", "-$100 ﾊﾞｲﾄ"), "N100V1"},
+        {7, "plus800", QT_TRANSLATE_NOOP("ui::MainWindow", "+$800 ﾊﾞｲﾄ"), "N800W1"},
+        {8, "minus800", QT_TRANSLATE_NOOP("ui::MainWindow", "-$800 ﾊﾞｲﾄ"), "N800X1"},
+        {9, "minus1", QT_TRANSLATE_NOOP("ui::MainWindow", "-1 ﾊﾞｲﾄ"), "N1Z1"},
+        {10, "plus1", QT_TRANSLATE_NOOP("ui::MainWindow", "+1 ﾊﾞｲﾄ"), "N1Y1"},
+    };
+    return buttons;
+}
+
 } // namespace ui

@@ -47,11 +47,22 @@ struct ActionEntry {
     const char* separatorBefore = nullptr; ///< a separator before it, of this name ("" unnamed)
 };
 
+/// A button of the tool bar: its number (ToolButtonN), picture and hint,
+/// and the action it runs (nullptr for the separator).
+struct ToolButtonEntry {
+    int number;
+    const char* picture;
+    const char* hint; ///< in the window's translation context
+    const char* action;
+};
+
 /// Every command of the window, in menu order: the one place from which the
 /// window builds its menus, keys and remembered options.
 class ActionTable {
 public:
     static const std::vector<ActionEntry>& entries();
+    /// The tool bar, left to right.
+    static const std::vector<ToolButtonEntry>& toolBar();
 };
 
 } // namespace ui

@@ -17,6 +17,7 @@
 #include "ui/TextEncodingMenu.h"
 #include "ui/Translations.h"
 #include "ui/ValuesDock.h"
+#include "viewer/StatusText.h"
 #include "platform/DateText.h"
 #include "platform/Cp932.h"
 #include "platform/HexText.h"
@@ -141,23 +142,6 @@ MainWindow::~MainWindow() = default;
 
 // --- Building the window -------------------------------------------------
 
-// The tool bar, left to right; the buttons stand 23 pixels apart, the
-// separator takes 8. startWith sets the hints. A button (and a Page menu
-// item) named by an amount moves by that amount also when the page holds
-// more rows; the page keys move by what the page shows.
-const MainWindow::ToolButtonSpec MainWindow::kToolButtons[10] = {
-    {3, "quit", QT_TR_NOOP("Quit"), &MainWindow::quitHandler},
-    {1, "file1", QT_TR_NOOP("Select File-1"), [](MainWindow& w) { w.viewer_.chooseFile(0); }},
-    {2, "file2", QT_TR_NOOP("Select File-2"), [](MainWindow& w) { w.viewer_.chooseFile(1); }},
-    {4, nullptr, nullptr, nullptr},
-    {5, "plus100", QT_TR_NOOP("+$100 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.stepForward(0x100); }},
-    {6, "minus100", QT_TR_NOOP("-$100 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.stepBack(0x100); }},
-    {7, "plus800", QT_TR_NOOP("+$800 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.stepForward(0x800); }},
-    {8, "minus800", QT_TR_NOOP("-$800 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.stepBack(0x800); }},
-    {9, "minus1", QT_TR_NOOP("-1 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.backOneByte(); }},
-    {10, "plus1", QT_TR_NOOP("+1 ﾊﾞｲﾄ"), [](MainWindow& w) { w.viewer_.forwardOneByte(); }},
-};
-
 void MainWindow::createControls()
 {
     auto* central = new QWidget(this);
@@ -228,9 +212,10 @@ void MainWindow::createToolBar(QWidget* controlBar)
     toolBar_->setGeometry(11, 2, 278, 29);
 
     int left = 0;
-    for (const auto& entry : kToolButtons) {
+    // The buttons stand 23 pixels apart, the separator takes 8.
+    for (const ToolButtonEntry& entry : ActionTable::toolBar()) {
         const QString name = QStringLiteral("ToolButton%1").arg(entry.number);
-        if (!entry.handler) {
+        if (!entry.action) {
             auto* separator = new QFrame(toolBar_);
             separator->setObjectName(name);
             separator->setFrameShape(QFrame::VLine);
@@ -246,20 +231,11 @@ void MainWindow::createToolBar(QWidget* controlBar)
         button->setIcon(pngIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(entry.picture))));
         button->setIconSize(QSize(16, 16));
         button->setGeometry(left, 3, 23, 22);
-        const auto handler = entry.handler;
-        connect(button, &QToolButton::clicked, this, [this, handler] { run(handler); });
+        // The same command as its menu item, run the same way.
+        connect(button, &QToolButton::clicked, this, [this, name = entry.action] { action(name)->trigger(); });
         toolButton_[static_cast<std::size_t>(entry.number)] = button;
         left += 23;
     }
-}
-
-void MainWindow::run(Handler handler)
-{
-    // Quit does not wait for anything.
-    if (handler == &MainWindow::quitHandler)
-        guarded([this] { quit(); });
-    else
-        command([this, handler] { handler(*this); });
 }
 
 void MainWindow::createValuesPanel()
@@ -399,7 +375,7 @@ void MainWindow::startWith(const std::vector<std::string>& paths)
         if (openSettings()->value(settingKey(Setting::ValuesPanel), false).toBool())
             showValuesPanel(true, false);
 
-        for (const auto& entry : kToolButtons)
+        for (const ToolButtonEntry& entry : ActionTable::toolBar())
             if (entry.hint)
                 toolButton_[static_cast<std::size_t>(entry.number)]->setToolTip(tr(entry.hint));
         action("N1A1")->setEnabled(false);
@@ -776,14 +752,8 @@ void MainWindow::showBanner(dump::Colour colour, const QString& text)
 
 void MainWindow::setStatus(int slot, const std::string& path, std::int64_t length)
 {
-    // Every character of the name in its own case: on a case-sensitive file
-    // system another case names another file.
-    const std::string name = platform::pathDisplayText(path);
-    statusText_[static_cast<std::size_t>(slot)] =
-        tr(" %1 (%2 / $%3 バイト)")
-            .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                 QString::fromStdString(platform::decimalText(length)),
-                 QString::fromStdString(platform::hexText(static_cast<std::uint64_t>(length))));
+    const std::string text = viewer::statusText(path, length, tr(" %1 (%2 / $%3 バイト)").toStdString());
+    statusText_[static_cast<std::size_t>(slot)] = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     showStatus(slot);
 }
 

@@ -173,19 +173,6 @@ protected:
 private:
     /// Shows text in the banner field in colour, in capitals.
     void showBanner(dump::Colour colour, const QString& text);
-    friend class ActionTable; // its handlers run the window's commands
-
-    /// A tool button's handler.
-    using Handler = void (*)(MainWindow&);
-    /// A tool button: its number (ToolButtonN), picture, hint and handler;
-    /// the separator has none of the last three.
-    struct ToolButtonSpec {
-        int number;
-        const char* picture;
-        const char* hint;
-        Handler handler;
-    };
-    static const ToolButtonSpec kToolButtons[10];
 
     static QString errorTextOf(const std::exception& e);
     /// Accepts a drag or drop of file names as a copy (or a link), never a
@@ -204,10 +191,6 @@ private:
     /// Pixels the values panel adds to the window's width beside the panels.
     int valuesPanelWidth() const;
     void releaseCommands();
-    /// Quit: runs at once, never held behind a job.
-    static void quitHandler(MainWindow& window) { window.quit(); }
-    /// Runs a menu or tool bar handler as a command (Quit at once).
-    void run(Handler handler);
     /// Places the controls by the plan; sizeWindow: and sizes the window to it.
     void placeControls(bool sizeWindow = true);
     /// The rows following the window's height (on), or sixteen (off).
@@ -288,6 +271,7 @@ private:
     };
     std::array<ChangeNotice, 2> changeNotice_{};
 
+    friend class ActionTable;  // its handlers run the window's commands
     friend class DiffCommands; // runs its dialogs the way the window does
     friend class FindCommands;
 };

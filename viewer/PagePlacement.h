@@ -1,5 +1,9 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
+#include "compare/DiffStops.h"
+
+// --- System ----------------------------------------------------------------
 #include <cstdint>
 
 namespace viewer {
@@ -8,7 +12,7 @@ namespace viewer {
 /// difference, a match, where the files agree again): rows of context above
 /// the byte's row show where it comes from.
 struct PagePlacement {
-    static constexpr std::int64_t kRow = 0x10;
+    static constexpr std::int64_t kRow = compare::Stops::kRow;
     /// Rows shown above the row of the byte found.
     static constexpr std::int64_t kRowsAbove = 2;
 
@@ -17,11 +21,7 @@ struct PagePlacement {
 
     /// The page start that shows offset at in the page's third row: a
     /// multiple of $10, two rows before the row of at (0 near the start).
-    static constexpr std::int64_t pageShowing(std::int64_t at)
-    {
-        const std::int64_t row = rowOf(at);
-        return row > kRowsAbove * kRow ? row - kRowsAbove * kRow : 0;
-    }
+    static constexpr std::int64_t pageShowing(std::int64_t at) { return compare::Stops::pageOf(at, kRowsAbove); }
 };
 
 } // namespace viewer

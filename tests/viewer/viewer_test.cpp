@@ -55,6 +55,15 @@ TEST(StatusText, WorkedExamples)
     EXPECT_EQ(viewer::statusText("/x", std::int64_t{5} << 30), " /x (5368709120 / $140000000 バイト)");
 }
 
+// The window writes the line in its language's form through the same
+// function; what a name holds is never read as a place for a number.
+TEST(StatusText, InAnotherFormAndNamesThatLookLikeItsPlaces)
+{
+    EXPECT_EQ(viewer::statusText("/a.bin", 70000, " %1 (%2 / $%3 bytes)"), " /a.bin (70000 / $11170 bytes)");
+    EXPECT_EQ(viewer::statusText("/100%2.bin", 16), " /100%2.bin (16 / $10 バイト)");
+    EXPECT_EQ(viewer::statusText("/x", 1, "%3:%3 %4 100%"), "1:1 %4 100%");
+}
+
 TEST(Open, FirstSlotShowsStatusBannerAndPage)
 {
     Fixture f;
