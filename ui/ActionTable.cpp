@@ -1,7 +1,7 @@
 #include "ui/ActionTable.h"
 
 // --- Project ---------------------------------------------------------------
-#include "ui/DiffCommands.h"
+#include "ui/NavigationCommands.h"
 #include "ui/FindCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/PairOverview.h"
@@ -15,7 +15,7 @@ namespace {
 
 // Captions keep the translation context of the commands they belong to.
 constexpr const char* kWindow = "ui::MainWindow";
-constexpr const char* kDiff = "ui::DiffCommands";
+constexpr const char* kNavigation = "ui::NavigationCommands";
 constexpr const char* kFind = "ui::FindCommands";
 constexpr const char* kPair = "ui::PairOverview";
 
@@ -48,48 +48,48 @@ const std::vector<ActionEntry>& ActionTable::entries()
         {"N800X1", MenuPlace::Page, nullptr, "-$800(&X)", {}, [](M& w, bool) { w.viewer_.stepBack(0x800); }},
         {"N1Y1", MenuPlace::Page, nullptr, "+1(&Y)", {}, [](M& w, bool) { w.viewer_.forwardOneByte(); }},
         {"N1Z1", MenuPlace::Page, nullptr, "-1(&Z)", {}, [](M& w, bool) { w.viewer_.backOneByte(); }},
-        {"NextDiff1", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "次の相違(&N)"), {key(Qt::Key_F6)},
-         [](M& w, bool) { w.diffCommands_->nextDifference(); }, Runs::Held, false, "", false, false, ""},
-        {"PrevDiff1", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "前の相違(&R)"),
-         {key(Qt::SHIFT | Qt::Key_F6)}, [](M& w, bool) { w.diffCommands_->previousDifference(); }},
-        {"GoTo1", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "アドレス指定(&G)..."),
-         {key(Qt::CTRL | Qt::Key_G)}, [](M& w, bool) { w.diffCommands_->goTo(); }},
+        {"NextDiff1", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "次の相違(&N)"), {key(Qt::Key_F6)},
+         [](M& w, bool) { w.navigationCommands_->nextDifference(); }, Runs::Held, false, "", false, false, ""},
+        {"PrevDiff1", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "前の相違(&R)"),
+         {key(Qt::SHIFT | Qt::Key_F6)}, [](M& w, bool) { w.navigationCommands_->previousDifference(); }},
+        {"GoTo1", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "アドレス指定(&G)..."),
+         {key(Qt::CTRL | Qt::Key_G)}, [](M& w, bool) { w.navigationCommands_->goTo(); }},
         // The upper file alone: listed and bound only while the View menu's
         // option is on.
-        {"UpperPlus1", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "上のファイルだけ +1"),
+        {"UpperPlus1", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "上のファイルだけ +1"),
          {key(Qt::ALT | Qt::SHIFT | Qt::Key_Right)}, [](M& w, bool) { w.viewer_.shiftUpperBy(1); }, Runs::Held, false,
          "", false, true, ""},
-        {"UpperMinus1", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "上のファイルだけ -1"),
+        {"UpperMinus1", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "上のファイルだけ -1"),
          {key(Qt::ALT | Qt::SHIFT | Qt::Key_Left)}, [](M& w, bool) { w.viewer_.shiftUpperBy(-1); }, Runs::Held, false,
          "", false, true},
-        {"UpperPlus10", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "上のファイルだけ +$10"),
+        {"UpperPlus10", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "上のファイルだけ +$10"),
          {key(Qt::ALT | Qt::SHIFT | Qt::Key_Down)}, [](M& w, bool) { w.viewer_.shiftUpperBy(0x10); }, Runs::Held,
          false, "", false, true},
-        {"UpperMinus10", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "上のファイルだけ -$10"),
+        {"UpperMinus10", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "上のファイルだけ -$10"),
          {key(Qt::ALT | Qt::SHIFT | Qt::Key_Up)}, [](M& w, bool) { w.viewer_.shiftUpperBy(-0x10); }, Runs::Held,
          false, "", false, true},
-        {"UpperPlus100", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "上のファイルだけ +$100"),
+        {"UpperPlus100", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "上のファイルだけ +$100"),
          {key(Qt::ALT | Qt::SHIFT | Qt::Key_PageDown)}, [](M& w, bool) { w.viewer_.shiftUpperBy(0x100); }, Runs::Held,
          false, "", false, true},
-        {"UpperMinus100", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "上のファイルだけ -$100"),
+        {"UpperMinus100", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "上のファイルだけ -$100"),
          {key(Qt::ALT | Qt::SHIFT | Qt::Key_PageUp)}, [](M& w, bool) { w.viewer_.shiftUpperBy(-0x100); }, Runs::Held,
          false, "", false, true},
-        {"ShiftPlus1", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "下のファイルだけ +1"),
+        {"ShiftPlus1", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "下のファイルだけ +1"),
          {key(Qt::ALT | Qt::Key_Right)}, [](M& w, bool) { w.viewer_.shiftBy(1); }},
-        {"ShiftMinus1", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "下のファイルだけ -1"),
+        {"ShiftMinus1", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "下のファイルだけ -1"),
          {key(Qt::ALT | Qt::Key_Left)}, [](M& w, bool) { w.viewer_.shiftBy(-1); }},
-        {"ShiftPlus10", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "下のファイルだけ +$10"),
+        {"ShiftPlus10", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "下のファイルだけ +$10"),
          {key(Qt::ALT | Qt::Key_Down)}, [](M& w, bool) { w.viewer_.shiftBy(0x10); }},
-        {"ShiftMinus10", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "下のファイルだけ -$10"),
+        {"ShiftMinus10", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "下のファイルだけ -$10"),
          {key(Qt::ALT | Qt::Key_Up)}, [](M& w, bool) { w.viewer_.shiftBy(-0x10); }},
-        {"ShiftPlus100", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "下のファイルだけ +$100"),
+        {"ShiftPlus100", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "下のファイルだけ +$100"),
          {key(Qt::ALT | Qt::Key_PageDown)}, [](M& w, bool) { w.viewer_.shiftBy(0x100); }},
-        {"ShiftMinus100", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "下のファイルだけ -$100"),
+        {"ShiftMinus100", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "下のファイルだけ -$100"),
          {key(Qt::ALT | Qt::Key_PageUp)}, [](M& w, bool) { w.viewer_.shiftBy(-0x100); }},
-        {"ShiftReset", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "ずれを 0 に戻す"),
+        {"ShiftReset", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "ずれを 0 に戻す"),
          {key(Qt::ALT | Qt::Key_Home)}, [](M& w, bool) { w.viewer_.resetShift(); }},
-        {"Resync1", MenuPlace::Page, kDiff, QT_TRANSLATE_NOOP("ui::DiffCommands", "ずれを合わせる(&S)"),
-         {key(Qt::Key_F7)}, [](M& w, bool) { w.diffCommands_->resynchronise(); }},
+        {"Resync1", MenuPlace::Page, kNavigation, QT_TRANSLATE_NOOP("ui::NavigationCommands", "ずれを合わせる(&S)"),
+         {key(Qt::Key_F7)}, [](M& w, bool) { w.navigationCommands_->resynchronise(); }},
         {"Find1", MenuPlace::Page, kFind, QT_TRANSLATE_NOOP("ui::FindCommands", "検索(&F)..."),
          {key(Qt::CTRL | Qt::Key_F)}, [](M& w, bool) { w.findCommands_->find(); }, Runs::Held, false, "", false, false,
          ""},
@@ -153,7 +153,7 @@ const std::vector<ActionEntry>& ActionTable::entries()
         {"ValuesPanel1", MenuPlace::View, kWindow, QT_TRANSLATE_NOOP("ui::MainWindow", "値パネル(&V)"),
          {key(Qt::Key_F8)}, [](M& w, bool on) { w.showValuesPanel(on); }, Runs::AtOnce, true, "", false, false, ""},
         {"UpperFileKeys1", MenuPlace::View, kWindow, QT_TRANSLATE_NOOP("ui::MainWindow", "上のファイルだけ動かすキー(&U)"),
-         {}, [](M& w, bool on) { w.diffCommands_->setUpperFileKeys(on); }, Runs::AtOnce, true, "View/UpperFileKeys",
+         {}, [](M& w, bool on) { w.navigationCommands_->setUpperFileKeys(on); }, Runs::AtOnce, true, "View/UpperFileKeys",
          true, false, ""},
         {"RowsFollowWindow1", MenuPlace::View, kWindow,
          QT_TRANSLATE_NOOP("ui::MainWindow", "行数をウィンドウの高さに合わせる(&R)"), {},

@@ -2,7 +2,7 @@
 
 #include "ui/ActionTable.h"
 #include "ui/BackgroundJob.h"
-#include "ui/DiffCommands.h"
+#include "ui/NavigationCommands.h"
 #include "ui/FindCommands.h"
 #include "ui/DifferenceMapStrip.h"
 #include "ui/DumpPanel.h"
@@ -131,7 +131,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     resize(810, 872);
     tasks_ = new TaskRunner(*this);
     createControls();
-    diffCommands_ = new DiffCommands(*this);
+    navigationCommands_ = new NavigationCommands(*this);
     findCommands_ = new FindCommands(*this);
     createValuesPanel();
     createMenus();
@@ -308,7 +308,7 @@ void MainWindow::createMenus()
         QMenu* place = entry.menu == MenuPlace::None ? nullptr : menu[static_cast<std::size_t>(entry.menu)];
         addEntry(entry, place);
     }
-    diffCommands_->setUpperFileKeys(action("UpperFileKeys1")->isChecked());
+    navigationCommands_->setUpperFileKeys(action("UpperFileKeys1")->isChecked());
     selectionChanged();
 }
 

@@ -35,7 +35,7 @@ namespace ui {
 
 struct ActionEntry;
 class BackgroundJob;
-class DiffCommands;
+class NavigationCommands;
 class FindCommands;
 class DumpPanel;
 class PairOverview;
@@ -132,7 +132,7 @@ public:
     QAction* action(const char* name) const;
 
     /// Next / previous difference, go-to and the shift keys.
-    DiffCommands& diffCommands() { return *diffCommands_; }
+    NavigationCommands& navigationCommands() { return *navigationCommands_; }
     /// The running count, the aligned comparison, the difference map and list.
     PairOverview& pairOverview() { return *pairOverview_; }
     /// Find, find next and find previous.
@@ -255,7 +255,7 @@ private:
     QDialog* explanationBox_ = nullptr;
     TaskRunner* tasks_ = nullptr;
     std::function<QDialog*(QWidget*)> makeExplanationBox_;
-    DiffCommands* diffCommands_ = nullptr;
+    NavigationCommands* navigationCommands_ = nullptr;
     FindCommands* findCommands_ = nullptr;
     TextEncodingMenu* textEncoding_ = nullptr;
     ValuesDock* valuesDock_ = nullptr;
@@ -272,7 +272,7 @@ private:
     std::array<ChangeNotice, 2> changeNotice_{};
 
     friend class ActionTable;  // its handlers run the window's commands
-    friend class DiffCommands; // runs its dialogs the way the window does
+    friend class NavigationCommands; // runs its dialogs the way the window does
     friend class FindCommands;
 };
 

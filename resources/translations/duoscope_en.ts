@@ -225,7 +225,7 @@
     </message>
 </context>
 <context>
-    <name>ui::DiffCommands</name>
+    <name>ui::NavigationCommands</name>
     <message>
         <source>下のファイルだけ +1</source>
         <translation>Lower File +1</translation>

@@ -6,7 +6,7 @@
 #include "TempDir.h"
 #include "TestForm.h"
 #include "dump/PageRenderer.h"
-#include "ui/DiffCommands.h"
+#include "ui/NavigationCommands.h"
 #include "ui/PairOverview.h"
 #include "ui/DumpPanel.h"
 #include "ui/QtConvert.h"

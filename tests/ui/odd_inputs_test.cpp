@@ -4,7 +4,7 @@
 // on disk while open.
 #include "TempDir.h"
 #include "TestForm.h"
-#include "ui/DiffCommands.h"
+#include "ui/NavigationCommands.h"
 #include "ui/PairOverview.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "TempDir.h"
 #include "TestForm.h"
 #include "cli/ScanFailures.h"
-#include "ui/DiffCommands.h"
+#include "ui/NavigationCommands.h"
 #include "ui/PairOverview.h"
 #include "ui/ExplanationBox.h"
 #include "ui/ErrorBox.h"

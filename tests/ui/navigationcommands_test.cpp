@@ -2,7 +2,7 @@
 // to an offset, the keys, and the running count beside the menu bar.
 #include "TempDir.h"
 #include "TestForm.h"
-#include "ui/DiffCommands.h"
+#include "ui/NavigationCommands.h"
 #include "ui/PairOverview.h"
 
 #include <QAction>
@@ -49,7 +49,7 @@ std::pair<std::string, std::string> farApart(TempDir& dir)
 
 } // namespace
 
-class DiffCommandsTest : public QObject {
+class NavigationCommandsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -96,7 +96,7 @@ private slots:
         TempDir dir;
         const auto [pa, pb] = farApart(dir);
         auto form = makeForm({pa, pb});
-        auto& commands = form->diffCommands();
+        auto& commands = form->navigationCommands();
         commands.progressDelayMs = 0;
         commands.searchBlock = 1; // a byte a read: slow enough to see the dialog
         QTimer canceller;
@@ -129,7 +129,7 @@ private slots:
         TempDir dir;
         const auto [pa, pb] = farApart(dir);
         auto form = makeForm({pa, pb});
-        form->diffCommands().searchBlock = 64; // slow enough that the keys come first
+        form->navigationCommands().searchBlock = 64; // slow enough that the keys come first
         action(form.get(), "NextDiff1")->trigger();
         QVERIFY(form->busy());
         action(form.get(), "KeyUp")->trigger();     // from the difference found: 16 back
@@ -149,7 +149,7 @@ private slots:
         const std::string fill(1 << 21, 'c');
         const std::string tail = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!@";
         auto form = makeForm({dir.write("a", fill + tail), dir.write("b", fill + "X" + tail)});
-        auto& commands = form->diffCommands();
+        auto& commands = form->navigationCommands();
         commands.progressDelayMs = 0;
         commands.searchBlock = 1; // a byte a read: slow enough to see the dialog
         QTimer canceller;
@@ -188,8 +188,8 @@ private slots:
         for (const char* how : {"close box", "Quit"}) {
             auto form = makeForm({pa, pb});
             form->show();
-            form->diffCommands().progressDelayMs = 0;
-            form->diffCommands().searchBlock = 1; // far longer than the test waits
+            form->navigationCommands().progressDelayMs = 0;
+            form->navigationCommands().searchBlock = 1; // far longer than the test waits
             action(form.get(), "NextDiff1")->trigger();
             QTRY_VERIFY(form->findChild<QProgressDialog*>(QStringLiteral("DiffProgress")));
             action(form.get(), "KeyRight")->trigger(); // held, and dropped with the window
@@ -343,5 +343,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DiffCommandsTest)
-#include "diffcommands_test.moc"
+QTEST_MAIN(NavigationCommandsTest)
+#include "navigationcommands_test.moc"

@@ -20,10 +20,10 @@ class MainWindow;
 /// Searches run as background jobs that the viewer builds: the window's
 /// other commands wait until one ends, and a progress dialog with Cancel
 /// shows once it has run a moment; Cancel leaves everything as it was.
-class DiffCommands : public QObject {
+class NavigationCommands : public QObject {
     Q_OBJECT
 public:
-    explicit DiffCommands(MainWindow& window);
+    explicit NavigationCommands(MainWindow& window);
 
     void nextDifference() { search(true); }
     void previousDifference() { search(false); }

@@ -1,4 +1,4 @@
-#include "ui/DiffCommands.h"
+#include "ui/NavigationCommands.h"
 
 // --- Project ---------------------------------------------------------------
 #include "ui/ErrorTexts.h"
@@ -16,16 +16,16 @@
 
 namespace ui {
 
-DiffCommands::DiffCommands(MainWindow& window) : QObject(&window), window_(window) {}
+NavigationCommands::NavigationCommands(MainWindow& window) : QObject(&window), window_(window) {}
 
-void DiffCommands::setUpperFileKeys(bool on)
+void NavigationCommands::setUpperFileKeys(bool on)
 {
     for (const char* name : kUpperFileKeys)
         if (QAction* action = window_.action(name))
             action->setVisible(on);
 }
 
-void DiffCommands::search(bool forward)
+void NavigationCommands::search(bool forward)
 {
     viewer::Viewer& v = window_.viewer();
     const std::size_t block = searchBlock;
@@ -35,7 +35,7 @@ void DiffCommands::search(bool forward)
                                                    progressDelayMs);
 }
 
-void DiffCommands::resynchronise()
+void NavigationCommands::resynchronise()
 {
     viewer::Viewer& v = window_.viewer();
     const std::size_t block = searchBlock;
@@ -45,7 +45,7 @@ void DiffCommands::resynchronise()
                                                              progressDelayMs);
 }
 
-void DiffCommands::goTo()
+void NavigationCommands::goTo()
 {
     viewer::Viewer& v = window_.viewer();
     const viewer::DumpState& st = v.state();
