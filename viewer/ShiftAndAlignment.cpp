@@ -19,8 +19,13 @@
 namespace viewer {
 
 ShiftAndAlignment::ShiftAndAlignment(DumpState& state, Frontend& frontend, dump::Display& display, PageUpdates& pages,
-                                     CursorAndSelection& cursor, Navigation& navigation)
-    : state_(state), frontend_(frontend), display_(display), pages_(pages), cursor_(cursor), navigation_(navigation)
+                                     CursorAndSelection& cursorAndSelection, Navigation& navigation)
+    : state_(state),
+      frontend_(frontend),
+      display_(display),
+      pages_(pages),
+      cursorAndSelection_(cursorAndSelection),
+      navigation_(navigation)
 {
     state_.alignedView = &aligned_;
 }
@@ -208,7 +213,7 @@ void ShiftAndAlignment::showHunk(std::size_t hunk)
     // The cursor goes to the hunk's first byte in the file it stands in.
     const int s = state_.cursor.placed() ? state_.cursor.slot : 0;
     if (record.at[s] < state_.panel[s].fileLen)
-        cursor_.placeCursor(s, record.at[s]);
+        cursorAndSelection_.placeCursor(s, record.at[s]);
     pages_.redraw(0);
 }
 

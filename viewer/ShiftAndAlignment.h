@@ -34,7 +34,7 @@ public:
     /// Registers the aligned view with state, so that the cursor's
     /// counterpart follows the table while it is on.
     ShiftAndAlignment(DumpState& state, Frontend& frontend, dump::Display& display, PageUpdates& pages,
-                      CursorAndSelection& cursor, Navigation& navigation);
+                      CursorAndSelection& cursorAndSelection, Navigation& navigation);
     ShiftAndAlignment(const ShiftAndAlignment&) = delete;
     ShiftAndAlignment& operator=(const ShiftAndAlignment&) = delete;
 
@@ -90,7 +90,7 @@ private:
     Frontend& frontend_;
     dump::Display& display_;
     PageUpdates& pages_;
-    CursorAndSelection& cursor_;
+    CursorAndSelection& cursorAndSelection_;
     Navigation& navigation_;
     AlignedView aligned_;
     bool leftByShift_ = false;

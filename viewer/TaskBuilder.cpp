@@ -64,11 +64,11 @@ bool TaskBuilder::retryAfter(std::exception_ptr failure)
 std::optional<Task<compare::RunSearch>> TaskBuilder::differenceTask(bool forward, std::size_t block)
 {
     pages_.takeNewLengths(); // the search reads the lengths the files have now
-    if (alignment_.aligned()) {
+    if (shiftAndAlignment_.aligned()) {
         // The table knows the hunks found so far: nothing to read or wait for.
         Task<compare::RunSearch> task;
         task.run = [](const std::atomic<bool>&, const Progress&) { return compare::RunSearch{}; };
-        task.finish = [this, forward](const compare::RunSearch&) { alignment_.stepHunk(forward); };
+        task.finish = [this, forward](const compare::RunSearch&) { shiftAndAlignment_.stepHunk(forward); };
         return task;
     }
     auto files = ReopenedPair::of(state_);
@@ -95,7 +95,7 @@ std::optional<Task<compare::RunSearch>> TaskBuilder::differenceTask(bool forward
         state_.slot[0].offset = std::max(PagePlacement::pageShowing(found.start), state_.sharedFloor());
         // The cursor goes to the difference itself, in the file it stands in.
         const int s = state_.cursor.placed() ? state_.cursor.slot : 0;
-        cursor_.placeCursor(s, s == 0 ? found.start : platform::checkedAdd(found.start, state_.shift));
+        cursorAndSelection_.placeCursor(s, s == 0 ? found.start : platform::checkedAdd(found.start, state_.shift));
         pages_.redraw(0);
     };
     return task;
@@ -132,7 +132,7 @@ std::optional<Task<compare::FindResult>> TaskBuilder::findTask(int slot, const s
     task.finish = [this, slot, length = static_cast<std::int64_t>(bytes.size())](const compare::FindResult& found) {
         if (found.cancelled())
             return;
-        if (!found.found() || !cursor_.showMatch(slot, found.offset, length))
+        if (!found.found() || !cursorAndSelection_.showMatch(slot, found.offset, length))
             frontend_.beep();
     };
     return task;
@@ -144,7 +144,7 @@ std::optional<Task<TaskBuilder::ResyncSearch>> TaskBuilder::resyncTask(std::size
     // It searches from the shift the pages showed: leaving the aligned
     // comparison for it is a change of its own, told now, whatever the
     // search finds or however it ends.
-    alignment_.leaveForSearch();
+    shiftAndAlignment_.leaveForSearch();
     auto files = ReopenedPair::of(state_);
     if (!files)
         return std::nullopt;
@@ -184,7 +184,7 @@ std::optional<Task<TaskBuilder::ResyncSearch>> TaskBuilder::resyncTask(std::size
 
 std::optional<Task<TaskBuilder::RunsOutcome>> TaskBuilder::runsTask(std::function<void()> wake, std::size_t block)
 {
-    if (alignment_.aligned())
+    if (shiftAndAlignment_.aligned())
         return std::nullopt;
     auto files = ReopenedPair::of(state_);
     if (!files)

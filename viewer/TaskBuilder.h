@@ -45,9 +45,13 @@ public:
         compare::DiffCount count;
     };
 
-    TaskBuilder(DumpState& state, Frontend& frontend, PageUpdates& pages, CursorAndSelection& cursor,
-                ShiftAndAlignment& alignment)
-        : state_(state), frontend_(frontend), pages_(pages), cursor_(cursor), alignment_(alignment)
+    TaskBuilder(DumpState& state, Frontend& frontend, PageUpdates& pages, CursorAndSelection& cursorAndSelection,
+                ShiftAndAlignment& shiftAndAlignment)
+        : state_(state),
+          frontend_(frontend),
+          pages_(pages),
+          cursorAndSelection_(cursorAndSelection),
+          shiftAndAlignment_(shiftAndAlignment)
     {
     }
     TaskBuilder(const TaskBuilder&) = delete;
@@ -76,8 +80,8 @@ private:
     DumpState& state_;
     Frontend& frontend_;
     PageUpdates& pages_;
-    CursorAndSelection& cursor_;
-    ShiftAndAlignment& alignment_;
+    CursorAndSelection& cursorAndSelection_;
+    ShiftAndAlignment& shiftAndAlignment_;
     /// Where the runs of the last runsTask wait.
     std::shared_ptr<Arrivals<RunFound>> runArrivals_;
 };

@@ -58,12 +58,12 @@ void Viewer::load(int slot, const std::string& path)
     if (slot == 0)
         frontend_.showDate();
     state_.slot[slot].fileName = path;
-    alignment_.forgetPair();
+    shiftAndAlignment_.forgetPair();
     const std::int64_t probed = platform::probeFileSize(path); // an IoError leaves here, unreported
     refuseFileOfOtherSlot(slot, path);
     panel.fileLen = probed;
     if (const auto sel = selection(); sel && sel->slot == slot)
-        cursor_.dropSelection(); // bytes of the file before; the open draws the panel
+        cursorAndSelection_.dropSelection(); // bytes of the file before; the open draws the panel
 
     const bool opened = panel.handle.open(path);
     try {
@@ -82,8 +82,8 @@ void Viewer::load(int slot, const std::string& path)
             state_.shift = 0; // a new pair starts lined up
             state_.lenNoticeCount = 0;
             if (!state_.cursor.placed() || state_.cursor.slot == slot || !state_.loaded(state_.cursor.slot))
-                cursor_.placeCursor(slot, 0);
-            cursor_.markCursor();
+                cursorAndSelection_.placeCursor(slot, 0);
+            cursorAndSelection_.markCursor();
             if (!display_.drawPanel(slot, 0))
                 frontend_.showError("File Open error.");
         }
@@ -139,7 +139,7 @@ void Viewer::startupRedraw()
 
 void Viewer::redrawShown()
 {
-    cursor_.markCursor();
+    cursorAndSelection_.markCursor();
     switch (state_.fileFlags) {
     case 1:
         display_.drawPanel(0, state_.slot[0].offset);
@@ -190,7 +190,7 @@ bool Viewer::takeNewLengths()
     if (!changed[0] && !changed[1])
         return false;
     state_.lenNoticeCount = 0;
-    alignment_.dropAlignment(); // found for the contents before; the window aligns anew
+    shiftAndAlignment_.dropAlignment(); // found for the contents before; the window aligns anew
     if (state_.comparing() && state_.panel[0].fileLen == state_.panel[1].fileLen)
         frontend_.showDate();
     // The pages on screen may show bytes the files no longer hold.
@@ -206,7 +206,7 @@ bool Viewer::takeNewLengths()
 
 bool Viewer::drawPages(int slot)
 {
-    cursor_.markCursor();
+    cursorAndSelection_.markCursor();
     const int first = state_.comparing() ? 0 : slot;
     const int last = state_.comparing() ? 1 : slot;
     const std::int64_t offset = state_.slot[state_.comparing() ? 0 : slot].offset;

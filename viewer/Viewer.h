@@ -139,28 +139,28 @@ public:
     /// Comparison mode: moves slot 1 alone by n bytes against slot 0 and
     /// redraws; beeps and changes nothing when slot 1 would then start
     /// before its file or at or past its end, or when not comparing.
-    void shiftBy(std::int64_t n) { alignment_.shiftBy(n); }
+    void shiftBy(std::int64_t n) { shiftAndAlignment_.shiftBy(n); }
     /// Comparison mode: moves slot 0 alone by n bytes against slot 1 (the
     /// shared offset moves, the lower page stays where it is: the shift
     /// changes by -n) and redraws; beeps and changes nothing when slot 0
     /// would then start before its file or at or past its end, or when not
     /// comparing.
-    void shiftUpperBy(std::int64_t n) { alignment_.shiftUpperBy(n); }
+    void shiftUpperBy(std::int64_t n) { shiftAndAlignment_.shiftUpperBy(n); }
     /// Lines the files up again (shift 0).
-    void resetShift() { alignment_.resetShift(); }
+    void resetShift() { shiftAndAlignment_.resetShift(); }
     /// From the first difference at or after the top of the page: the
     /// nearest shift at which the files agree again (compare::findResync),
     /// applied, and the page where they agree again; beeps and changes
     /// nothing when there is none. Runs resyncTask here.
-    void resynchronise() { tasks_.resynchronise(); }
+    void resynchronise() { taskBuilder_.resynchronise(); }
 
     // --- Differences and go-to ------------------------------------------
     /// Comparison mode: moves the shared offset to the page of the next /
     /// previous difference stop (see compare::Stops) and redraws both
     /// panels; beeps when there is none that slot 0 can show. Outside
     /// comparison mode: only the beep. Runs differenceTask here.
-    void nextDifference() { tasks_.findDifference(true); }
-    void previousDifference() { tasks_.findDifference(false); }
+    void nextDifference() { taskBuilder_.findDifference(true); }
+    void previousDifference() { taskBuilder_.findDifference(false); }
     /// The go-to dialog's text: moves as moveTo does and returns nothing, or
     /// returns the message to show and changes nothing.
     std::optional<std::string> goTo(const std::string& text) { return navigation_.goTo(text); }
@@ -185,11 +185,11 @@ public:
     std::optional<Task<compare::RunSearch>> differenceTask(bool forward,
                                                            std::size_t block = compare::DiffScan::kDefaultBlock)
     {
-        return tasks_.differenceTask(forward, block);
+        return taskBuilder_.differenceTask(forward, block);
     }
     /// The count of differing bytes under the shift; finish is the
     /// caller's. None as for differenceTask.
-    std::optional<Task<compare::DiffCount>> countTask() const { return tasks_.countTask(); }
+    std::optional<Task<compare::DiffCount>> countTask() const { return taskBuilder_.countTask(); }
     /// The match of bytes in slot's file that starts at `from` or later
     /// (forward), or the last one before `from`. finish shows it (showMatch)
     /// or beeps. None when slot's file cannot be reopened.
@@ -197,7 +197,7 @@ public:
                                                       std::int64_t from,
                                                       std::size_t block = kFindBlock)
     {
-        return tasks_.findTask(slot, bytes, ignoreCase, forward, from, block);
+        return taskBuilder_.findTask(slot, bytes, ignoreCase, forward, from, block);
     }
     /// From the first difference at or after the top of the page, the
     /// nearest shift at which the files agree again. finish applies it and
@@ -205,7 +205,7 @@ public:
     /// None as for differenceTask.
     std::optional<Task<ResyncSearch>> resyncTask(std::size_t block = compare::DiffScan::kDefaultBlock)
     {
-        return tasks_.resyncTask(block);
+        return taskBuilder_.resyncTask(block);
     }
     /// The aligned comparison's job over the whole pair (see AlignTask),
     /// reading blocks of `block` bytes: the hunks it finds wait until
@@ -216,12 +216,12 @@ public:
     std::optional<Task<AlignOutcome>> alignTask(std::function<void()> wake,
                                                 std::size_t block = compare::DiffScan::kDefaultBlock)
     {
-        return alignment_.alignTask(std::move(wake), block);
+        return shiftAndAlignment_.alignTask(std::move(wake), block);
     }
     /// Appends the hunks the aligned job found since the last take to the
     /// table, drawing the pages again where they show what was not settled;
     /// returns how many.
-    std::size_t takeAlignedHunks() { return alignment_.takeAlignedHunks(); }
+    std::size_t takeAlignedHunks() { return shiftAndAlignment_.takeAlignedHunks(); }
 
     /// A run of differing bytes with its first bytes in each file.
     using RunFound = TaskBuilder::RunFound;
@@ -235,54 +235,54 @@ public:
     std::optional<Task<RunsOutcome>> runsTask(std::function<void()> wake,
                                               std::size_t block = compare::DiffScan::kDefaultBlock)
     {
-        return tasks_.runsTask(std::move(wake), block);
+        return taskBuilder_.runsTask(std::move(wake), block);
     }
     /// The runs the last runsTask found since the last take, and how far it
     /// has read file 1.
-    Arrivals<RunFound>::Batch takeRuns() { return tasks_.takeRuns(); }
+    Arrivals<RunFound>::Batch takeRuns() { return taskBuilder_.takeRuns(); }
 
     /// A task's run failed: when a file has changed length since the task
     /// was built, takes the new lengths and returns true, and the caller
     /// builds the task anew and runs it again; any other failure is thrown on.
-    bool retryAfter(std::exception_ptr failure) { return tasks_.retryAfter(std::move(failure)); }
+    bool retryAfter(std::exception_ptr failure) { return taskBuilder_.retryAfter(std::move(failure)); }
     // --- Aligned comparison -----------------------------------------------
     /// Comparison mode: lines the pair up through a new, empty table (see
     /// alignment()) that the window fills as its job finds hunks; the lower
     /// page then starts at the counterpart of the upper page's start and the
     /// cells are coloured by the table. The shift goes back to 0 and the
     /// upper page stays. Outside comparison mode nothing happens.
-    void startAlignment() { alignment_.startAlignment(); }
+    void startAlignment() { shiftAndAlignment_.startAlignment(); }
     /// Back to byte k against byte k (shift 0) at the upper page's place.
-    void stopAlignment() { alignment_.stopAlignment(); }
-    bool aligned() const { return alignment_.aligned(); }
+    void stopAlignment() { shiftAndAlignment_.stopAlignment(); }
+    bool aligned() const { return shiftAndAlignment_.aligned(); }
     /// True after a shift key or resynchronising took the pair out of the
     /// aligned comparison, until it is aligned again, turned off or another
     /// file is opened.
-    bool alignmentLeftByShift() const { return alignment_.leftByShift(); }
+    bool alignmentLeftByShift() const { return shiftAndAlignment_.leftByShift(); }
     /// The table being filled, or nullptr outside the aligned comparison.
-    AlignmentTable* alignment() { return alignment_.table(); }
-    const AlignedView& alignedView() const { return alignment_.view(); }
+    AlignmentTable* alignment() { return shiftAndAlignment_.table(); }
+    const AlignedView& alignedView() const { return shiftAndAlignment_.view(); }
     /// Hunks were appended to the table (or it was finished): draws the
     /// pages again when what they show was not yet settled before
     /// (settledBefore: the table's frontier in file 1 before the batch).
-    void alignmentGrew(std::int64_t settledBefore) { alignment_.alignmentGrew(settledBefore); }
+    void alignmentGrew(std::int64_t settledBefore) { shiftAndAlignment_.alignmentGrew(settledBefore); }
     /// F6 / Shift+F6 in the aligned comparison: both pages at the next
     /// (previous) hunk's start in each file, two rows above it; beeps when
     /// none is known yet.
-    void nextHunk() { alignment_.stepHunk(true); }
-    void previousHunk() { alignment_.stepHunk(false); }
+    void nextHunk() { shiftAndAlignment_.stepHunk(true); }
+    void previousHunk() { shiftAndAlignment_.stepHunk(false); }
     /// Places the upper page two rows above hunk's start in file 1 (the
     /// lower follows through the table) and remembers it for F6.
-    void showHunk(std::size_t hunk) { alignment_.showHunk(hunk); }
+    void showHunk(std::size_t hunk) { shiftAndAlignment_.showHunk(hunk); }
     /// Shows a row of the difference list: in the aligned comparison its
     /// hunk, as F6 shows it; else the page that shows its start in file 1
     /// two rows down (PagePlacement).
-    void showDifference(const compare::Hunk& row) { alignment_.showDifference(row); }
+    void showDifference(const compare::Hunk& row) { shiftAndAlignment_.showDifference(row); }
     /// Whether either file has changed on disk since it was measured.
     bool filesChangedOnDisk() const;
     /// Where the lower panel's page starts now: the upper page's start plus
     /// the shift, or its counterpart in the aligned comparison.
-    std::int64_t lowerOffset() const { return alignment_.lowerOffset(); }
+    std::int64_t lowerOffset() const { return shiftAndAlignment_.lowerOffset(); }
 
     // --- Find ------------------------------------------------------------
     /// Makes the found match [at, at + length) of slot's file the selection
@@ -290,35 +290,38 @@ public:
     /// shared offset moves, so both panels follow. False,
     /// changing nothing, when that page lies past slot 0's end in
     /// comparison mode (a match in the longer file 2's tail).
-    bool showMatch(int slot, std::int64_t at, std::int64_t length) { return cursor_.showMatch(slot, at, length); }
+    bool showMatch(int slot, std::int64_t at, std::int64_t length)
+    {
+        return cursorAndSelection_.showMatch(slot, at, length);
+    }
     /// Where the next search of slot goes on from: the selection in it (a
     /// match shown, or bytes picked), or none (a search then starts at the
     /// page shown).
-    std::optional<dump::ByteSpan> shownMatch(int slot) const { return cursor_.shownMatch(slot); }
+    std::optional<dump::ByteSpan> shownMatch(int slot) const { return cursorAndSelection_.shownMatch(slot); }
 
     // --- Selection -------------------------------------------------------
     /// The selection: the slot whose panel shows it and its bytes in that
     /// slot's file. One panel holds it at a time, so the copy commands
     /// always know what to copy.
     using Selection = CursorAndSelection::Selection;
-    std::optional<Selection> selection() const { return cursor_.selection(); }
+    std::optional<Selection> selection() const { return cursorAndSelection_.selection(); }
     /// The left button pressed at pixel (x, y) of slot's panel: selects
     /// the bytes under it (see dump::bytesAt), from which a drag goes on;
     /// with extend (Shift held) the selection grows to them from where it
     /// started instead, when it is in this panel. A press off the bytes
     /// drops the selection, or with extend changes nothing.
-    void pressAt(int slot, int x, int y, bool extend) { cursor_.pressAt(slot, x, y, extend); }
+    void pressAt(int slot, int x, int y, bool extend) { cursorAndSelection_.pressAt(slot, x, y, extend); }
     /// The pointer dragged to (x, y) after a press in slot's panel: selects
     /// from where the selection started to the nearest bytes (see
     /// dump::nearestBytes). Nothing when the press selected nothing.
-    void dragTo(int slot, int x, int y) { cursor_.dragTo(slot, x, y); }
+    void dragTo(int slot, int x, int y) { cursorAndSelection_.dragTo(slot, x, y); }
     /// A drag held past the panel's top (rows < 0) or bottom edge: the page
     /// moves that many rows, quietly staying put at either end, and the
     /// selection follows the pointer at (x, y); in comparison mode the pages
     /// move together, as with the keys.
-    void dragScroll(int slot, int rows, int x, int y) { cursor_.dragScroll(slot, rows, x, y); }
+    void dragScroll(int slot, int rows, int x, int y) { cursorAndSelection_.dragScroll(slot, rows, x, y); }
     /// Drops the selection and draws the panels without it.
-    void clearSelection() { cursor_.clearSelection(); }
+    void clearSelection() { cursorAndSelection_.clearSelection(); }
 
     /// A selection of more bytes than this asks before it is copied.
     static constexpr std::int64_t kCopyAsksAbove = CursorAndSelection::kCopyAsksAbove;
@@ -329,9 +332,9 @@ public:
     /// Copies the selection's bytes, read from its file, to the clipboard
     /// in format (the text read by its panel's codec); beeps when there is
     /// none. A read that fails throws an IoError naming the file.
-    void copySelection(dump::CopyFormat format) { cursor_.copySelection(format); }
+    void copySelection(dump::CopyFormat format) { cursorAndSelection_.copySelection(format); }
     /// The selection's bytes as its file holds them now.
-    std::string selectedBytes() const { return cursor_.selectedBytes(); }
+    std::string selectedBytes() const { return cursorAndSelection_.selectedBytes(); }
 
     // --- Cursor ----------------------------------------------------------
     /// The byte the values panel reads (see Cursor): placed by a click on a
@@ -341,10 +344,10 @@ public:
     /// page moves by whole rows as far as it must to show it. Beeps and
     /// changes nothing when that would leave its file, or need a page that
     /// the window cannot show (past the upper file's end when comparing).
-    void moveCursor(std::int64_t delta) { cursor_.moveCursor(delta); }
+    void moveCursor(std::int64_t delta) { cursorAndSelection_.moveCursor(delta); }
     /// Draws the cursor on the panels from now on (the values panel reads
     /// it); the panels are drawn again.
-    void drawCursor() { cursor_.drawCursor(); }
+    void drawCursor() { cursorAndSelection_.drawCursor(); }
 
     // --- Clipboard -------------------------------------------------------
     void copyPage(int slot);
@@ -356,6 +359,7 @@ private:
     void load(int slot, const std::string& path);
     /// Throws an IoError when path is the file the other slot holds.
     void refuseFileOfOtherSlot(int slot, const std::string& path) const;
+    /// See PageUpdates::redraw.
     void redraw(int slot) override;
     /// Draws as redraw does; false when a page came up short.
     bool drawPages(int slot);
@@ -363,10 +367,10 @@ private:
     Frontend& frontend_;
     DumpState state_;
     dump::Display display_;
-    CursorAndSelection cursor_{state_, frontend_, *this};
+    CursorAndSelection cursorAndSelection_{state_, frontend_, *this};
     Navigation navigation_{state_, frontend_, *this};
-    ShiftAndAlignment alignment_{state_, frontend_, display_, *this, cursor_, navigation_};
-    TaskBuilder tasks_{state_, frontend_, *this, cursor_, alignment_};
+    ShiftAndAlignment shiftAndAlignment_{state_, frontend_, display_, *this, cursorAndSelection_, navigation_};
+    TaskBuilder taskBuilder_{state_, frontend_, *this, cursorAndSelection_, shiftAndAlignment_};
 };
 
 } // namespace viewer
