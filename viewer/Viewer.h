@@ -1,20 +1,28 @@
 #pragma once
 
-#include "dump/Display.h"
-#include "dump/PageHit.h"
-#include "dump/SelectionText.h"
+// --- Project ---------------------------------------------------------------
 #include "compare/DiffScan.h"
 #include "compare/Finder.h"
 #include "compare/Resync.h"
+#include "dump/Display.h"
+#include "dump/PageHit.h"
+#include "dump/SelectionText.h"
+#include "platform/OffsetInput.h"
 #include "viewer/AlignTask.h"
 #include "viewer/AlignedView.h"
 #include "viewer/Arrivals.h"
+#include "viewer/CursorAndSelection.h"
 #include "viewer/DumpState.h"
 #include "viewer/Frontend.h"
+#include "viewer/Navigation.h"
+#include "viewer/PageUpdates.h"
+#include "viewer/ShiftAndAlignment.h"
 #include "viewer/StatusText.h"
 #include "viewer/Task.h"
-#include "platform/OffsetInput.h"
+#include "viewer/TaskBuilder.h"
+#include "viewer/WheelModifiers.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -26,18 +34,6 @@
 #include <vector>
 
 namespace viewer {
-
-/// Keys and buttons held during a wheel turn.
-struct WheelModifiers {
-    bool shift = false;
-    bool ctrl = false;
-    bool alt = false;
-    bool button = false; ///< any mouse button held (or a double click)
-};
-
-/// Bytes one wheel event moves for the held set: the exact set counts, and a
-/// held mouse button always gives the default 16.
-std::int32_t wheelStep(const WheelModifiers& mods);
 
 /// A shift as the window shows it: sign, hexadecimal, then decimal,
 /// "+$10 (+16)", "-$3 (-3)".
@@ -53,12 +49,16 @@ std::vector<std::string> commandLinePaths(std::vector<std::string> args);
 /// visible goes through the Frontend. Commands may throw (a failed size
 /// probe, an overflow); the window shows the exception's text in its default
 /// error box and carries on.
-class Viewer {
+///
+/// The facade the window and the tests use: it opens files into the slots
+/// and draws the pages itself, and hands each other command to the
+/// controller that holds its part of the work over the shared DumpState
+/// (Navigation, ShiftAndAlignment, CursorAndSelection, TaskBuilder). They
+/// reach back through PageUpdates to draw the pages again and to take the
+/// files' new lengths.
+class Viewer : private PageUpdates {
 public:
-    explicit Viewer(Frontend& frontend) : frontend_(frontend), display_(state_, frontend)
-    {
-        state_.alignedView = &aligned_;
-    }
+    explicit Viewer(Frontend& frontend);
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
 
@@ -90,7 +90,7 @@ public:
     void startupRedraw();
     /// Draws again what the panels show, at the stored offsets: slot 0
     /// alone, slot 1 alone, or both compared; nothing before any open.
-    void redrawShown();
+    void redrawShown() override;
     /// Releases both files (Quit).
     void closeFiles();
     /// Both panels read their text columns with codec from now on; what
@@ -105,18 +105,18 @@ public:
     /// True when any changed.
     /// The commands below call it first, so each works on the lengths the
     /// files have now.
-    bool takeNewLengths();
+    bool takeNewLengths() override;
 
     // --- Navigation ------------------------------------------------------
-    void stepForward(std::int64_t n);
-    void stepBack(std::int64_t n);
+    void stepForward(std::int64_t n) { navigation_.stepForward(n); }
+    void stepBack(std::int64_t n) { navigation_.stepBack(n); }
     void forwardOneByte() { stepForward(1); }
-    void backOneByte();
+    void backOneByte() { navigation_.backOneByte(); }
     /// The page's size in rows (16 unless they follow the window). rows is
     /// kept within 1 and dump::kMaxPageRows; true when the page size
     /// changed, and the caller then draws again. The moves by a page, the
     /// last page, the page copy and the searches follow it.
-    bool setPageRows(int rows);
+    bool setPageRows(int rows) { return navigation_.setPageRows(rows); }
     int pageRows() const { return state_.panel[0].pageSize / 16; }
 
     void forwardOnePage() { stepForward(state_.panel[0].pageSize); }
@@ -124,49 +124,49 @@ public:
     void forwardEightPages() { stepForward(std::int64_t{state_.panel[0].pageSize} * 8); }
     void backEightPages() { stepBack(std::int64_t{state_.panel[0].pageSize} * 8); }
     /// One step per event, whatever the delta: back when delta > 0.
-    void turnWheel(const WheelModifiers& mods, std::int32_t delta);
+    void turnWheel(const WheelModifiers& mods, std::int32_t delta) { navigation_.turnWheel(mods, delta); }
     /// Moves the current slot (slot 0's shared offset in comparison mode) to
     /// offset, which the caller has checked, and redraws.
-    void moveTo(std::int64_t offset);
+    void moveTo(std::int64_t offset) { navigation_.moveTo(offset); }
     /// Moves the page to start at the row that holds offset (a click on
     /// the difference map).
-    void moveToRowOf(std::int64_t offset);
+    void moveToRowOf(std::int64_t offset) { navigation_.moveToRowOf(offset); }
     /// Moves to the last page, counted in pages from 0 as Home and PageDown
     /// count them: the page that holds the current slot's last byte.
-    void moveToEnd();
+    void moveToEnd() { navigation_.moveToEnd(); }
 
     // --- Shift between the files ----------------------------------------
     /// Comparison mode: moves slot 1 alone by n bytes against slot 0 and
     /// redraws; beeps and changes nothing when slot 1 would then start
     /// before its file or at or past its end, or when not comparing.
-    void shiftBy(std::int64_t n);
+    void shiftBy(std::int64_t n) { shiftAndAlignment_.shiftBy(n); }
     /// Comparison mode: moves slot 0 alone by n bytes against slot 1 (the
     /// shared offset moves, the lower page stays where it is: the shift
     /// changes by -n) and redraws; beeps and changes nothing when slot 0
     /// would then start before its file or at or past its end, or when not
     /// comparing.
-    void shiftUpperBy(std::int64_t n);
+    void shiftUpperBy(std::int64_t n) { shiftAndAlignment_.shiftUpperBy(n); }
     /// Lines the files up again (shift 0).
-    void resetShift();
+    void resetShift() { shiftAndAlignment_.resetShift(); }
     /// From the first difference at or after the top of the page: the
     /// nearest shift at which the files agree again (compare::findResync),
     /// applied, and the page where they agree again; beeps and changes
     /// nothing when there is none. Runs resyncTask here.
-    void resynchronise();
+    void resynchronise() { taskBuilder_.resynchronise(); }
 
     // --- Differences and go-to ------------------------------------------
     /// Comparison mode: moves the shared offset to the page of the next /
     /// previous difference stop (see compare::Stops) and redraws both
     /// panels; beeps when there is none that slot 0 can show. Outside
     /// comparison mode: only the beep. Runs differenceTask here.
-    void nextDifference();
-    void previousDifference();
+    void nextDifference() { taskBuilder_.findDifference(true); }
+    void previousDifference() { taskBuilder_.findDifference(false); }
     /// The go-to dialog's text: moves as moveTo does and returns nothing, or
     /// returns the message to show and changes nothing.
-    std::optional<std::string> goTo(const std::string& text);
+    std::optional<std::string> goTo(const std::string& text) { return navigation_.goTo(text); }
     /// The same, giving what was read: the target moved to, or the kind of
     /// failure with what a message needs.
-    platform::OffsetInput goToInput(const std::string& text);
+    platform::OffsetInput goToInput(const std::string& text) { return navigation_.goToInput(text); }
 
     // --- Long operations -------------------------------------------------
     // Each builds a task (see Task) that reads the files on descriptors of
@@ -174,10 +174,7 @@ public:
     // beeps. Builders that search take the files' new lengths first.
 
     /// What resynchronising found: where the files agree again, or none.
-    struct ResyncSearch {
-        compare::ScanStatus status = compare::ScanStatus::NoRun; ///< Found, NoRun or Cancelled
-        std::optional<compare::Resync> found;
-    };
+    using ResyncSearch = TaskBuilder::ResyncSearch;
     /// What F6 (forward) and Shift+F6 mean in the mode shown. In the plain
     /// comparison: the next or previous difference stop from the page shown,
     /// read in blocks of `block` bytes; finish moves the shared offset to the
@@ -186,21 +183,30 @@ public:
     /// next or previous hunk the table knows (nextHunk), read from nothing.
     /// None outside comparison mode or when a file cannot be reopened.
     std::optional<Task<compare::RunSearch>> differenceTask(bool forward,
-                                                           std::size_t block = compare::DiffScan::kDefaultBlock);
+                                                           std::size_t block = compare::DiffScan::kDefaultBlock)
+    {
+        return taskBuilder_.differenceTask(forward, block);
+    }
     /// The count of differing bytes under the shift; finish is the
     /// caller's. None as for differenceTask.
-    std::optional<Task<compare::DiffCount>> countTask() const;
+    std::optional<Task<compare::DiffCount>> countTask() const { return taskBuilder_.countTask(); }
     /// The match of bytes in slot's file that starts at `from` or later
     /// (forward), or the last one before `from`. finish shows it (showMatch)
     /// or beeps. None when slot's file cannot be reopened.
     std::optional<Task<compare::FindResult>> findTask(int slot, const std::string& bytes, bool ignoreCase, bool forward,
                                                       std::int64_t from,
-                                                      std::size_t block = kFindBlock);
+                                                      std::size_t block = kFindBlock)
+    {
+        return taskBuilder_.findTask(slot, bytes, ignoreCase, forward, from, block);
+    }
     /// From the first difference at or after the top of the page, the
     /// nearest shift at which the files agree again. finish applies it and
     /// shows the page where they agree again, or beeps when there is none.
     /// None as for differenceTask.
-    std::optional<Task<ResyncSearch>> resyncTask(std::size_t block = compare::DiffScan::kDefaultBlock);
+    std::optional<Task<ResyncSearch>> resyncTask(std::size_t block = compare::DiffScan::kDefaultBlock)
+    {
+        return taskBuilder_.resyncTask(block);
+    }
     /// The aligned comparison's job over the whole pair (see AlignTask),
     /// reading blocks of `block` bytes: the hunks it finds wait until
     /// takeAlignedHunks; wake is called on its working thread when one
@@ -208,72 +214,75 @@ public:
     /// when the job reached the end, completes the table. None outside the
     /// aligned comparison or when a file cannot be reopened.
     std::optional<Task<AlignOutcome>> alignTask(std::function<void()> wake,
-                                                std::size_t block = compare::DiffScan::kDefaultBlock);
+                                                std::size_t block = compare::DiffScan::kDefaultBlock)
+    {
+        return shiftAndAlignment_.alignTask(std::move(wake), block);
+    }
     /// Appends the hunks the aligned job found since the last take to the
     /// table, drawing the pages again where they show what was not settled;
     /// returns how many.
-    std::size_t takeAlignedHunks();
+    std::size_t takeAlignedHunks() { return shiftAndAlignment_.takeAlignedHunks(); }
 
     /// A run of differing bytes with its first bytes in each file.
-    using RunFound = std::pair<compare::DiffRun, compare::RunHead>;
+    using RunFound = TaskBuilder::RunFound;
     /// How the scan of the plain comparison's runs ended, and the count of
     /// differing bytes that its runs add up to.
-    struct RunsOutcome {
-        compare::ScanStatus status = compare::ScanStatus::Found; ///< Found (reached the end) or Cancelled
-        compare::DiffCount count;
-    };
+    using RunsOutcome = TaskBuilder::RunsOutcome;
     /// The runs of differing bytes over the whole pair under the shift, for
     /// the difference map and list, and the count with them: they wait until
     /// takeRuns, wake as for alignTask. None in the aligned comparison,
     /// outside comparison mode or when a file cannot be reopened.
     std::optional<Task<RunsOutcome>> runsTask(std::function<void()> wake,
-                                              std::size_t block = compare::DiffScan::kDefaultBlock);
+                                              std::size_t block = compare::DiffScan::kDefaultBlock)
+    {
+        return taskBuilder_.runsTask(std::move(wake), block);
+    }
     /// The runs the last runsTask found since the last take, and how far it
     /// has read file 1.
-    Arrivals<RunFound>::Batch takeRuns();
+    Arrivals<RunFound>::Batch takeRuns() { return taskBuilder_.takeRuns(); }
 
     /// A task's run failed: when a file has changed length since the task
     /// was built, takes the new lengths and returns true, and the caller
     /// builds the task anew and runs it again; any other failure is thrown on.
-    bool retryAfter(std::exception_ptr failure);
+    bool retryAfter(std::exception_ptr failure) { return taskBuilder_.retryAfter(std::move(failure)); }
     // --- Aligned comparison -----------------------------------------------
     /// Comparison mode: lines the pair up through a new, empty table (see
     /// alignment()) that the window fills as its job finds hunks; the lower
     /// page then starts at the counterpart of the upper page's start and the
     /// cells are coloured by the table. The shift goes back to 0 and the
     /// upper page stays. Outside comparison mode nothing happens.
-    void startAlignment();
+    void startAlignment() { shiftAndAlignment_.startAlignment(); }
     /// Back to byte k against byte k (shift 0) at the upper page's place.
-    void stopAlignment();
-    bool aligned() const { return aligned_.on(); }
+    void stopAlignment() { shiftAndAlignment_.stopAlignment(); }
+    bool aligned() const { return shiftAndAlignment_.aligned(); }
     /// True after a shift key or resynchronising took the pair out of the
     /// aligned comparison, until it is aligned again, turned off or another
     /// file is opened.
-    bool alignmentLeftByShift() const { return leftByShift_; }
+    bool alignmentLeftByShift() const { return shiftAndAlignment_.leftByShift(); }
     /// The table being filled, or nullptr outside the aligned comparison.
-    AlignmentTable* alignment() { return aligned_.table(); }
-    const AlignedView& alignedView() const { return aligned_; }
+    AlignmentTable* alignment() { return shiftAndAlignment_.table(); }
+    const AlignedView& alignedView() const { return shiftAndAlignment_.view(); }
     /// Hunks were appended to the table (or it was finished): draws the
     /// pages again when what they show was not yet settled before
     /// (settledBefore: the table's frontier in file 1 before the batch).
-    void alignmentGrew(std::int64_t settledBefore);
+    void alignmentGrew(std::int64_t settledBefore) { shiftAndAlignment_.alignmentGrew(settledBefore); }
     /// F6 / Shift+F6 in the aligned comparison: both pages at the next
     /// (previous) hunk's start in each file, two rows above it; beeps when
     /// none is known yet.
-    void nextHunk() { stepHunk(true); }
-    void previousHunk() { stepHunk(false); }
+    void nextHunk() { shiftAndAlignment_.stepHunk(true); }
+    void previousHunk() { shiftAndAlignment_.stepHunk(false); }
     /// Places the upper page two rows above hunk's start in file 1 (the
     /// lower follows through the table) and remembers it for F6.
-    void showHunk(std::size_t hunk);
+    void showHunk(std::size_t hunk) { shiftAndAlignment_.showHunk(hunk); }
     /// Shows a row of the difference list: in the aligned comparison its
     /// hunk, as F6 shows it; else the page that shows its start in file 1
     /// two rows down (PagePlacement).
-    void showDifference(const compare::Hunk& row);
+    void showDifference(const compare::Hunk& row) { shiftAndAlignment_.showDifference(row); }
     /// Whether either file has changed on disk since it was measured.
     bool filesChangedOnDisk() const;
     /// Where the lower panel's page starts now: the upper page's start plus
     /// the shift, or its counterpart in the aligned comparison.
-    std::int64_t lowerOffset() const;
+    std::int64_t lowerOffset() const { return shiftAndAlignment_.lowerOffset(); }
 
     // --- Find ------------------------------------------------------------
     /// Makes the found match [at, at + length) of slot's file the selection
@@ -281,51 +290,51 @@ public:
     /// shared offset moves, so both panels follow. False,
     /// changing nothing, when that page lies past slot 0's end in
     /// comparison mode (a match in the longer file 2's tail).
-    bool showMatch(int slot, std::int64_t at, std::int64_t length);
+    bool showMatch(int slot, std::int64_t at, std::int64_t length)
+    {
+        return cursorAndSelection_.showMatch(slot, at, length);
+    }
     /// Where the next search of slot goes on from: the selection in it (a
     /// match shown, or bytes picked), or none (a search then starts at the
     /// page shown).
-    std::optional<dump::ByteSpan> shownMatch(int slot) const;
+    std::optional<dump::ByteSpan> shownMatch(int slot) const { return cursorAndSelection_.shownMatch(slot); }
 
     // --- Selection -------------------------------------------------------
     /// The selection: the slot whose panel shows it and its bytes in that
     /// slot's file. One panel holds it at a time, so the copy commands
     /// always know what to copy.
-    struct Selection {
-        int slot = 0;
-        dump::ByteSpan bytes;
-    };
-    std::optional<Selection> selection() const;
+    using Selection = CursorAndSelection::Selection;
+    std::optional<Selection> selection() const { return cursorAndSelection_.selection(); }
     /// The left button pressed at pixel (x, y) of slot's panel: selects
     /// the bytes under it (see dump::bytesAt), from which a drag goes on;
     /// with extend (Shift held) the selection grows to them from where it
     /// started instead, when it is in this panel. A press off the bytes
     /// drops the selection, or with extend changes nothing.
-    void pressAt(int slot, int x, int y, bool extend);
+    void pressAt(int slot, int x, int y, bool extend) { cursorAndSelection_.pressAt(slot, x, y, extend); }
     /// The pointer dragged to (x, y) after a press in slot's panel: selects
     /// from where the selection started to the nearest bytes (see
     /// dump::nearestBytes). Nothing when the press selected nothing.
-    void dragTo(int slot, int x, int y);
+    void dragTo(int slot, int x, int y) { cursorAndSelection_.dragTo(slot, x, y); }
     /// A drag held past the panel's top (rows < 0) or bottom edge: the page
     /// moves that many rows, quietly staying put at either end, and the
     /// selection follows the pointer at (x, y); in comparison mode the pages
     /// move together, as with the keys.
-    void dragScroll(int slot, int rows, int x, int y);
+    void dragScroll(int slot, int rows, int x, int y) { cursorAndSelection_.dragScroll(slot, rows, x, y); }
     /// Drops the selection and draws the panels without it.
-    void clearSelection();
+    void clearSelection() { cursorAndSelection_.clearSelection(); }
 
     /// A selection of more bytes than this asks before it is copied.
-    static constexpr std::int64_t kCopyAsksAbove = std::int64_t{1} << 20;
+    static constexpr std::int64_t kCopyAsksAbove = CursorAndSelection::kCopyAsksAbove;
     /// A selection of more bytes than this is not copied at all: its text
     /// (three times as large as hex) would hold the window up and crowd the
     /// memory of every program the clipboard hands it to.
-    static constexpr std::int64_t kCopyLimit = std::int64_t{16} << 20;
+    static constexpr std::int64_t kCopyLimit = CursorAndSelection::kCopyLimit;
     /// Copies the selection's bytes, read from its file, to the clipboard
     /// in format (the text read by its panel's codec); beeps when there is
     /// none. A read that fails throws an IoError naming the file.
-    void copySelection(dump::CopyFormat format);
+    void copySelection(dump::CopyFormat format) { cursorAndSelection_.copySelection(format); }
     /// The selection's bytes as its file holds them now.
-    std::string selectedBytes() const;
+    std::string selectedBytes() const { return cursorAndSelection_.selectedBytes(); }
 
     // --- Cursor ----------------------------------------------------------
     /// The byte the values panel reads (see Cursor): placed by a click on a
@@ -335,10 +344,10 @@ public:
     /// page moves by whole rows as far as it must to show it. Beeps and
     /// changes nothing when that would leave its file, or need a page that
     /// the window cannot show (past the upper file's end when comparing).
-    void moveCursor(std::int64_t delta);
+    void moveCursor(std::int64_t delta) { cursorAndSelection_.moveCursor(delta); }
     /// Draws the cursor on the panels from now on (the values panel reads
     /// it); the panels are drawn again.
-    void drawCursor();
+    void drawCursor() { cursorAndSelection_.drawCursor(); }
 
     // --- Clipboard -------------------------------------------------------
     void copyPage(int slot);
@@ -350,62 +359,18 @@ private:
     void load(int slot, const std::string& path);
     /// Throws an IoError when path is the file the other slot holds.
     void refuseFileOfOtherSlot(int slot, const std::string& path) const;
-    /// The slot that moves and go-to work on: slot 0 when loaded (also the
-    /// shared offset of comparison mode), else slot 1; -1 with none.
-    int currentSlot() const;
-    /// Runs the task that build makes here, built anew once if a file
-    /// changed length meanwhile; a command with nothing to work on beeps.
-    template <class Answer>
-    void runHere(const std::function<std::optional<Task<Answer>>()>& build);
-    /// Sets the shift, draws the pages and tells the window, once.
-    void setShift(std::int64_t shift, bool leftAlignment);
-    /// A shift key that cannot move: beeps, after telling the window of
-    /// the aligned comparison left on the way (left).
-    void refuseShift(bool left);
-    void stepHunk(bool forward);
-    /// A shift key in the aligned comparison: the pair leaves it under the
-    /// shift the pages showed; draws and tells nothing (the caller does,
-    /// once). True when it was on.
-    bool leaveAlignment();
-    /// Forgets the table and colours byte k against byte k again.
-    void dropAlignment();
-    /// Redraws whatever the current mode shows at the stored offsets; a page
-    /// that came up short of the length known (the file shrank meanwhile)
-    /// takes the new lengths and is drawn again.
-    void redraw(int slot);
+    /// See PageUpdates::redraw.
+    void redraw(int slot) override;
     /// Draws as redraw does; false when a page came up short.
     bool drawPages(int slot);
-    /// The offset of the page that holds the slot's last byte (0 if empty).
-    std::int64_t lastPage(int slot) const;
-    /// The page slot's panel last drew, for finding the bytes under a pixel.
-    dump::PageBytes shownPage(int slot) const;
-    /// The grid that page was drawn on (the panel's font, its widest address).
-    dump::PanelGrid shownGrid(int slot);
-    /// Makes bytes of slot's file the selection, started at anchor, and
-    /// drops any other; draws nothing.
-    void setSelection(int slot, dump::ByteSpan bytes, dump::ByteSpan anchor);
-    /// Drops the selection without drawing.
-    void dropSelection();
-    /// Puts the cursor on byte at of slot's file, on the page the slot
-    /// shows now; draws nothing.
-    void placeCursor(int slot, std::int64_t at);
-    /// Before a draw: the cursor follows its page where that has moved (kept
-    /// inside its file), and both panels learn where to frame it and its
-    /// counterpart; then the frontend hears of it.
-    void markCursor();
-    /// Selects from the anchor to the bytes `to` of slot's file and draws,
-    /// unless that is already the selection.
-    void extendSelection(int slot, dump::ByteSpan to);
 
     Frontend& frontend_;
     DumpState state_;
     dump::Display display_;
-    AlignedView aligned_;
-    bool leftByShift_ = false;
-    /// The aligned job that fills the table now; its hunks wait in it.
-    std::shared_ptr<AlignTask> alignWork_;
-    /// Where the runs of the last runsTask wait.
-    std::shared_ptr<Arrivals<RunFound>> runArrivals_;
+    CursorAndSelection cursorAndSelection_{state_, frontend_, *this};
+    Navigation navigation_{state_, frontend_, *this};
+    ShiftAndAlignment shiftAndAlignment_{state_, frontend_, display_, *this, cursorAndSelection_, navigation_};
+    TaskBuilder taskBuilder_{state_, frontend_, *this, cursorAndSelection_, shiftAndAlignment_};
 };
 
 } // namespace viewer

@@ -1,0 +1,235 @@
+#include "viewer/ShiftAndAlignment.h"
+
+// --- Project ---------------------------------------------------------------
+#include "dump/Display.h"
+#include "platform/Arith.h"
+#include "viewer/CursorAndSelection.h"
+#include "viewer/DumpState.h"
+#include "viewer/Frontend.h"
+#include "viewer/Navigation.h"
+#include "viewer/PagePlacement.h"
+#include "viewer/PageUpdates.h"
+#include "viewer/ReopenedPair.h"
+
+// --- System ----------------------------------------------------------------
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace viewer {
+
+ShiftAndAlignment::ShiftAndAlignment(DumpState& state, Frontend& frontend, dump::Display& display, PageUpdates& pages,
+                                     CursorAndSelection& cursorAndSelection, Navigation& navigation)
+    : state_(state),
+      frontend_(frontend),
+      display_(display),
+      pages_(pages),
+      cursorAndSelection_(cursorAndSelection),
+      navigation_(navigation)
+{
+    state_.alignedView = &aligned_;
+}
+
+void ShiftAndAlignment::shiftBy(std::int64_t n)
+{
+    const bool left = leaveAlignment();
+    // Slot 1 must start inside its file: at or after 0, before its end.
+    const std::int64_t shift = platform::checkedAdd(state_.shift, n);
+    const std::int64_t lower = platform::checkedAdd(state_.slot[0].offset, shift);
+    if (!state_.comparing() || lower < 0 || lower >= state_.panel[1].fileLen) {
+        refuseShift(left);
+        return;
+    }
+    setShift(shift, left);
+}
+
+void ShiftAndAlignment::shiftUpperBy(std::int64_t n)
+{
+    const bool left = leaveAlignment();
+    const std::int64_t upper = platform::checkedAdd(state_.slot[0].offset, n);
+    if (!state_.comparing() || upper < 0 || upper >= state_.panel[0].fileLen) {
+        refuseShift(left);
+        return;
+    }
+    const std::int64_t shift = platform::checkedSub(state_.shift, n);
+    state_.slot[0].offset = upper;
+    setShift(shift, left);
+}
+
+void ShiftAndAlignment::resetShift()
+{
+    const bool left = leaveAlignment();
+    if (state_.comparing() && (left || state_.shift != 0))
+        setShift(0, left);
+}
+
+void ShiftAndAlignment::refuseShift(bool left)
+{
+    // The aligned comparison was left all the same, under the shift shown.
+    if (left)
+        showLeft();
+    frontend_.beep();
+}
+
+void ShiftAndAlignment::setShift(std::int64_t shift, bool leftAlignment)
+{
+    state_.shift = shift;
+    pages_.redraw(0);
+    frontend_.shiftChanged(leftAlignment);
+}
+
+void ShiftAndAlignment::showLeft()
+{
+    pages_.redraw(0);
+    frontend_.shiftChanged(true);
+}
+
+std::int64_t ShiftAndAlignment::lowerOffset() const
+{
+    return aligned_.on() ? aligned_.lowerStart(state_.slot[0].offset) : state_.lowerOffset();
+}
+
+void ShiftAndAlignment::startAlignment()
+{
+    if (!state_.comparing())
+        return;
+    leftByShift_ = false;
+    alignWork_.reset();
+    aligned_.start(state_.panel[0].fileLen, state_.panel[1].fileLen);
+    display_.setCellJudge(&aligned_);
+    state_.shift = 0;
+    pages_.redraw(0);
+}
+
+void ShiftAndAlignment::stopAlignment()
+{
+    leftByShift_ = false;
+    if (!aligned_.on())
+        return;
+    dropAlignment();
+    state_.shift = 0;
+    if (state_.comparing())
+        pages_.redraw(0);
+}
+
+void ShiftAndAlignment::dropAlignment()
+{
+    aligned_.stop();
+    alignWork_.reset();
+    display_.setCellJudge(nullptr);
+}
+
+void ShiftAndAlignment::forgetPair()
+{
+    dropAlignment();
+    leftByShift_ = false;
+}
+
+bool ShiftAndAlignment::leaveAlignment()
+{
+    if (!aligned_.on())
+        return false;
+    const std::int64_t lower = lowerOffset();
+    dropAlignment();
+    state_.shift = lower - state_.slot[0].offset;
+    leftByShift_ = true;
+    return true;
+}
+
+void ShiftAndAlignment::leaveForSearch()
+{
+    if (leaveAlignment())
+        showLeft();
+}
+
+std::optional<Task<AlignOutcome>> ShiftAndAlignment::alignTask(std::function<void()> wake, std::size_t block)
+{
+    if (!aligned_.on())
+        return std::nullopt;
+    auto files = ReopenedPair::of(state_);
+    if (!files)
+        return std::nullopt;
+    AlignInput input[2];
+    for (int f = 0; f < 2; ++f)
+        input[f] = {files->fd(f), files->length(f), files->written(f), files->path(f)};
+    auto work = std::make_shared<AlignTask>(input[0], input[1], block);
+    alignWork_ = work;
+    Task<AlignOutcome> task;
+    task.run = [files, work, wake = std::move(wake)](const std::atomic<bool>& cancel, const Progress& progress) {
+        return work->run(cancel, progress, wake);
+    };
+    task.finish = [this, work](const AlignOutcome& outcome) {
+        if (work != alignWork_)
+            return; // the table it filled has gone
+        const std::int64_t before = aligned_.table()->frontier(0);
+        aligned_.table()->append(work->takeHunks());
+        if (outcome.status == compare::ScanStatus::Found)
+            aligned_.table()->finish();
+        alignWork_.reset();
+        alignmentGrew(before);
+    };
+    return task;
+}
+
+std::size_t ShiftAndAlignment::takeAlignedHunks()
+{
+    if (!alignWork_ || !aligned_.on())
+        return 0;
+    const std::vector<compare::Hunk> batch = alignWork_->takeHunks();
+    const std::int64_t before = aligned_.table()->frontier(0);
+    aligned_.table()->append(batch);
+    alignmentGrew(before);
+    return batch.size();
+}
+
+void ShiftAndAlignment::alignmentGrew(std::int64_t settledBefore)
+{
+    if (aligned_.on() && state_.comparing() && state_.slot[0].offset + state_.panel[0].pageSize > settledBefore)
+        pages_.redraw(0);
+}
+
+void ShiftAndAlignment::stepHunk(bool forward)
+{
+    pages_.takeNewLengths();
+    const auto hunk = state_.comparing() ? aligned_.step(state_.slot[0].offset, forward) : std::nullopt;
+    if (!hunk) {
+        frontend_.beep();
+        return;
+    }
+    showHunk(*hunk);
+}
+
+void ShiftAndAlignment::showHunk(std::size_t hunk)
+{
+    const AlignmentTable* table = aligned_.table();
+    if (!table || hunk >= table->size() || !state_.comparing())
+        return;
+    const std::int64_t len1 = state_.panel[0].fileLen;
+    // A hunk at file 1's end (bytes only file 2 holds there) shows on its last page.
+    const auto& record = table->record(hunk);
+    const std::int64_t at = std::min(record.at[0], len1 > 0 ? len1 - 1 : 0);
+    state_.slot[0].offset = std::max(PagePlacement::pageShowing(at), state_.sharedFloor());
+    aligned_.remember(hunk, state_.slot[0].offset);
+    // The cursor goes to the hunk's first byte in the file it stands in.
+    const int s = state_.cursor.placed() ? state_.cursor.slot : 0;
+    if (record.at[s] < state_.panel[s].fileLen)
+        cursorAndSelection_.placeCursor(s, record.at[s]);
+    pages_.redraw(0);
+}
+
+void ShiftAndAlignment::showDifference(const compare::Hunk& row)
+{
+    if (const AlignmentTable* table = aligned_.table()) {
+        if (const auto i = table->hunkAt(0, row.at[0]); i) {
+            // Several hunks may share file 1's place: the row's own.
+            std::size_t k = *i;
+            while (k < table->size() && table->record(k).at[1] != row.at[1])
+                ++k;
+            showHunk(k < table->size() ? k : *i);
+            return;
+        }
+    }
+    navigation_.moveTo(PagePlacement::pageShowing(row.at[0]));
+}
+
+} // namespace viewer

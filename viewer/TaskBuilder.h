@@ -1,0 +1,89 @@
+#pragma once
+
+// --- Project ---------------------------------------------------------------
+#include "compare/DiffScan.h"
+#include "compare/Finder.h"
+#include "compare/Resync.h"
+#include "viewer/Arrivals.h"
+#include "viewer/Task.h"
+
+// --- System ----------------------------------------------------------------
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace viewer {
+
+class CursorAndSelection;
+class Frontend;
+class PageUpdates;
+class ShiftAndAlignment;
+struct DumpState;
+
+/// The long operations over the files as tasks (see Task): the next or
+/// previous difference, the count, find, resynchronising and the runs for
+/// the difference map and list; and the commands that run one here (see
+/// Viewer for what each finds and how it finishes).
+class TaskBuilder {
+public:
+    /// What resynchronising found: where the files agree again, or none.
+    struct ResyncSearch {
+        compare::ScanStatus status = compare::ScanStatus::NoRun; ///< Found, NoRun or Cancelled
+        std::optional<compare::Resync> found;
+    };
+    /// A run of differing bytes with its first bytes in each file.
+    using RunFound = std::pair<compare::DiffRun, compare::RunHead>;
+    /// How the scan of the plain comparison's runs ended, and the count of
+    /// differing bytes that its runs add up to.
+    struct RunsOutcome {
+        compare::ScanStatus status = compare::ScanStatus::Found; ///< Found (reached the end) or Cancelled
+        compare::DiffCount count;
+    };
+
+    TaskBuilder(DumpState& state, Frontend& frontend, PageUpdates& pages, CursorAndSelection& cursorAndSelection,
+                ShiftAndAlignment& shiftAndAlignment)
+        : state_(state),
+          frontend_(frontend),
+          pages_(pages),
+          cursorAndSelection_(cursorAndSelection),
+          shiftAndAlignment_(shiftAndAlignment)
+    {
+    }
+    TaskBuilder(const TaskBuilder&) = delete;
+    TaskBuilder& operator=(const TaskBuilder&) = delete;
+
+    std::optional<Task<compare::RunSearch>> differenceTask(bool forward, std::size_t block);
+    std::optional<Task<compare::DiffCount>> countTask() const;
+    std::optional<Task<compare::FindResult>> findTask(int slot, const std::string& bytes, bool ignoreCase, bool forward,
+                                                      std::int64_t from, std::size_t block);
+    std::optional<Task<ResyncSearch>> resyncTask(std::size_t block);
+    std::optional<Task<RunsOutcome>> runsTask(std::function<void()> wake, std::size_t block);
+    Arrivals<RunFound>::Batch takeRuns();
+    bool retryAfter(std::exception_ptr failure);
+
+    /// F6 or Shift+F6 run here.
+    void findDifference(bool forward);
+    /// Resynchronising run here.
+    void resynchronise();
+
+private:
+    /// Runs the task that build makes here, built anew once if a file
+    /// changed length meanwhile; a command with nothing to work on beeps.
+    template <class Answer>
+    void runHere(const std::function<std::optional<Task<Answer>>()>& build);
+
+    DumpState& state_;
+    Frontend& frontend_;
+    PageUpdates& pages_;
+    CursorAndSelection& cursorAndSelection_;
+    ShiftAndAlignment& shiftAndAlignment_;
+    /// Where the runs of the last runsTask wait.
+    std::shared_ptr<Arrivals<RunFound>> runArrivals_;
+};
+
+} // namespace viewer
