@@ -9,14 +9,15 @@ namespace cli {
 /// Runs the program without a window when the arguments ask for it.
 ///
 /// Returns std::nullopt when the arguments are for the window (no headless
-/// option, only paths): the caller then starts the Qt application as usual.
-/// Otherwise does the work (--print, --diff, --help, --version), writing to
+/// option, only paths): the caller then starts the window program.
+/// Otherwise does the work (--print, --diff, --count, --find, --values,
+/// --json, --help, --version and the rest that --help lists), writing to
 /// standard output and standard error, and returns the exit status:
 /// 0 success (for --diff: the files are the same), 1 the files differ,
 /// 2 trouble (bad option, unusable file, write error).
 ///
-/// Call it before creating the QApplication, so the headless modes need no
-/// display. It does not keep any state and does not call exit().
+/// The headless program links no Qt and needs no display. It keeps no state
+/// and does not call exit().
 std::optional<int> runHeadless(int argc, char** argv);
 
 /// The headless program proper: reads the arguments (without the program
