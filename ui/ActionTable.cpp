@@ -145,11 +145,11 @@ const std::vector<ActionEntry>& ActionTable::entries()
         // --- View ---------------------------------------------------------
         // The dump's size: the window follows its panels.
         {"ZoomIn1", MenuPlace::View, kWindow, QT_TRANSLATE_NOOP("ui::MainWindow", "拡大(&I)"),
-         {QKeySequence(QKeySequence::ZoomIn), key(Qt::CTRL | Qt::Key_Equal)}, [](M& w, bool) { w.zoomIn(); }},
+         {QKeySequence(QKeySequence::ZoomIn), key(Qt::CTRL | Qt::Key_Equal)}, [](M& w, bool) { w.layout_.zoomIn(); }},
         {"ZoomOut1", MenuPlace::View, kWindow, QT_TRANSLATE_NOOP("ui::MainWindow", "縮小(&O)"),
-         QKeySequence::keyBindings(QKeySequence::ZoomOut), [](M& w, bool) { w.zoomOut(); }},
+         QKeySequence::keyBindings(QKeySequence::ZoomOut), [](M& w, bool) { w.layout_.zoomOut(); }},
         {"ZoomReset1", MenuPlace::View, kWindow, QT_TRANSLATE_NOOP("ui::MainWindow", "標準の大きさ(&N)"),
-         {key(Qt::CTRL | Qt::Key_0)}, [](M& w, bool) { w.zoomReset(); }},
+         {key(Qt::CTRL | Qt::Key_0)}, [](M& w, bool) { w.layout_.zoomReset(); }},
         {"ValuesPanel1", MenuPlace::View, kWindow, QT_TRANSLATE_NOOP("ui::MainWindow", "値パネル(&V)"),
          {key(Qt::Key_F8)}, [](M& w, bool on) { w.showValuesPanel(on); }, Runs::AtOnce, true, "", false, false, ""},
         {"UpperFileKeys1", MenuPlace::View, kWindow, QT_TRANSLATE_NOOP("ui::MainWindow", "上のファイルだけ動かすキー(&U)"),
@@ -157,7 +157,7 @@ const std::vector<ActionEntry>& ActionTable::entries()
          true, false, ""},
         {"RowsFollowWindow1", MenuPlace::View, kWindow,
          QT_TRANSLATE_NOOP("ui::MainWindow", "行数をウィンドウの高さに合わせる(&R)"), {},
-         [](M& w, bool on) { w.setRowsFollow(on); }, Runs::AtOnce, true, "View/RowsFollowWindow", true},
+         [](M& w, bool on) { w.layout_.setRowsFollow(on); }, Runs::AtOnce, true, "View/RowsFollowWindow", true},
         {"MarkTextDifferences1", MenuPlace::View, kWindow,
          QT_TRANSLATE_NOOP("ui::MainWindow", "テキスト欄にも相違を表示(&T)"), {},
          [](M& w, bool on) {

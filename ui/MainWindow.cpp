@@ -17,6 +17,7 @@
 #include "ui/TextEncodingMenu.h"
 #include "ui/Translations.h"
 #include "ui/ValuesDock.h"
+#include "ui/WindowLayout.h"
 #include "viewer/StatusText.h"
 #include "platform/DateText.h"
 #include "platform/Cp932.h"
@@ -67,17 +68,6 @@ namespace {
 const QColor kTeal(0, 128, 128);
 const QColor kSilver(192, 192, 192);
 
-/// The default font of a new drawing surface: 9 points of "ＭＳ Ｐゴシック" at
-/// 120 dots per inch, 15 pixels. The panels' font is 20 pixels whatever the
-/// screen, and only at this size does the window give them their 16 rows,
-/// so the measurement does not follow the screen's resolution either.
-QFont defaultCanvasFont()
-{
-    constexpr int kPoints = 9;
-    constexpr int kDotsPerInch = 120;
-    return windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), kPoints * kDotsPerInch / 72);
-}
-
 /// Qt's file dialog writes its history and the folders looked at into
 /// QtProject.conf whenever one is destroyed, and nothing turns that off. Qt's
 /// own user settings are pointed inside /dev/null, a folder that can never
@@ -90,17 +80,6 @@ void keepQtStateInMemory()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
 }
-
-/// The panels' font at a size in pixels; 20 is the classic size.
-QFont panelFontAt(int size) { return windowsFont(QStringLiteral("ＭＳ 明朝"), size); }
-
-/// The unit and pitch a panel's canvas measures in its font at size.
-viewer::PanelMetrics panelMetricsAt(int size)
-{
-    const QSize cell = cellSizeOf(panelFontAt(size));
-    return {cell.width(), cell.height()};
-}
-
 
 /// The open dialog's size when first shown: its four columns uncut.
 constexpr QSize kOpenDialogSize(860, 520);
@@ -170,7 +149,7 @@ void MainWindow::createControls()
         banner_->setCursorPosition(cursor);
     });
 
-    const QFont panelFont = panelFontAt(viewer::Zoom::kDefault);
+    const QFont panelFont = WindowLayout::panelFontAt(viewer::Zoom::kDefault);
     const QFont statusFont = windowsFont(QStringLiteral("MS UI Gothic"), 15);
     const int panelTop[2] = {36, 440};
     const int statusTop[2] = {409, 812};
@@ -262,26 +241,19 @@ void MainWindow::showValuesPanel(bool shown, bool chosen)
         constexpr int kNarrowest = 360;
         constexpr int kWidest = 560;
         const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
-        const int room = availableArea().width - plan_.outerWidth - separator;
+        const int room = availableArea().width - layout_.plan().outerWidth - separator;
         valuesDock_->setFloating(room < kNarrowest);
         valuesDock_->setFixedWidth(std::clamp(room, kNarrowest, kWidest));
     }
     valuesDock_->setVisible(shown);
     if (chosen)
         openSettings()->setValue(settingKey(Setting::ValuesPanel), shown);
-    placeControls();
+    layout_.placeControls();
     if (isVisible())
         keepOnScreen(this);
     if (shown)
         viewer_.drawCursor(); // the bytes it reads are those framed
     cursorMoved();
-}
-
-int MainWindow::valuesPanelWidth() const
-{
-    if (!valuesDock_ || valuesDock_->isHidden() || valuesDock_->isFloating())
-        return 0;
-    return valuesDock_->width() + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
 }
 
 void MainWindow::createMenus()
@@ -362,16 +334,7 @@ void MainWindow::startWith(const std::vector<std::string>& paths)
         st.panel[0].pageSize = dump::kPageSize;
         st.panel[1].pageSize = dump::kPageSize;
 
-        // The panels' own font reaches them only when they draw; the window
-        // is laid out by the default font a new drawing surface starts with.
-        const QFont font = defaultCanvasFont();
-        const int h0 = textHeightOf(font);
-        const int w0 = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
-        classic_ = viewer::windowGeometry(h0, w0, statusBar_[0]->height(), statusBar_[1]->height());
-        // The size chosen last time, made smaller where the window would not
-        // fit the screen at it (that is not remembered).
-        const int wanted = viewer::Zoom::valid(openSettings()->value(settingKey(Setting::DumpFontSize), viewer::Zoom::kDefault).toInt());
-        applyZoom(viewer::Zoom::fitting(wanted, availableArea(), [this](int size) { return layoutAt(size); }));
+        layout_.start();
         if (openSettings()->value(settingKey(Setting::ValuesPanel), false).toBool())
             showValuesPanel(true, false);
 
@@ -390,229 +353,34 @@ void MainWindow::startWith(const std::vector<std::string>& paths)
     });
 }
 
-viewer::WindowGeometry MainWindow::layoutAt(int size) const
-{
-    viewer::WindowGeometry g = viewer::zoomedGeometry(classic_, panelMetricsAt(viewer::Zoom::kDefault), panelMetricsAt(size));
-    // The difference map stands beside the panels, when shown.
-    g.outerWidth += pairOverview_ ? pairOverview_->stripWidth() : 0;
-    return g;
-}
-
-void MainWindow::sideWidthChanged()
-{
-    // As a zoom: the size chosen, smaller where the wider window would not fit.
-    const int wanted = viewer::Zoom::valid(openSettings()->value(settingKey(Setting::DumpFontSize), viewer::Zoom::kDefault).toInt());
-    applyZoom(viewer::Zoom::fitting(wanted, availableArea(), [this](int size) { return layoutAt(size); }));
-    if (isVisible())
-        keepOnScreen(this);
-    viewer_.redrawShown();
-}
-
-void MainWindow::applyZoom(int size)
-{
-    zoom_ = size;
-    for (DumpPanel* panel : panel_)
-        panel->setPanelFont(panelFontAt(size));
-    plan_ = layoutAt(size);
-    if (rowsFollow_ && followClient_ > 0)
-        plan_ = viewer::withClientHeight(plan_, followClient_, fewestRowsHeight());
-    takePlan();
-    placeControls();
-    keepFewestRows();
-}
-
-void MainWindow::takePlan()
-{
-    viewer::DumpState& st = viewer_.state();
-    st.lineHeight = plan_.lineHeight;
-    st.panelHeight = plan_.panelHeight;
-    st.panelWidth = plan_.panelWidth;
-    const int rows = rowsFollow_ ? viewer::rowsHeld(panelMetricsAt(zoom_), plan_.panelHeight, dump::kMaxPageRows)
-                                 : dump::kPageSize / 16;
-    viewer_.setPageRows(rows);
-}
-
-int MainWindow::fewestRowsHeight() const { return viewer::panelHeightFor(panelMetricsAt(zoom_), kFewestRows); }
-
-void MainWindow::setRowsFollow(bool on)
-{
-    rowsFollow_ = on;
-    followClient_ = 0;
-    if (classic_.outerWidth == 0)
-        return; // not laid out yet: startWith lays the window out with it
-    // Off, the window goes back to its size for sixteen rows; on, the panels
-    // take what the window holds now.
-    if (on && isVisible())
-        followClient_ = centralWidget()->height();
-    setMinimumHeight(0);
-    applyZoom(zoom_);
-    if (isVisible())
-        keepOnScreen(this);
-    viewer_.redrawShown();
-}
-
-void MainWindow::keepFewestRows()
-{
-    if (!rowsFollow_ || !isVisible())
-        return;
-    const int fixed = plan_.statusBar2Top + statusBar_[1]->height() - 2 * plan_.panelHeight;
-    setMinimumHeight(height() - centralWidget()->height() + fixed + 2 * fewestRowsHeight());
-}
+void MainWindow::sideWidthChanged() { layout_.sideWidthChanged(); }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    // The layout has placed the client area already: the panels share its
-    // height, and the page holds the rows they hold.
-    if (!rowsFollow_ || classic_.outerWidth == 0)
-        return;
-    const int client = centralWidget()->height();
-    if (client == followClient_ || client <= 0)
-        return;
-    guarded([&] {
-        followClient_ = client;
-        const int before = plan_.panelHeight;
-        plan_ = viewer::withClientHeight(plan_, client, fewestRowsHeight());
-        takePlan();
-        placeControls(false);
-        if (plan_.panelHeight != before)
-            viewer_.redrawShown();
-    });
+    layout_.resized();
 }
 
 viewer::ScreenRect MainWindow::availableArea() const
 {
     // Without a screen there is nothing to fit: the classic window is taken.
-    return availableAreaOf(this).value_or(viewer::ScreenRect{0, 0, classic_.outerWidth, classic_.outerHeight});
-}
-
-void MainWindow::placeControls(bool sizeWindow)
-{
-    const viewer::WindowGeometry& g = plan_;
-    const int natural = g.outerWidth + valuesPanelWidth();
-    const int menus = menuBarNeeds();
-    // A window widened for its menus gives the room to the control bar too,
-    // so that the date shows as far as it can.
-    controlBar_->resize(g.panelWidth + std::max(0, menus - natural), controlBar_->height());
-    panel_[0]->place(4, g.paintBox1Top, g.panelWidth, g.panelHeight);
-    statusBar_[0]->setGeometry(0, g.statusBar1Top, g.panelWidth, statusBar_[0]->height());
-    panel_[1]->place(4, g.paintBox2Top, g.panelWidth, g.panelHeight);
-    statusBar_[1]->setGeometry(0, g.statusBar2Top, g.panelWidth, statusBar_[1]->height());
-    if (pairOverview_ && pairOverview_->mapShown()) {
-        DifferenceMapStrip* strip = pairOverview_->mapStrip();
-        strip->setGeometry(g.panelWidth + 6, g.paintBox1Top, DifferenceMapStrip::kWidth - 8,
-                           g.statusBar2Top + statusBar_[1]->height() - g.paintBox1Top);
-        strip->show();
-    } else if (pairOverview_) {
-        pairOverview_->mapStrip()->hide();
-    }
-    // On a small or scaled screen the panels can be narrower than the
-    // menus: the window then stays as wide as the menu bar needs, so that
-    // no menu hides behind its overflow button.
-    // Rows that follow the window keep the height the user gave it.
-    const bool userHeight = rowsFollow_ && followClient_ > 0 && isVisible();
-    outerSize_ = QSize(std::max(natural, menus), userHeight ? frameGeometry().height() : g.outerHeight);
-    if (sizeWindow)
-        setOuterSize(this, outerSize_);
-    for (int s = 0; s < 2; ++s)
-        showStatus(s);
-}
-
-int MainWindow::menuBarNeeds() const
-{
-    const QMenuBar* bar = menuBar();
-    const QStyle* style = bar->style();
-    int width = 2 * (style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar)
-                     + style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar));
-    const int spacing = style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar);
-    for (QAction* action : bar->actions()) {
-        if (!action->isVisible())
-            continue;
-        QStyleOptionMenuItem option;
-        option.initFrom(bar);
-        option.text = action->text();
-        option.menuItemType = QStyleOptionMenuItem::Normal;
-        const QSize text = bar->fontMetrics().size(Qt::TextShowMnemonic, action->text());
-        width += style->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, bar).width() + spacing;
-    }
-    if (const QWidget* corner = bar->cornerWidget(Qt::TopRightCorner); corner && corner->isVisible())
-        width += corner->sizeHint().width();
-    // The window's frame, on most window managers a few pixels a side.
-    constexpr int kFrame = 16;
-    return width + kFrame;
+    const viewer::WindowGeometry& classic = layout_.classic();
+    return availableAreaOf(this).value_or(viewer::ScreenRect{0, 0, classic.outerWidth, classic.outerHeight});
 }
 
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (firstShow_ && outerSize_.isValid()) {
-        firstShow_ = false;
-        setOuterSize(this, outerSize_); // the frame is known now
-        centreOnScreen(this);
-        home_ = placedAt_ = frameGeometry().topLeft();
-        keepFewestRows();
-    }
+    layout_.shown();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    // A place the window did not give itself is the user's: zooming keeps
-    // to it.
-    const QPoint at = frameGeometry().topLeft();
-    if (at != placedAt_)
-        home_ = at;
-}
-
-void MainWindow::placeNearHome()
-{
-    const auto area = availableAreaOf(this);
-    if (!area)
-        return;
-    const QSize outer = frameGeometry().size();
-    const viewer::ScreenRect at = viewer::placeInside(*area, home_.x(), home_.y(), outer.width(), outer.height());
-    placedAt_ = QPoint(at.x, at.y);
-    if (placedAt_ != frameGeometry().topLeft())
-        move(placedAt_);
+    layout_.moved();
 }
 
 // --- Zoom ------------------------------------------------------------------------
-
-void MainWindow::zoomIn()
-{
-    const int next = viewer::Zoom::larger(zoom_);
-    const viewer::WindowGeometry g = layoutAt(next);
-    if (next == zoom_ || !viewer::fitsInto(availableArea(), g.outerWidth, g.outerHeight)) {
-        beep(); // a window larger than the screen would not show its pages
-        return;
-    }
-    zoomChosen(next, next);
-}
-
-void MainWindow::zoomOut()
-{
-    const int next = viewer::Zoom::smaller(zoom_);
-    if (next == zoom_) {
-        beep();
-        return;
-    }
-    zoomChosen(next, next);
-}
-
-void MainWindow::zoomReset()
-{
-    const int size = viewer::Zoom::fitting(viewer::Zoom::kDefault, availableArea(), [this](int s) { return layoutAt(s); });
-    zoomChosen(size, viewer::Zoom::kDefault);
-}
-
-void MainWindow::zoomChosen(int size, int remembered)
-{
-    applyZoom(size);
-    if (isVisible())
-        placeNearHome();
-    viewer_.redrawShown();
-    openSettings()->setValue(settingKey(Setting::DumpFontSize), remembered);
-}
 
 // --- Commands ----------------------------------------------------------------
 

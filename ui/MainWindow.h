@@ -4,6 +4,7 @@
 #include "viewer/Frontend.h"
 #include "viewer/Geometry.h"
 #include "viewer/Viewer.h"
+#include "ui/WindowLayout.h"
 #include "viewer/Zoom.h"
 
 #include <QHash>
@@ -66,9 +67,9 @@ public:
     void setExplanationBoxMaker(std::function<QDialog*(QWidget* parent)> make) { makeExplanationBox_ = std::move(make); }
 
     viewer::Viewer& viewer() { return viewer_; }
-    const viewer::WindowGeometry& geometryPlan() const { return plan_; }
+    const viewer::WindowGeometry& geometryPlan() const { return layout_.plan(); }
     /// The dump font's size in pixels: 20 unless zoomed or fitted smaller.
-    int zoomSize() const { return zoom_; }
+    int zoomSize() const { return layout_.zoom(); }
 
     /// Runs a handler the way every event of the window is run: an exception
     /// it throws is shown in the error box, and the window carries on.
@@ -188,28 +189,7 @@ private:
     void addEntry(const ActionEntry& entry, QMenu* menu);
     /// The values panel, hidden until chosen.
     void createValuesPanel();
-    /// Pixels the values panel adds to the window's width beside the panels.
-    int valuesPanelWidth() const;
     void releaseCommands();
-    /// Places the controls by the plan; sizeWindow: and sizes the window to it.
-    void placeControls(bool sizeWindow = true);
-    /// The rows following the window's height (on), or sixteen (off).
-    void setRowsFollow(bool on);
-    /// The viewer takes the plan's panel sizes and the rows they hold.
-    void takePlan();
-    /// Rows a panel keeps however small the window is made, and its height.
-    static constexpr int kFewestRows = 4;
-    int fewestRowsHeight() const;
-    /// With the rows following, the window cannot be made smaller than
-    /// panels of kFewestRows rows.
-    void keepFewestRows();
-    /// The width the menu bar needs to show every menu in one row.
-    int menuBarNeeds() const;
-    /// The window laid out with the dump font at size pixels.
-    viewer::WindowGeometry layoutAt(int size) const;
-    /// Draws the panels in the dump font at size and lays the window out
-    /// around them; the page stays.
-    void applyZoom(int size);
     QFileDialog& openDialog(int slot);
     /// Says once that the slot's file changed on disk (see ChangeNotice).
     void tellFileChanged(int slot);
@@ -220,26 +200,9 @@ private:
     void quit();
     void showExplanation();
     void startupRedraw();
-    void zoomIn();
-    void zoomOut();
-    void zoomReset();
-    /// Applies size chosen by the user and remembers it for the next run.
-    void zoomChosen(int size, int remembered);
-    /// Puts the window where the user left it, moved only as far as its
-    /// present size needs to lie on the screen.
-    void placeNearHome();
 
     viewer::Viewer viewer_{*this};
-    viewer::WindowGeometry classic_; // at the default dump font size
-    viewer::WindowGeometry plan_;    // at the current one
-    int zoom_ = viewer::Zoom::kDefault;
-    bool rowsFollow_ = false; ///< the page holds as many rows as the panels' height
-    int followClient_ = 0;    ///< the client area's height the panels follow; 0 before any
-
-    QSize outerSize_;
-    bool firstShow_ = true;
-    QPoint home_;     ///< where the user put the window (frame's top-left)
-    QPoint placedAt_; ///< where the window last put itself
+    WindowLayout layout_{*this};
 
     QWidget* controlBar_ = nullptr;
     QWidget* toolBar_ = nullptr;
@@ -272,6 +235,7 @@ private:
     std::array<ChangeNotice, 2> changeNotice_{};
 
     friend class ActionTable;  // its handlers run the window's commands
+    friend class WindowLayout; // places the window's widgets
     friend class NavigationCommands; // runs its dialogs the way the window does
     friend class FindCommands;
 };
