@@ -1,5 +1,6 @@
 #pragma once
 
+// --- System ----------------------------------------------------------------
 #include <optional>
 #include <string>
 #include <vector>

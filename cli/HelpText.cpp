@@ -1,5 +1,6 @@
 #include "cli/HelpText.h"
 
+
 namespace cli {
 
 const char* const kVersionText =

@@ -1,5 +1,6 @@
 #pragma once
 
+// --- System ----------------------------------------------------------------
 #include <cstddef>
 #include <functional>
 #include <memory>

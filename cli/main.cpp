@@ -1,6 +1,8 @@
 // The headless program alone, without Qt: for tests, benchmarks and scripts.
+// --- Project ---------------------------------------------------------------
 #include "cli/Headless.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstdio>
 
 int main(int argc, char** argv)

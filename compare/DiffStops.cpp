@@ -1,5 +1,6 @@
 #include "compare/DiffStops.h"
 
+// --- System ----------------------------------------------------------------
 #include <optional>
 
 namespace compare {

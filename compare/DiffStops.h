@@ -1,7 +1,9 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "compare/DiffScan.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstdint>
 
 namespace compare {

@@ -1,8 +1,10 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/ByteClass.h"
 #include "text/TextCodec.h"
 
+// --- System ----------------------------------------------------------------
 #include <string>
 
 namespace dump {

@@ -1,5 +1,6 @@
 #include "dump/CursorFrame.h"
 
+
 namespace dump {
 
 std::array<PixelRect, 4> cellFrame(const PanelGrid& grid, std::int64_t k, int line)

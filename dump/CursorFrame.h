@@ -1,9 +1,11 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/Canvas.h"
 #include "dump/PanelGrid.h"
 #include "text/TextCodec.h"
 
+// --- System ----------------------------------------------------------------
 #include <array>
 #include <cstdint>
 

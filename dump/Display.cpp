@@ -1,9 +1,11 @@
 #include "dump/Display.h"
 
+// --- Project ---------------------------------------------------------------
 #include "dump/PageRenderer.h"
 #include "dump/PanelHeader.h"
 #include "platform/Cp932.h"
 
+// --- System ----------------------------------------------------------------
 #include <algorithm>
 #include <array>
 #include <span>

@@ -1,9 +1,11 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/CellJudge.h"
 #include "dump/PageStyles.h"
 #include "dump/Panel.h"
 
+// --- System ----------------------------------------------------------------
 #include <array>
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 #include "dump/PageFormatter.h"
 
+// --- Project ---------------------------------------------------------------
 #include "platform/Cp932.h"
 
 namespace dump {

@@ -1,8 +1,10 @@
 #include "dump/PageHit.h"
 
+// --- Project ---------------------------------------------------------------
 #include "dump/PageWalker.h"
 #include "dump/RowCharacters.h"
 
+// --- System ----------------------------------------------------------------
 #include <algorithm>
 #include <vector>
 

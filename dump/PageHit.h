@@ -1,9 +1,11 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/Panel.h"
 #include "dump/PanelGrid.h"
 #include "text/TextCodec.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstdint>
 #include <optional>
 

@@ -1,5 +1,6 @@
 #include "dump/PageRenderer.h"
 
+// --- Project ---------------------------------------------------------------
 #include "dump/CursorFrame.h"
 #include "dump/HexCells.h"
 #include "dump/PageWalker.h"
@@ -9,6 +10,7 @@
 #include "platform/HexText.h"
 #include "text/ShiftJisCodec.h"
 
+// --- System ----------------------------------------------------------------
 #include <algorithm>
 #include <stdexcept>
 #include <string>

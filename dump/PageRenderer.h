@@ -1,9 +1,11 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/PageStyles.h"
 #include "dump/Panel.h"
 #include "dump/PanelGrid.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstdint>
 #include <string>
 

@@ -1,10 +1,12 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/ByteClass.h"
 #include "dump/CellMatch.h"
 #include "dump/CursorFrame.h"
 #include "dump/Panel.h"
 
+// --- System ----------------------------------------------------------------
 #include <algorithm>
 #include <cstdint>
 #include <span>

@@ -1,7 +1,9 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "text/RowLayout.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstdint>
 
 namespace dump {

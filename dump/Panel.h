@@ -1,10 +1,12 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/Canvas.h"
 #include "text/ShiftJisCodec.h"
 #include "text/TextCodec.h"
 #include "platform/FileHandle.h"
 
+// --- System ----------------------------------------------------------------
 #include <array>
 #include <cstdint>
 #include <string>

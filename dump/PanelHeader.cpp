@@ -1,7 +1,9 @@
 #include "dump/PanelHeader.h"
 
+// --- Project ---------------------------------------------------------------
 #include "dump/PageRenderer.h"
 
+// --- System ----------------------------------------------------------------
 #include <string>
 
 namespace dump {

@@ -1,5 +1,6 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/Canvas.h"
 #include "dump/PanelGrid.h"
 

@@ -1,5 +1,6 @@
 #include "dump/RowCharacters.h"
 
+// --- System ----------------------------------------------------------------
 #include <string_view>
 
 namespace dump {

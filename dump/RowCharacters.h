@@ -1,8 +1,10 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "text/RowLayout.h"
 #include "text/TextCodec.h"
 
+// --- System ----------------------------------------------------------------
 #include <vector>
 
 namespace dump {

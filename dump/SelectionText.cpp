@@ -1,8 +1,10 @@
 #include "dump/SelectionText.h"
 
+// --- Project ---------------------------------------------------------------
 #include "dump/HexCells.h"
 #include "text/RowLayout.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstdint>
 
 namespace dump {

@@ -1,7 +1,9 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/PageFormatter.h"
 
+// --- System ----------------------------------------------------------------
 #include <algorithm>
 #include <cstdint>
 #include <string>

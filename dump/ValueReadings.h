@@ -1,7 +1,9 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "text/TextCodec.h"
 
+// --- System ----------------------------------------------------------------
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,9 @@
 #include "platform/Arith.h"
 
+// --- Project ---------------------------------------------------------------
 #include "platform/Errors.h"
 
+// --- System ----------------------------------------------------------------
 #include <limits>
 
 namespace platform {

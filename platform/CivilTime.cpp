@@ -1,5 +1,6 @@
 #include "platform/CivilTime.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstdio>
 
 namespace platform {

@@ -1,5 +1,6 @@
 #include "platform/Cp932.h"
 
+// --- System ----------------------------------------------------------------
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>

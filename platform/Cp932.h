@@ -1,5 +1,6 @@
 #pragma once
 
+// --- System ----------------------------------------------------------------
 #include <string>
 #include <string_view>
 

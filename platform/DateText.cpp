@@ -1,7 +1,9 @@
 #include "platform/DateText.h"
 
+// --- Project ---------------------------------------------------------------
 #include "platform/Cp932.h"
 
+// --- System ----------------------------------------------------------------
 #include <ctime>
 #include <langinfo.h>
 #include <locale.h>

@@ -1,5 +1,6 @@
 #pragma once
 
+// --- System ----------------------------------------------------------------
 #include <string>
 
 namespace platform {

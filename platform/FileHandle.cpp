@@ -1,8 +1,10 @@
 #include "platform/FileHandle.h"
 
+// --- Project ---------------------------------------------------------------
 #include "platform/FileProbe.h"
 #include "platform/ReadAt.h"
 
+// --- System ----------------------------------------------------------------
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,7 +1,9 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "platform/FileProbe.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstdint>
 #include <string>
 

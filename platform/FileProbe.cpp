@@ -1,7 +1,9 @@
 #include "platform/FileProbe.h"
 
+// --- Project ---------------------------------------------------------------
 #include "platform/Errors.h"
 
+// --- System ----------------------------------------------------------------
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,7 +1,9 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "platform/Errors.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/ReadAt.h"
 
+// --- System ----------------------------------------------------------------
 #include <cerrno>
 #include <cstddef>
 #include <limits>

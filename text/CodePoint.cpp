@@ -1,5 +1,6 @@
 #include "text/CodePoint.h"
 
+// --- System ----------------------------------------------------------------
 #include <clocale>
 #include <cwchar>
 #include <locale.h>

@@ -1,5 +1,6 @@
 #pragma once
 
+// --- System ----------------------------------------------------------------
 #include <cstdint>
 
 namespace text {

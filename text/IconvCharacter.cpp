@@ -1,5 +1,6 @@
 #include "text/IconvCharacter.h"
 
+// --- System ----------------------------------------------------------------
 #include <cerrno>
 #include <stdexcept>
 #include <string>

@@ -1,5 +1,6 @@
 #include "text/IconvTableCodec.h"
 
+// --- Project ---------------------------------------------------------------
 #include "text/IconvCharacter.h"
 
 namespace text {

@@ -1,7 +1,9 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "text/UnicodeColumnCodec.h"
 
+// --- System ----------------------------------------------------------------
 #include <array>
 #include <atomic>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "text/ShiftJisCodec.h"
 
+
 namespace text {
 
 const ShiftJisCodec& shiftJis()

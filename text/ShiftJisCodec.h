@@ -1,8 +1,10 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "text/ShiftJisUnicode.h"
 #include "text/TextCodec.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstdint>
 #include <cstring>
 

@@ -1,5 +1,6 @@
 #include "text/ShiftJisUnicode.h"
 
+// --- System ----------------------------------------------------------------
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>

@@ -1,5 +1,6 @@
 #include "text/TextCodec.h"
 
+
 namespace text {
 
 std::string TextCodec::toUtf8(std::string_view text) const

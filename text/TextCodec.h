@@ -1,8 +1,10 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "text/CodePoint.h"
 #include "text/RowLayout.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstddef>
 #include <cstdint>
 #include <string>

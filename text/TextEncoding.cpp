@@ -1,10 +1,12 @@
 #include "text/TextEncoding.h"
 
+// --- Project ---------------------------------------------------------------
 #include "text/IconvTableCodec.h"
 #include "text/ShiftJisCodec.h"
 #include "text/Utf16Codec.h"
 #include "text/Utf8Codec.h"
 
+// --- System ----------------------------------------------------------------
 #include <algorithm>
 #include <cctype>
 

@@ -1,5 +1,6 @@
 #include "text/UnicodeColumnCodec.h"
 
+// --- System ----------------------------------------------------------------
 #include <algorithm>
 #include <cstring>
 

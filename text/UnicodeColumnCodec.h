@@ -1,8 +1,10 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "text/CodePoint.h"
 #include "text/TextCodec.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstdint>
 #include <string>
 #include <string_view>

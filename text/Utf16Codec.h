@@ -1,5 +1,6 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "text/UnicodeColumnCodec.h"
 
 namespace text {

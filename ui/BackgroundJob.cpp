@@ -1,5 +1,6 @@
 #include "ui/BackgroundJob.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QProgressDialog>
 #include <QPromise>
 #include <QThreadPool>

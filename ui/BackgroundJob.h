@@ -1,12 +1,15 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "compare/ScanResults.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+// --- System ----------------------------------------------------------------
 #include <atomic>
 #include <cstdint>
 #include <exception>

@@ -1,5 +1,6 @@
 #include "ui/ClickAtOnce.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QAbstractButton>
 #include <QShortcutEvent>
 

@@ -1,7 +1,9 @@
 #pragma once
 
+// --- Qt --------------------------------------------------------------------
 #include <QObject>
 
+// --- System ----------------------------------------------------------------
 #include <initializer_list>
 
 class QAbstractButton;

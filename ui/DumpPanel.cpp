@@ -1,5 +1,6 @@
 #include "ui/DumpPanel.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>

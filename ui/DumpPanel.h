@@ -1,11 +1,14 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "ui/QtCanvas.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 
+// --- System ----------------------------------------------------------------
 #include <functional>
 #include <memory>
 

@@ -1,5 +1,6 @@
 #include "ui/ErrorBox.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QCoreApplication>
 
 namespace ui {

@@ -1,8 +1,10 @@
 #pragma once
 
+// --- Qt --------------------------------------------------------------------
 #include <QMessageBox>
 #include <QString>
 
+// --- System ----------------------------------------------------------------
 #include <memory>
 
 class QWidget;

@@ -1,11 +1,14 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "platform/Errors.h"
 #include "platform/OffsetInput.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QCoreApplication>
 #include <QString>
 
+// --- System ----------------------------------------------------------------
 #include <exception>
 
 namespace ui {

@@ -1,9 +1,11 @@
 #include "ui/ExplanationBox.h"
 
+// --- Project ---------------------------------------------------------------
 #include "platform/Arith.h"
 #include "ui/FontTable.h"
 #include "ui/OuterSize.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>

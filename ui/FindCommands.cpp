@@ -1,5 +1,6 @@
 #include "ui/FindCommands.h"
 
+// --- Project ---------------------------------------------------------------
 #include "compare/Pattern.h"
 #include "text/TextEncoding.h"
 #include "ui/ClickAtOnce.h"
@@ -7,6 +8,7 @@
 #include "ui/TaskRunner.h"
 #include "viewer/Viewer.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>

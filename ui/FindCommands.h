@@ -1,10 +1,13 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "viewer/Viewer.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QObject>
 #include <QString>
 
+// --- System ----------------------------------------------------------------
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,7 +1,9 @@
 #include "ui/FirstPaintMark.h"
 
+// --- Project ---------------------------------------------------------------
 #include "ui/StartupMarks.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>

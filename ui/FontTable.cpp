@@ -1,5 +1,6 @@
 #include "ui/FontTable.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QFontMetrics>
 #include <QStringList>
 

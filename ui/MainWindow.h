@@ -1,5 +1,6 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "ui/ErrorTexts.h"
 #include "viewer/Frontend.h"
 #include "viewer/Geometry.h"
@@ -7,11 +8,13 @@
 #include "ui/WindowLayout.h"
 #include "viewer/Zoom.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QHash>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
 
+// --- System ----------------------------------------------------------------
 #include <array>
 #include <cstdint>
 #include <deque>

@@ -1,5 +1,6 @@
 #include "ui/OuterSize.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>

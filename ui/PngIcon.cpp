@@ -1,5 +1,6 @@
 #include "ui/PngIcon.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QImageReader>
 
 namespace ui {

@@ -1,5 +1,6 @@
 #pragma once
 
+// --- Qt --------------------------------------------------------------------
 #include <QIcon>
 #include <QPixmap>
 #include <QString>

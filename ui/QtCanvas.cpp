@@ -1,12 +1,15 @@
 #include "ui/QtCanvas.h"
 
+// --- Project ---------------------------------------------------------------
 #include "ui/FontTable.h"
 #include "ui/QtConvert.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
 
+// --- System ----------------------------------------------------------------
 #include <algorithm>
 #include <string_view>
 

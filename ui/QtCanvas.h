@@ -1,9 +1,11 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/Canvas.h"
 #include "text/ShiftJisCodec.h"
 #include "text/TextCodec.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -12,6 +14,7 @@
 #include <QSize>
 #include <QString>
 
+// --- System ----------------------------------------------------------------
 #include <functional>
 #include <string>
 #include <vector>

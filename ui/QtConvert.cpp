@@ -1,9 +1,11 @@
 #include "ui/QtConvert.h"
 
+// --- Project ---------------------------------------------------------------
 #include "platform/Cp932.h"
 #include "ui/ErrorTexts.h"
 #include "platform/HexText.h"
 
+// --- System ----------------------------------------------------------------
 #include <cctype>
 
 namespace ui {

@@ -1,10 +1,12 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/ByteClass.h"
 #include "text/ShiftJisCodec.h"
 #include "text/TextCodec.h"
 #include "viewer/Viewer.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QByteArray>
 #include <QColor>
 #include <QFontMetrics>
@@ -12,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+// --- System ----------------------------------------------------------------
 #include <exception>
 #include <optional>
 #include <string>

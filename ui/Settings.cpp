@@ -1,5 +1,6 @@
 #include "ui/Settings.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QSet>
 #include <QStandardPaths>
 

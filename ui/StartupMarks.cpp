@@ -1,5 +1,6 @@
 #include "ui/StartupMarks.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>

@@ -1,5 +1,6 @@
 #include "ui/TaskRunner.h"
 
+// --- Project ---------------------------------------------------------------
 #include "ui/MainWindow.h"
 
 namespace ui {

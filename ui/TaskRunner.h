@@ -1,11 +1,14 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "ui/BackgroundJob.h"
 #include "viewer/Task.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QObject>
 #include <QString>
 
+// --- System ----------------------------------------------------------------
 #include <exception>
 #include <functional>
 #include <optional>

@@ -1,8 +1,10 @@
 #include "ui/TextEncodingMenu.h"
 
+// --- Project ---------------------------------------------------------------
 #include "ui/MainWindow.h"
 #include "ui/Settings.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>

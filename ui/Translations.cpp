@@ -1,9 +1,11 @@
 #include "ui/Translations.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
+// --- System ----------------------------------------------------------------
 #include <array>
 #include <memory>
 

@@ -1,7 +1,9 @@
 #include "ui/ValuesDock.h"
 
+// --- Project ---------------------------------------------------------------
 #include "platform/HexText.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -13,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+// --- System ----------------------------------------------------------------
 #include <array>
 
 namespace ui {

@@ -1,11 +1,14 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/ValueReadings.h"
 #include "viewer/Cursor.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QDockWidget>
 #include <QString>
 
+// --- System ----------------------------------------------------------------
 #include <functional>
 
 class QAction;

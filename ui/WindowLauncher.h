@@ -4,6 +4,7 @@
 // modes must not pay for loading Qt's libraries, so the window is a program
 // of its own that the entry replaces itself with.
 
+// --- System ----------------------------------------------------------------
 #include <functional>
 #include <string>
 

@@ -1,5 +1,6 @@
 // The window program: what `duoscope` becomes when its arguments are paths.
 // It is started with the user's argv unchanged.
+// --- Project ---------------------------------------------------------------
 #include "ui/ExplanationBox.h"
 #include "ui/MainWindow.h"
 #include "ui/FirstPaintMark.h"
@@ -9,8 +10,10 @@
 #include "ui/WindowStyle.h"
 #include "viewer/Viewer.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QApplication>
 
+// --- System ----------------------------------------------------------------
 #include <cstdlib>
 #include <cstring>
 #include <string>

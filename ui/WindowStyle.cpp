@@ -1,7 +1,9 @@
 #include "ui/WindowStyle.h"
 
+// --- Project ---------------------------------------------------------------
 #include "ui/PngIcon.h"
 
+// --- Qt --------------------------------------------------------------------
 #include <QFile>
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,6 +1,7 @@
 // The program's entry: the headless modes answer here, without Qt; for the
 // window this process becomes the window program (WindowMain.cpp), so a
 // script that runs --diff or --version never loads Qt's libraries.
+// --- Project ---------------------------------------------------------------
 #include "cli/Headless.h"
 #include "ui/StartupMarks.h"
 #include "ui/WindowLauncher.h"

@@ -1,9 +1,11 @@
 #include "viewer/Cursor.h"
 
+// --- Project ---------------------------------------------------------------
 #include "platform/ReadAt.h"
 #include "viewer/AlignedView.h"
 #include "viewer/DumpState.h"
 
+// --- System ----------------------------------------------------------------
 #include <algorithm>
 
 namespace viewer {

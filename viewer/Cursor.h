@@ -1,7 +1,9 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/ValueReadings.h"
 
+// --- System ----------------------------------------------------------------
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,10 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/Display.h"
 #include "viewer/Cursor.h"
 
+// --- System ----------------------------------------------------------------
 #include <array>
 #include <cstdint>
 #include <string>

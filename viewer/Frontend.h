@@ -1,9 +1,11 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "dump/Panel.h"
 #include "text/TextCodec.h"
 #include "platform/DateText.h"
 
+// --- System ----------------------------------------------------------------
 #include <array>
 #include <cstdint>
 #include <exception>

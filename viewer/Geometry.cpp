@@ -1,10 +1,11 @@
 #include "viewer/Geometry.h"
 
+// --- Project ---------------------------------------------------------------
 #include "dump/PanelGrid.h"
 #include "platform/Arith.h"
 
+// --- System ----------------------------------------------------------------
 #include <algorithm>
-
 #include <cstdint>
 
 namespace viewer {

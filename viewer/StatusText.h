@@ -1,8 +1,10 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "platform/Cp932.h"
 #include "platform/HexText.h"
 
+// --- System ----------------------------------------------------------------
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,7 +1,9 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "compare/ScanResults.h"
 
+// --- System ----------------------------------------------------------------
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "viewer/WheelModifiers.h"
 
+
 namespace viewer {
 
 std::int32_t wheelStep(const WheelModifiers& m)

@@ -1,5 +1,6 @@
 #include "viewer/Zoom.h"
 
+// --- System ----------------------------------------------------------------
 #include <array>
 
 namespace viewer {

@@ -1,7 +1,9 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
 #include "viewer/Geometry.h"
 
+// --- System ----------------------------------------------------------------
 #include <functional>
 
 namespace viewer {
