@@ -27,6 +27,8 @@ constexpr std::int64_t kReaches[] = {256, 1024, 4096, 16 * 1024, 64 * 1024};
 constexpr std::int64_t kWidest = kReaches[std::size(kReaches) - 1];
 /// A search that found nothing has looked at places this far on.
 constexpr std::int64_t kSearched = 2 * kWidest;
+/// Bytes read that earn one more search after a lone run.
+constexpr std::int64_t kSearchAllowance = 64 * 1024;
 
 /// Thrown inside forEachHunk when the cancel flag is seen; never leaves it.
 struct CancelledAlign {};
@@ -65,6 +67,10 @@ struct Aligner::Impl {
     std::int64_t from = 0;  ///< file 1's offset the next scan starts at
     std::int64_t shift = 0; ///< file 2's offset minus file 1's there
     int failures = 0;
+    /// Searches after a lone run that found it a plain change after all;
+    /// they are allowed while fewer than kFailures plus one per
+    /// kSearchAllowance bytes read, so densely changed files stay fast.
+    std::int64_t fruitless = 0;
     std::optional<Pending> pending;
     std::optional<Stretch> stretch;
     std::optional<std::int64_t> searchAt; ///< where a scan stopped to search
@@ -82,6 +88,7 @@ struct Aligner::Impl {
         visit = &v;
         stopped = false;
         failures = 0;
+        fruitless = 0;
         pending.reset();
         stretch.reset();
         from = 0;
@@ -163,6 +170,10 @@ struct Aligner::Impl {
                 searchAt = pending->run.start;
                 return false;
             }
+            if (mayExplainOtherwise()) {
+                searchAt = pending->run.start;
+                return false;
+            }
             emitPending();
         }
         pending = Pending{run, head, false};
@@ -170,6 +181,21 @@ struct Aligner::Impl {
     }
 
     bool mayTry(int tries) const { return failures < kFailures && tries < kTriesPerStretch; }
+
+    /// The pending run is followed by kAgree equal bytes, so it would be a
+    /// change; but in repeating content (padding, a pattern, lines of text)
+    /// bytes agree after an insertion under the old shift too. A search
+    /// tells them apart where it may find less: after a run longer than
+    /// kAgree (a shift of phase in a pattern makes every byte differ), or
+    /// while the files still have to move towards the shift they end at.
+    bool mayExplainOtherwise() const
+    {
+        if (!mayTry(0) || fruitless >= kFailures + pending->run.start / kSearchAllowance)
+            return false;
+        return pending->run.length > kAgree || shift != endShift();
+    }
+
+    std::int64_t endShift() const { return len[1] - len[0]; }
 
     /// The scan reached the end: closes what is open. True when a pending
     /// run near the end still asks for a search.
@@ -181,7 +207,7 @@ struct Aligner::Impl {
         }
         if (!pending)
             return false;
-        if (commonEnd() - pending->run.end() >= kAgree || !mayTry(0)) {
+        if ((commonEnd() - pending->run.end() >= kAgree && !mayExplainOtherwise()) || !mayTry(0)) {
             emitPending();
             return false;
         }
@@ -197,6 +223,8 @@ struct Aligner::Impl {
             throw CancelledAlign{};
         const std::int64_t start = stretch ? stretch->start : pending->run.start;
         if (const std::optional<Resync> found = agreement(p)) {
+            if (found->shift == shift)
+                ++fruitless;
             emitSpan(start, found->at, start + shift, found->at + found->shift);
             from = found->at;
             shift = found->shift;
@@ -221,9 +249,14 @@ struct Aligner::Impl {
         for (const std::int64_t reach : kReaches) {
             if (cancelled())
                 throw CancelledAlign{};
-            const ResyncLimits limits{reach, kAgree, true};
+            const ResyncLimits limits{reach, kAgree, true, endShift()};
             const std::optional<Resync> r = resyncFiles(fd[0], len[0], fd[1], len[1], p, shift, limits, path[0], path[1], scratch);
-            if (r && (reach == kWidest || (r->at - p) + std::abs(r->shift - shift) <= reach))
+            // A wider search may find a place that reaches the end's shift
+            // sooner, unless this one already looked that far (or no search
+            // reaches it).
+            const std::int64_t toEnd = std::abs(endShift() - shift);
+            const bool sawEndShift = r && (r->shift == endShift() || toEnd <= reach || toEnd > kWidest);
+            if (r && (reach == kWidest || ((r->at - p) + std::abs(r->shift - shift) <= reach && sawEndShift)))
                 return r;
         }
         return endsAgree(p);

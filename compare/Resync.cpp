@@ -10,6 +10,7 @@
 // --- System ----------------------------------------------------------------
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,32 +34,47 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
     WindowIndex& index = scratch.index;
     index.build(b, n);
 
+    // With a shift to reach, the change of shift left after a place counts
+    // too: what is not inserted or deleted here must be later.
+    const bool pulled = limits.towards.has_value();
+    const std::int64_t left = pulled ? *limits.towards - shift : 0;
     std::optional<Resync> best;
     std::int64_t bestCost = 0;
+    std::int64_t bestAim = 0;
     std::int64_t bestChange = 0;
     // Takes file 2's window at j for file 1's window at skip when it skips
     // less than the best so far; true when no place further from d = 0 on
     // the same side can do better (the cost and the change grow with |d|).
-    const auto consider = [&](std::int64_t skip, std::int32_t j, std::int64_t d) {
+    const auto consider = [&](std::int64_t skip, std::int64_t j, std::int64_t d) {
         const std::int64_t change = d < 0 ? -d : d;
         // The bytes passed over in the file that moves on further: an
         // insertion of k and a deletion of k both cost k, a change of c
         // costs c, so the files are treated alike whichever is first.
-        const std::int64_t cost = d > 0 ? skip + d : std::max(skip, change);
+        const std::int64_t aim = pulled ? std::abs(left - d) : change;
+        const std::int64_t cost = (d > 0 ? skip + d : std::max(skip, change)) + (pulled ? aim : 0);
         // At one place, file 2's later match wins a tie: d = +k before -k.
         if (best) {
-            const bool tie = cost == bestCost && change == bestChange && best->at == p + skip && d > best->shift - shift;
-            if ((cost > bestCost || (cost == bestCost && change >= bestChange)) && !tie)
+            const bool tie = cost == bestCost && aim == bestAim && change == bestChange && best->at == p + skip &&
+                             d > best->shift - shift;
+            const bool worse = cost > bestCost || (cost == bestCost && (aim > bestAim || (aim == bestAim && change >= bestChange)));
+            if (worse && !tie)
                 return true;
         }
         const auto i = static_cast<std::size_t>(skip);
         const auto k = static_cast<std::size_t>(j);
         if (std::memcmp(a.data() + i, b.data() + k, n) != 0)
-            return false; // a hash collision
+            return false; // a hash collision, or the probe of towards found other bytes
         best = Resync{shift + d, p + skip};
         bestCost = cost;
+        bestAim = aim;
         bestChange = change;
         return true;
+    };
+    // No place at this skip or later costs less than this.
+    const auto leastFrom = [&](std::int64_t skip) {
+        if (left > 0)
+            return skip + left;
+        return std::max(skip, -left);
     };
     // The first of places at or after want. Inside a run of one window
     // file 1's next window asks the same places for want + 1: the answer is
@@ -80,7 +96,7 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
     RollingHash ha(a, n); // file 1's window at i
     for (std::size_t i = 0; i + n <= a.size(); ++i) {
         const auto skip = static_cast<std::int64_t>(i);
-        if (best && skip > bestCost)
+        if (best && leastFrom(skip) > bestCost)
             break; // every later place costs more
         if (i > 0)
             ha.roll(i - 1);
@@ -99,6 +115,13 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
                     break;
             }
         });
+        // The nearest places may stop short of the shift to reach; in zero
+        // padding every place agrees, so the one that reaches it is tried.
+        if (left != 0 && std::abs(left) <= limits.maxChange && !(limits.forward && skip + left < 0)) {
+            const std::int64_t j = want + left;
+            if (j >= 0 && j + static_cast<std::int64_t>(n) <= static_cast<std::int64_t>(b.size()))
+                consider(skip, j, left);
+        }
     }
     return best;
 }

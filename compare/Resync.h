@@ -25,6 +25,13 @@ struct ResyncLimits {
     /// File 2's new place is not before the one p faced (q + new shift >=
     /// p + shift), as in a list of edits, where file 2's offsets only grow.
     bool forward = false;
+    /// The shift the files must reach by their ends (file 2's length minus
+    /// file 1's), if the search should count what is left to insert or
+    /// delete on the way there: a place that moves towards it then wins over
+    /// one that only looks nearer here. In repeating content many shifts
+    /// agree, and only this tells one insertion from a change followed by a
+    /// second insertion at the end.
+    std::optional<std::int64_t> towards;
 };
 
 /// The pure part: a holds file 1 from offset p on (the first difference),
@@ -36,7 +43,10 @@ struct ResyncLimits {
 /// either file costs k and a change of c bytes c, so swapping the files
 /// gives the mirrored answer. Runs of equal bytes match under many shifts;
 /// this order picks the one that explains the difference best, not merely
-/// the nearest shift.
+/// the nearest shift. With towards set, each place also costs the change
+/// of shift still needed after it, |towards - (shift + d)|; of places that
+/// cost the same, the one nearer towards wins, and the place that reaches it
+/// at once is always looked at.
 /// Each lookup costs the logarithm of the places that look alike, so runs
 /// of one byte or of a short pattern (zero or $FF padding) take no longer
 /// than varied bytes.

@@ -151,10 +151,11 @@ std::vector<Case> cases()
         // Every shift agrees inside the run: the extra zeros are where the run ends.
         {"two zeros more in file 2", z, part(z, 0, 1100) + std::string(2, '\0') + from(z, 1100), {{I, 1300, 1300, 2}}},
         {"two zeros more in file 1", part(z, 0, 1100) + std::string(2, '\0') + from(z, 1100), z, {{D, 1300, 1300, 2}}},
-        // Equal bytes after a difference make it a change; the shift it hid
-        // shows where the padding ends.
+        // Under the old shift the padding agrees again after three bytes, but
+        // one inserted byte is the smaller answer: a change of three would
+        // leave the shift to come out where the padding ends.
         {"inserted before zero padding", part(n, 0, 1000) + "AB" + std::string(200, '\0') + from(n, 1000),
-         part(n, 0, 1000) + "\x90" "AB" + std::string(200, '\0') + from(n, 1000), {{C, 1000, 1000, 3}, {I, 1202, 1202, 1}}},
+         part(n, 0, 1000) + "\x90" "AB" + std::string(200, '\0') + from(n, 1000), {{I, 1000, 1000, 1}}},
         {"unrelated files", low(20000, 5), unlike(20000, 6), {{C, 0, 0, 20000}}},
         {"unrelated files, the first longer", low(20000, 5), unlike(15000, 6), {{C, 0, 0, 15000}, {D, 15000, 15000, 5000}}},
         {"starting from a shift of 5", n, part(x, 0, 5) + n, {{I, 0, 0, 5}}, 5},
@@ -392,6 +393,72 @@ TEST(Aligner, RandomEditsOnPaddingAndRepeatedBytes)
                 found += h.length;
             EXPECT_LE(found, 2 * (e.sums[0] + e.sums[1] + e.sums[2]));
             EXPECT_LE(hunks.size(), static_cast<std::size_t>(2 * e.edits));
+        }
+    }
+}
+
+/// One insertion or deletion into content that repeats (padding, short
+/// patterns, lines of Shift_JIS text, long records) is one hunk of its
+/// kind and length, wherever in the repeat it shows, with no changed bytes:
+/// under the old shift such content agrees again after an insertion, or
+/// differs everywhere after a shift of phase, and neither is a change.
+TEST(Aligner, OneInsertionOrDeletionInRepeatingContentIsOneHunk)
+{
+    const std::size_t size = 20000;
+    const auto repeated = [&](const std::string& unit) {
+        std::string s;
+        while (s.size() < size)
+            s += unit;
+        return s.substr(0, size);
+    };
+    // 「これはテスト行です」, a number and letters: a 60-byte line.
+    std::string line = "\x82\xb1\x82\xea\x82\xcd\x83\x65\x83\x58\x83\x67\x8d\x73\x82\xc5\x82\xb7 0001 ";
+    line += std::string(58 - line.size(), 'x') + "\r\n";
+    struct Base {
+        const char* name;
+        std::string bytes;
+        std::size_t period;
+    };
+    const Base bases[] = {
+        {"zeros", std::string(size, '\0'), 1},
+        {"$FF", std::string(size, '\xFF'), 1},
+        {"AB", repeated("AB"), 2},
+        {"3 bytes", repeated(bytesIn(3, 3, 0, 256)), 3},
+        {"7 bytes", repeated(bytesIn(7, 4, 0, 256)), 7},
+        {"Shift_JIS lines", repeated(line), line.size()},
+        {"61 bytes", repeated(bytesIn(61, 5, 0, 256)), 61},
+        {"255 bytes", repeated(bytesIn(255, 6, 0, 256)), 255},
+        {"4096 bytes", repeated(bytesIn(4096, 7, 0, 256)), 4096},
+    };
+    for (const Base& base : bases) {
+        const std::size_t p = base.period;
+        std::vector<std::size_t> lengths = {1, 5, 12, 300, 4097, p, p + 1};
+        if (p > 1)
+            lengths.push_back(p - 1);
+        for (const std::size_t n : lengths) {
+            for (const std::size_t at : {std::size_t{0}, std::size_t{1}, size / 3, size - 40, size - n}) {
+                struct Edit {
+                    const char* what;
+                    HunkKind kind;
+                    std::string b;
+                };
+                const std::string doubled = base.bytes + base.bytes;
+                std::vector<Edit> edits = {
+                    {"random bytes inserted", I, part(base.bytes, 0, at) + high(n, static_cast<unsigned>(n + at)) + from(base.bytes, at)},
+                    {"a piece of the repeat inserted", I, part(base.bytes, 0, at) + doubled.substr(at + 3, n) + from(base.bytes, at)},
+                };
+                if (at + n <= size)
+                    edits.push_back({"deleted", D, part(base.bytes, 0, at) + from(base.bytes, at + n)});
+                for (const Edit& e : edits) {
+                    SCOPED_TRACE(std::string(base.name) + ": " + e.what + ", " + std::to_string(n) + " at " + std::to_string(at));
+                    const FilePair files(base.bytes, e.b);
+                    const std::vector<Hunk> hunks = hunksOf(files);
+                    expectDescribes(base.bytes, e.b, hunks, false);
+                    ASSERT_EQ(hunks.size(), 1u);
+                    EXPECT_EQ(hunks[0].kind, e.kind);
+                    EXPECT_EQ(hunks[0].length, static_cast<std::int64_t>(n));
+                }
+            }
         }
     }
 }
