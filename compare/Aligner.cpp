@@ -389,9 +389,15 @@ void Aligner::setProgress(DiffScan::Progress progress)
         impl->scan.setProgress(nullptr);
         return;
     }
-    // Each scan counts from where it started: file 1's offset `from`.
-    impl->scan.setProgress([impl](std::int64_t done, std::int64_t) {
-        impl->progress(std::min(impl->from + done, impl->len[0]), impl->len[0]);
+    // Runs not yet visited, and a run or stretch not yet told, may still
+    // start a hunk; the one at the end starts where the shorter file ends.
+    impl->scan.setProgress([impl](std::int64_t, std::int64_t) {
+        std::int64_t known = std::min(impl->scan.visitedTo(), std::max<std::int64_t>(impl->commonEnd(), 0));
+        if (impl->pending)
+            known = std::min(known, impl->pending->run.start);
+        if (impl->stretch)
+            known = std::min(known, impl->stretch->start);
+        impl->progress(std::clamp<std::int64_t>(known, 0, impl->len[0]), impl->len[0]);
     });
 }
 

@@ -57,8 +57,9 @@ public:
     void setShift(std::int64_t shift);
     /// Checked once per block and before each search; nullptr never cancels.
     void setCancelFlag(const std::atomic<bool>* cancel);
-    /// Called once per block read, with how far into file 1 the operation
-    /// has come and file 1's length.
+    /// Called once per block read, with how far into file 1 the hunks are
+    /// known and file 1's length: every hunk that starts before that offset
+    /// has been visited, and none still to come starts before it.
     void setProgress(DiffScan::Progress progress);
 
     /// Called with each hunk in order; returns false to stop.

@@ -242,6 +242,7 @@ struct DiffScan::Impl {
     const std::atomic<bool>* cancel = nullptr;
     Progress progress;
     std::int64_t done = 0; ///< bytes of each file examined by the operation
+    std::int64_t visited = 0; ///< forEachRun: runs starting before this (scan offset) were visited
     std::int64_t opTotal = 0;
     /// While a run's first bytes are gathered: where they go and the stretch
     /// [from, to) of the common part still wanted.
@@ -613,9 +614,11 @@ ScanStatus DiffScan::forEachRun(std::int64_t from, const RunVisit& visit)
     Impl& s = *impl_;
     std::int64_t p = std::max<std::int64_t>(s.in(from), 0);
     s.begin(p, s.common);
+    s.visited = p;
     return s.guarded(
         [&]() -> ScanStatus {
             while (p < s.total) {
+                s.visited = p;
                 if (p < s.common) {
                     const Impl::Block& k = s.blockAt(p);
                     if (k.hole) {
@@ -643,6 +646,11 @@ ScanStatus DiffScan::forEachRun(std::int64_t from, const RunVisit& visit)
             return ScanStatus::Found;
         },
         ScanStatus::Cancelled);
+}
+
+std::int64_t DiffScan::visitedTo() const
+{
+    return impl_->out(impl_->visited);
 }
 
 DiffCount DiffScan::count()

@@ -75,6 +75,9 @@ public:
     /// before `from` is reported from `from` on. The callback returns false
     /// to stop (status Stopped); a visit that reaches the end is Found.
     ScanStatus forEachRun(std::int64_t from, const RunVisit& visit);
+    /// During forEachRun (from its progress callback, say): every run that
+    /// starts before this offset of file 1 has been visited.
+    std::int64_t visitedTo() const;
 
     /// Differing bytes over the whole files and the first difference.
     DiffCount count();

@@ -9,10 +9,14 @@ namespace dump {
 /// Found is the ground of the selection (bytes picked with the mouse or a match found), pale so
 /// the red of differing bytes and black stay readable on it. Cursor is the
 /// frame around the cursor's cell: a line, never a ground, so the cell keeps
-/// its selection ground and its red or black digits. OnlyHere: the ground of
-/// bytes that only one file holds in the aligned comparison (black and red
-/// stay readable on it).
-enum class Colour : std::uint8_t { Black, White, Blue, Red, Gray, Fuchsia, Teal, Silver, Found, Cursor, OnlyHere };
+/// its selection ground and its red or black digits. In the aligned
+/// comparison: OnlyHere, the ground of bytes only file 2 holds (inserted),
+/// OnlyInFile1 of bytes only file 1 holds (deleted), as the map marks them;
+/// NotAligned of bytes the job has not reached yet (black and red stay
+/// readable on each).
+enum class Colour : std::uint8_t {
+    Black, White, Blue, Red, Gray, Fuchsia, Teal, Silver, Found, Cursor, OnlyHere, OnlyInFile1, NotAligned
+};
 
 /// Every byte's hex cell colour, built once at compile time so the page walk
 /// looks each byte up instead of testing ranges.

@@ -83,8 +83,9 @@ void Display::judgeCells(std::int64_t upperOffset, std::int64_t lowerOffset, Pag
         cells[p].resize(n);
     }
     judge_->judge(pages[0], pages[1], cells[0], cells[1]);
-    upper.judge(pages[0].bytes, cells[0]);
-    lower.judge(pages[1].bytes, cells[1]);
+    // As on the map: file 1's own bytes were deleted, file 2's inserted.
+    upper.judge(pages[0].bytes, cells[0], Colour::OnlyInFile1);
+    lower.judge(pages[1].bytes, cells[1], Colour::OnlyHere);
 }
 
 void Display::finishComparison()

@@ -46,8 +46,9 @@ public:
     bool drawComparison(std::int64_t upperOffset, std::int64_t lowerOffset);
 
     /// From now on the comparison's cells are coloured as judge decides
-    /// (Equal black, Changed red, OnlyHere on its own ground, Unmatched by
-    /// the byte's class) instead of byte k against byte k; nullptr goes back
+    /// (Equal black, Changed red, OnlyHere on its own ground for each file,
+    /// Unmatched by the byte's class, NotYetAligned by it on a ground of its
+    /// own) instead of byte k against byte k; nullptr goes back
     /// to that. The judge is borrowed while set.
     void setCellJudge(const CellJudge* judge) { judge_ = judge; }
 

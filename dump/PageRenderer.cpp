@@ -57,9 +57,9 @@ public:
         canvas_.textOut(grid_.addressX(digits), y, std::string(static_cast<const char*>(label), end));
         for (int k = 0; k < row.cells; ++k) {
             const CellStyle& style = styles_[address - offset_ + k];
-            const bool ground = style.selected || style.onlyHere;
+            const bool ground = style.selected || style.ground != Colour::White;
             if (ground)
-                canvas_.setBrushColour(style.selected ? Colour::Found : Colour::OnlyHere);
+                canvas_.setBrushColour(style.selected ? Colour::Found : style.ground);
             canvas_.setFontColour(style.font);
             canvas_.textOut(grid_.cellX(k), y, platform::byteHex(bytes[k]));
             if (ground)

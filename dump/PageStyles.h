@@ -19,7 +19,7 @@ namespace dump {
 struct CellStyle {
     Colour font = Colour::Black;
     bool selected = false;
-    bool onlyHere = false; ///< a byte only this file holds (aligned comparison): its own ground
+    Colour ground = Colour::White; ///< in the aligned comparison: a byte only this file holds, or not yet aligned
     int frame = 0; ///< pixels of the cursor's frame around it: none, or the cursor's or its counterpart's
     bool differs = false; ///< the comparison found it differing (red as a difference, not by its class)
 };
@@ -53,17 +53,19 @@ public:
 
     /// The aligned comparison's verdict on each of the page's cells: red in
     /// a change, black where the byte facing it is the same, its byte
-    /// class's colour where nothing faces it, and the ground of its own for a
-    /// byte only this file holds.
-    void judge(std::span<const std::uint8_t> bytes, std::span<const CellMatch> verdicts)
+    /// class's colour where nothing faces it or the job has not come yet (on
+    /// the NotAligned ground), and onlyHere's ground for a byte only this
+    /// file holds.
+    void judge(std::span<const std::uint8_t> bytes, std::span<const CellMatch> verdicts, Colour onlyHere = Colour::OnlyHere)
     {
         const std::size_t n = std::min({bytes.size(), verdicts.size(), cells_.size()});
         for (std::size_t k = 0; k < n; ++k) {
             CellStyle& c = cells_[k];
             const CellMatch m = verdicts[k];
+            const bool byClass = m == CellMatch::Unmatched || m == CellMatch::NotYetAligned;
             c.differs = m == CellMatch::Changed;
-            c.font = c.differs ? Colour::Red : m == CellMatch::Unmatched ? CellColour(bytes[k]) : Colour::Black;
-            c.onlyHere = m == CellMatch::OnlyHere;
+            c.font = c.differs ? Colour::Red : byClass ? CellColour(bytes[k]) : Colour::Black;
+            c.ground = m == CellMatch::OnlyHere ? onlyHere : m == CellMatch::NotYetAligned ? Colour::NotAligned : Colour::White;
         }
     }
 

@@ -40,7 +40,9 @@ QColor colourOf(dump::Colour c)
     case dump::Colour::Silver: return QColor(192, 192, 192);
     case dump::Colour::Found: return QColor(255, 230, 120);
     case dump::Colour::Cursor: return QColor(0, 90, 220);
-    case dump::Colour::OnlyHere: return QColor(190, 225, 255); // pale blue: red over it stays plain
+    case dump::Colour::OnlyHere: return QColor(190, 225, 255); // pale blue, as the map's insertions: red over it stays plain
+    case dump::Colour::OnlyInFile1: return QColor(255, 222, 180); // pale orange, as the map's deletions
+    case dump::Colour::NotAligned: return QColor(228, 228, 228); // the map's grey of what is not yet scanned
     }
     return QColor(0, 0, 0);
 }

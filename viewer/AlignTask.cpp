@@ -7,6 +7,7 @@
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace viewer {
@@ -32,23 +33,61 @@ AlignOutcome AlignTask::run(const std::atomic<bool>& cancel, const Progress& pro
         }
     };
     tell(0);
-
-    AlignOutcome outcome;
-    outcome.status = aligner.forEachHunk([&](const compare::Hunk& hunk) {
-        if (cancel.load(std::memory_order_relaxed))
-            return false;
-        bool first = false;
+    // Marks the job ended for whoever waits on it, however it ends.
+    struct EndMark {
+        AlignTask& task;
+        ~EndMark()
         {
-            const std::lock_guard lock(mutex_);
-            first = waiting_.empty();
-            waiting_.push_back(hunk);
+            {
+                const std::lock_guard lock(task.mutex_);
+                task.ended_ = true;
+            }
+            task.grew_.notify_all();
         }
-        ++outcome.hunks;
+    } endMark{*this};
+
+    // Wakes the window once until it takes what waits.
+    const auto wakeOnce = [&](std::unique_lock<std::mutex>& lock) {
+        const bool first = !wakeAsked_;
+        wakeAsked_ = true;
+        lock.unlock();
+        grew_.notify_all();
         if (first) {
             checkUnchanged();
             if (wake)
                 wake();
         }
+    };
+    std::int64_t settledStep = 0;
+    aligner.setProgress([&](std::int64_t known, std::int64_t) {
+        std::unique_lock lock(mutex_);
+        if (known <= settled_)
+            return;
+        settled_ = known;
+        // Far enough on to draw again: a page's worth of rows is nothing to
+        // the window, a thousandth of the file is what the progress shows.
+        if (known - settledStep >= step) {
+            settledStep = known;
+            wakeOnce(lock);
+        } else {
+            lock.unlock();
+            grew_.notify_all();
+        }
+        tell(known);
+    });
+
+    AlignOutcome outcome;
+    outcome.status = aligner.forEachHunk([&](const compare::Hunk& hunk) {
+        if (cancel.load(std::memory_order_relaxed))
+            return false;
+        {
+            std::unique_lock lock(mutex_);
+            waiting_.push_back(hunk);
+            lastStart_ = hunk.at[0];
+            ++found_;
+            wakeOnce(lock);
+        }
+        ++outcome.hunks;
         tell(hunk.at[0] + (hunkHolds(hunk.kind, 0) ? hunk.length : 0));
         return true;
     });
@@ -57,16 +96,60 @@ AlignOutcome AlignTask::run(const std::atomic<bool>& cancel, const Progress& pro
         return outcome;
     }
     checkUnchanged();
+    {
+        const std::lock_guard lock(mutex_);
+        settled_ = total;
+    }
     tell(total);
     return outcome;
 }
 
-std::vector<compare::Hunk> AlignTask::takeHunks()
+std::vector<compare::Hunk> AlignTask::takeHunks(std::int64_t* settled)
 {
     std::vector<compare::Hunk> out;
     const std::lock_guard lock(mutex_);
     out.swap(waiting_);
+    wakeAsked_ = false;
+    if (settled)
+        *settled = settled_;
     return out;
+}
+
+AlignTask::Waited AlignTask::waitUntil(const std::function<bool()>& reached, const std::atomic<bool>& cancel,
+                                       const Progress& progress)
+{
+    std::unique_lock lock(mutex_);
+    while (true) {
+        if (reached())
+            return Waited::Reached;
+        if (ended_)
+            return Waited::Finished;
+        if (cancel.load(std::memory_order_relaxed))
+            return Waited::Cancelled;
+        const std::int64_t done = settled_;
+        lock.unlock();
+        if (progress)
+            progress(done, file_[0].length);
+        lock.lock();
+        // Cancel is a flag nobody notifies: looked at every few frames.
+        grew_.wait_for(lock, std::chrono::milliseconds(50));
+    }
+}
+
+AlignTask::Waited AlignTask::waitForHunkFrom(std::int64_t at1, const std::atomic<bool>& cancel, const Progress& progress)
+{
+    return waitUntil([&] { return lastStart_ >= at1; }, cancel, progress);
+}
+
+AlignTask::Waited AlignTask::waitForHunkCount(std::int64_t count, const std::atomic<bool>& cancel,
+                                              const Progress& progress)
+{
+    return waitUntil([&] { return found_ >= count; }, cancel, progress);
+}
+
+AlignTask::Waited AlignTask::waitForSettled(std::int64_t at1, const std::atomic<bool>& cancel, const Progress& progress)
+{
+    return waitUntil([&] { return settled_ >= at1; }, cancel, progress);
 }
 
 void AlignTask::checkUnchanged() const

@@ -30,7 +30,7 @@ void alignedCells(const AlignmentTable& table, int file, const PageSpan& page, c
     const std::size_t size = table.size();
     const bool known = page.bytes != nullptr;
     std::size_t i = table.firstEndingAfter(file, page.start);
-    const std::int64_t lastShift = file == 0 ? table.lastShift() : -table.lastShift();
+    const std::int64_t frontier = table.frontier(file);
     for (std::int64_t k = 0; k < page.count; ++k) {
         const std::int64_t at = page.start + k;
         while (i < size && table.record(i).end(file) <= at)
@@ -45,10 +45,10 @@ void alignedCells(const AlignmentTable& table, int file, const PageSpan& page, c
                     known ? compareFacing(page.bytes[k], r.at[otherFile] + (at - r.at[file]), other) : CellMatch::Unmatched;
                 cell = facing == CellMatch::Equal ? CellMatch::Equal : CellMatch::Changed;
             }
-        } else if (i < size || table.complete()) {
+        } else if (i < size || at < frontier) {
             cell = CellMatch::Equal;
         } else {
-            cell = known ? compareFacing(page.bytes[k], at + lastShift, other) : CellMatch::Unmatched;
+            cell = CellMatch::NotYetAligned;
         }
     }
 }

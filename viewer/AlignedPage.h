@@ -31,9 +31,8 @@ struct PageSpan {
 /// - a byte in an equal stretch up to the frontier is Equal wherever its
 ///   counterpart is drawn (so rows displaced by an insertion within the
 ///   page are still equal);
-/// - past the frontier, the byte is compared with the byte facing it under
-///   the last shift when both pages' bytes are given and it is on the other
-///   page; otherwise it is Unmatched.
+/// - past the frontier it is NotYetAligned: a guess under the last shift
+///   could show a difference that the finished alignment does not have.
 /// O(count + hunks on the page + log hunks).
 void alignedCells(const AlignmentTable& table, int file, const PageSpan& page, const PageSpan& other,
                   std::span<dump::CellMatch> out);

@@ -1,6 +1,7 @@
 #include "viewer/AlignmentTable.h"
 
 // --- System ----------------------------------------------------------------
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -47,11 +48,19 @@ void AlignmentTable::finish()
     complete_ = true;
 }
 
+void AlignmentTable::settle(std::int64_t upTo1)
+{
+    settled_ = std::max(settled_, std::min(upTo1, len_[0]));
+}
+
 std::int64_t AlignmentTable::frontier(int file) const
 {
     if (complete_)
         return len_[file];
-    return hunks_.empty() ? 0 : hunks_.back().end(file);
+    const std::int64_t end = hunks_.empty() ? 0 : hunks_.back().end(file);
+    const std::int64_t shift = lastShift();
+    const std::int64_t told = file == 0 ? settled_ : std::min(settled_ + shift, len_[1]);
+    return std::max(end, told);
 }
 
 std::int64_t AlignmentTable::lastShift() const
@@ -92,7 +101,7 @@ Counterpart AlignmentTable::counterpart(int file, std::int64_t offset) const
     std::int64_t shift = 0; // file 2's offset minus file 1's
     if (i > 0)
         shift = hunks_[i - 1].end(1) - hunks_[i - 1].end(0);
-    const bool settled = i < hunks_.size() || complete_;
+    const bool settled = i < hunks_.size() || complete_ || offset < frontier(file);
     return {file == 0 ? offset + shift : offset - shift, settled};
 }
 

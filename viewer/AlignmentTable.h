@@ -57,9 +57,14 @@ public:
     /// the frontier is the files' ends.
     void finish();
     bool complete() const { return complete_; }
+    /// The aligner has found every hunk that starts before file 1's offset
+    /// upTo1: up to there (under the last shift past the last hunk) the
+    /// answers are settled. An offset behind the frontier changes nothing.
+    void settle(std::int64_t upTo1);
 
     std::int64_t length(int file) const { return len_[file]; }
-    /// How far the alignment is settled in file (its length once complete).
+    /// How far the alignment is settled in file (its length once complete):
+    /// where the last hunk ends, or as far as settle() said.
     std::int64_t frontier(int file) const;
     /// File 2's offset minus file 1's after the last hunk (0 before any).
     std::int64_t lastShift() const;
@@ -116,6 +121,7 @@ private:
     HunkStore hunks_;
     HunkTotal totals_[3];
     bool complete_ = false;
+    std::int64_t settled_ = 0; ///< file 1's offset told by settle()
 };
 
 } // namespace viewer

@@ -175,9 +175,11 @@ std::size_t ShiftAndAlignment::takeAlignedHunks()
 {
     if (!alignWork_ || !aligned_.on())
         return 0;
-    const std::vector<compare::Hunk> batch = alignWork_->takeHunks();
+    std::int64_t settled = 0;
+    const std::vector<compare::Hunk> batch = alignWork_->takeHunks(&settled);
     const std::int64_t before = aligned_.table()->frontier(0);
     aligned_.table()->append(batch);
+    aligned_.table()->settle(settled);
     alignmentGrew(before);
     return batch.size();
 }
@@ -186,6 +188,48 @@ void ShiftAndAlignment::alignmentGrew(std::int64_t settledBefore)
 {
     if (aligned_.on() && state_.comparing() && state_.slot[0].offset + state_.panel[0].pageSize > settledBefore)
         pages_.redraw(0);
+}
+
+Task<compare::RunSearch> ShiftAndAlignment::hunkStepTask(bool forward)
+{
+    using Wait = std::function<AlignTask::Waited(AlignTask&, const std::atomic<bool>&, const Progress&)>;
+    Wait wait;
+    const AlignmentTable* table = aligned_.table();
+    const std::shared_ptr<AlignTask> work = alignWork_;
+    if (work && table && !table->complete() && state_.comparing()) {
+        const std::int64_t upper = state_.slot[0].offset;
+        const auto current = aligned_.current(upper);
+        const auto size = static_cast<std::int64_t>(table->size());
+        if (forward && !aligned_.step(upper, true)) {
+            // The next hunk has not been found yet: after the one shown, any;
+            // else the first from the page on.
+            if (current)
+                wait = [size](AlignTask& w, const std::atomic<bool>& c, const Progress& p) { return w.waitForHunkCount(size + 1, c, p); };
+            else
+                wait = [upper](AlignTask& w, const std::atomic<bool>& c, const Progress& p) { return w.waitForHunkFrom(upper, c, p); };
+        } else if (!forward && !current && table->frontier(0) < upper) {
+            // A hunk may still come between the last one found and the page.
+            wait = [upper](AlignTask& w, const std::atomic<bool>& c, const Progress& p) { return w.waitForSettled(upper, c, p); };
+        }
+    }
+    Task<compare::RunSearch> task;
+    if (!wait) {
+        // The table already knows: nothing to read or wait for.
+        task.run = [](const std::atomic<bool>&, const Progress&) { return compare::RunSearch{}; };
+    } else {
+        task.run = [work, wait](const std::atomic<bool>& cancel, const Progress& progress) {
+            if (wait(*work, cancel, progress) == AlignTask::Waited::Cancelled)
+                return compare::RunSearch{compare::ScanStatus::Cancelled, -1};
+            return compare::RunSearch{};
+        };
+    }
+    task.finish = [this, forward](const compare::RunSearch& waited) {
+        if (waited.cancelled())
+            return;
+        takeAlignedHunks();
+        stepHunk(forward);
+    };
+    return task;
 }
 
 void ShiftAndAlignment::stepHunk(bool forward)

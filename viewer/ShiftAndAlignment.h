@@ -68,6 +68,10 @@ public:
     void alignmentGrew(std::int64_t settledBefore);
 
     // --- Hunks -------------------------------------------------------------
+    /// F6 (forward) or Shift+F6 in the aligned comparison: where the job
+    /// has not yet found the hunk to go to, the task waits for it (with the
+    /// job's progress, until Cancel); then it steps.
+    Task<compare::RunSearch> hunkStepTask(bool forward);
     void stepHunk(bool forward);
     void showHunk(std::size_t hunk);
     void showDifference(const compare::Hunk& row);

@@ -64,13 +64,8 @@ bool TaskBuilder::retryAfter(std::exception_ptr failure)
 std::optional<Task<compare::RunSearch>> TaskBuilder::differenceTask(bool forward, std::size_t block)
 {
     pages_.takeNewLengths(); // the search reads the lengths the files have now
-    if (shiftAndAlignment_.aligned()) {
-        // The table knows the hunks found so far: nothing to read or wait for.
-        Task<compare::RunSearch> task;
-        task.run = [](const std::atomic<bool>&, const Progress&) { return compare::RunSearch{}; };
-        task.finish = [this, forward](const compare::RunSearch&) { shiftAndAlignment_.stepHunk(forward); };
-        return task;
-    }
+    if (shiftAndAlignment_.aligned())
+        return shiftAndAlignment_.hunkStepTask(forward); // steps through the table, waiting for the job where it must
     auto files = ReopenedPair::of(state_);
     if (!files)
         return std::nullopt;

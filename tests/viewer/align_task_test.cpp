@@ -141,7 +141,19 @@ TEST(AlignTask, SameHunksAsTheHeadlessAlignInBatches)
     // batches now and then: here each wake takes what is waiting.
     AlignTask task(pair.input(0), pair.input(1), 4096);
     std::atomic<bool> cancel{false};
-    std::vector<std::vector<Hunk>> batches;
+    // Each wake's batch goes into the table with how far file 1 is
+    // settled: a hunk that came later but started before that would be
+    // refused by the table.
+    viewer::AlignmentTable table(pair.input(0).length, pair.input(1).length);
+    std::vector<Told> got;
+    std::int64_t settled = 0;
+    const auto take = [&] {
+        const std::vector<Hunk> batch = task.takeHunks(&settled);
+        table.append(batch);
+        table.settle(settled);
+        for (const Hunk& h : batch)
+            got.push_back(toldOf(h));
+    };
     int wakes = 0;
     std::vector<std::int64_t> progress;
     const viewer::AlignOutcome outcome = task.run(
@@ -151,22 +163,15 @@ TEST(AlignTask, SameHunksAsTheHeadlessAlignInBatches)
         },
         [&] {
             ++wakes;
-            batches.push_back(task.takeHunks());
+            take();
         });
-    batches.push_back(task.takeHunks()); // what came after the last wake
+    take(); // what came after the last wake
     EXPECT_EQ(outcome.status, compare::ScanStatus::Found);
     EXPECT_EQ(outcome.hunks, static_cast<std::int64_t>(want.size()));
-
-    viewer::AlignmentTable table(pair.input(0).length, pair.input(1).length);
-    std::vector<Told> got;
-    for (const auto& batch : batches) {
-        table.append(batch);
-        for (const Hunk& h : batch)
-            got.push_back(toldOf(h));
-    }
+    EXPECT_EQ(settled, 1 << 20) << "settled to the end when the job ends";
     table.finish();
     EXPECT_EQ(got, want);
-    EXPECT_EQ(wakes, static_cast<int>(want.size())) << "taken at each wake: every hunk wakes the window";
+    EXPECT_GT(wakes, static_cast<int>(want.size())) << "every hunk wakes the window, and so does reading on";
     EXPECT_EQ(table.total(HunkKind::Inserted).bytes, 305);
     EXPECT_EQ(table.total(HunkKind::Deleted).bytes, 17);
     ASSERT_FALSE(progress.empty());
@@ -208,11 +213,45 @@ TEST(AlignTask, CancelStopsAtOnceAndHandsNothingMore)
     std::size_t taken = 0;
     const viewer::AlignOutcome outcome = task.run(cancel, {}, [&] {
         taken += task.takeHunks().size();
-        cancel = true; // Cancel pressed once the first hunk shows
+        if (taken > 0)
+            cancel = true; // Cancel pressed once the first hunk shows
     });
     EXPECT_EQ(outcome.status, compare::ScanStatus::Cancelled);
     EXPECT_EQ(taken, 1u);
     EXPECT_TRUE(task.takeHunks().empty()) << "no hunk is handed over after Cancel";
+}
+
+/// F6 past what the job has found waits for it on another thread: for the
+/// first hunk from a place on, for the job to have settled up to a place,
+/// for a count of hunks; each wait ends when the job ends or on Cancel.
+TEST(AlignTask, WaitsEndWhenTheJobHasComeFarEnoughOrEnds)
+{
+    Firmware pair;
+    AlignTask task(pair.input(0), pair.input(1), 4096);
+    std::atomic<bool> cancel{false};
+    // The job starts only when the waits are under way.
+    std::atomic<bool> go{false};
+    std::thread worker([&] {
+        while (!go)
+            std::this_thread::yield();
+        task.run(cancel);
+    });
+    std::atomic<bool> never{false};
+    using Waited = AlignTask::Waited;
+    go = true;
+    EXPECT_EQ(task.waitForHunkFrom(700000, never), Waited::Reached) << "the insertion at 800000";
+    std::int64_t settled = 0;
+    std::vector<Hunk> got = task.takeHunks(&settled);
+    ASSERT_FALSE(got.empty());
+    EXPECT_GE(got.back().at[0], 700000);
+    EXPECT_EQ(task.waitForSettled(900000, never), Waited::Reached);
+    EXPECT_EQ(task.waitForHunkCount(100, never), Waited::Finished) << "the pair has six";
+    worker.join();
+    EXPECT_EQ(task.waitForSettled(1 << 20, never), Waited::Reached);
+
+    AlignTask idle(pair.input(0), pair.input(1), 4096); // its job never starts
+    std::atomic<bool> pressed{true};
+    EXPECT_EQ(idle.waitForHunkFrom(0, pressed), Waited::Cancelled);
 }
 
 TEST(AlignTask, AFileThatChangesRaisesAnIoError)

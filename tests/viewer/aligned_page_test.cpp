@@ -53,7 +53,7 @@ std::vector<Hunk> hunks()
 }
 
 /// Cells written as one letter each: . equal, C changed, O only here,
-/// ? unmatched; a space every 16 cells (a row).
+/// ? unmatched, - not yet aligned; a space every 16 cells (a row).
 std::string letters(const std::vector<CellMatch>& cells)
 {
     std::string s;
@@ -65,6 +65,7 @@ std::string letters(const std::vector<CellMatch>& cells)
         case CellMatch::Changed: s += 'C'; break;
         case CellMatch::OnlyHere: s += 'O'; break;
         case CellMatch::Unmatched: s += '?'; break;
+        case CellMatch::NotYetAligned: s += '-'; break;
         }
     }
     return s;
@@ -116,27 +117,32 @@ TEST(AlignedPage, CellsOfPagesThatSpanHunks)
         check(table, c);
 }
 
-TEST(AlignedPage, PastTheFrontierBytesAreComparedByTheLastShift)
+TEST(AlignedPage, PastTheFrontierNothingIsJudgedUntilTheJobComes)
 {
     AlignmentTable table(64, 66);
     table.append(hunks()[0]); // the aligner has found the change only
+    // Past the change (byte 12) the insertion at 20 is not known yet: a
+    // guess under shift 0 would show red that the alignment does not have.
     const Pages cases[] = {
-        // Up to byte 20 the last shift (0) is right; past it the insertion
-        // is not known yet, and bytes are compared as they face each other.
-        {0, 32, 0, 32, true, "..........C..... ....CCCCCCCCCCCC", "..........C..... ....CCCCCCCCCCCC",
-         "bytes given: compared under shift 0"},
-        {0, 32, 0, 32, false, "..........CC???? ????????????????", "..........CC???? ????????????????",
-         "no bytes: only the known part is told"},
-        {16, 16, 0, 8, true, "????????????????", "........", "nothing facing on the other page"},
+        {0, 32, 0, 32, true, "..........C.---- ----------------", "..........C.---- ----------------",
+         "bytes given"},
+        {0, 32, 0, 32, false, "..........CC---- ----------------", "..........CC---- ----------------",
+         "no bytes"},
+        {16, 16, 0, 8, true, "----------------", "........", "only the lower page is behind the frontier"},
     };
     for (const Pages& c : cases)
         check(table, c);
 
+    table.settle(20); // read on to the insertion, which is still being looked into
+    check(table, {0, 32, 0, 32, true, "..........C..... ....------------", "..........C..... ....------------",
+                  "settled up to the insertion"});
     table.append(hunks()[1]); // now the insertion: shift +5 past byte 20
-    // Past it, under shift +5, the upper page's last bytes face bytes the
-    // lower page does not hold.
-    check(table, {0, 32, 0, 32, true, "..........C..... ...........?????", "..........C..... ....OOOOO.......",
-                  "the insertion found: the displaced rows are equal"});
-    check(table, {32, 32, 37, 29, true, "........CCCCCCCC CCCCCCCCCCCCC???", "........CCCCCCCC CCCCCCCCCCCCC",
-                  "the deletion not yet found: file 1 from 40 differs under shift +5"});
+    check(table, {0, 32, 0, 32, true, "..........C..... ....------------", "..........C..... ....OOOOO-------",
+                  "the insertion found; what follows is not settled yet"});
+    table.settle(40);
+    check(table, {32, 32, 37, 29, true, "........-------- ----------------", "........-------- -------------",
+                  "settled up to 40 in file 1, 45 in file 2"});
+    table.settle(30); // an older word changes nothing
+    check(table, {32, 32, 37, 29, true, "........-------- ----------------", "........-------- -------------",
+                  "settled stays where it was"});
 }

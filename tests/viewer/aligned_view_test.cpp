@@ -114,16 +114,20 @@ TEST(AlignedView, MovesKeepThePairLinedUpAndF6StepsThroughTheHunks)
     EXPECT_EQ(f.upper(), 0x60);
 }
 
-TEST(AlignedView, PartialTableIsUsedAtOnceAndPastItsFrontierBytesAreCompared)
+TEST(AlignedView, PartialTableIsUsedAtOnceAndPastItsFrontierNothingIsRed)
 {
     Aligned f;
     f.v.startAlignment();
     f.v.alignment()->append(Aligned::hunk(HunkKind::Inserted, 0x40, 0x40, 5));
     f.v.alignmentGrew(0);
-    // Past the frontier the last shift is assumed: upper $80 against lower $85 differ.
-    EXPECT_EQ(f.cell(0, 0x80)->font, Colour::Red);
-    EXPECT_EQ(f.cell(0, 0x81)->font, Colour::Black);
+    // Past the frontier the change at $80 is not known yet: no red, on the
+    // ground of what is not aligned yet.
+    for (const std::int64_t at : {0x80, 0x81}) {
+        EXPECT_NE(f.cell(0, at)->font, Colour::Red) << at;
+        EXPECT_EQ(f.cell(0, at)->brush, Colour::NotAligned) << at;
+    }
     EXPECT_EQ(f.cell(1, 0x42)->brush, Colour::OnlyHere);
+    EXPECT_EQ(f.cell(0, 0x3F)->brush, Colour::White) << "behind the frontier";
     f.v.nextHunk();
     EXPECT_EQ(f.upper(), 0x20);
     f.v.nextHunk(); // the change is not found yet
