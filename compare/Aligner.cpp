@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace compare {
 
@@ -44,6 +45,7 @@ struct Aligner::Impl {
     DiffScan::Progress progress;
     DiffScan scan;
     ResyncScratch scratch; ///< the searches' memory, reused by each
+    std::vector<std::uint8_t> probe[2]; ///< endShiftAgrees's bytes
 
     /// Runs not yet known to be followed by kAgree equal bytes: one, or a
     /// few joined over fewer equal bytes while they span at most kAgree.
@@ -246,20 +248,60 @@ struct Aligner::Impl {
     /// little is left for kAgree bytes to agree, the files' ends.
     std::optional<Resync> agreement(std::int64_t p)
     {
+        // What is left to insert or delete before the ends: no place costs
+        // less in all than that, so one that costs just that is the best.
+        const std::int64_t toEnd = std::abs(endShift() - shift);
+        std::int64_t atLeast = 0; // a reach that sees the place reaching the end's shift
         for (const std::int64_t reach : kReaches) {
+            if (reach < atLeast && reach != kWidest)
+                continue;
             if (cancelled())
                 throw CancelledAlign{};
             const ResyncLimits limits{reach, kAgree, true, endShift()};
             const std::optional<Resync> r = resyncFiles(fd[0], len[0], fd[1], len[1], p, shift, limits, path[0], path[1], scratch);
-            // A wider search may find a place that reaches the end's shift
-            // sooner, unless this one already looked that far (or no search
-            // reaches it).
-            const std::int64_t toEnd = std::abs(endShift() - shift);
-            const bool sawEndShift = r && (r->shift == endShift() || toEnd <= reach || toEnd > kWidest);
-            if (r && (reach == kWidest || ((r->at - p) + std::abs(r->shift - shift) <= reach && sawEndShift)))
+            if (!r)
+                continue;
+            const std::int64_t skip = r->at - p;
+            const std::int64_t d = r->shift - shift;
+            if (reach != kWidest && skip + std::abs(d) > reach)
+                continue; // a wider search may find a place that skips less
+            const std::int64_t cost = (d > 0 ? skip + d : std::max(skip, -d)) + std::abs(endShift() - r->shift);
+            if (cost == toEnd && r->shift != endShift()) {
+                // As cheap in all as going straight to the end's shift, which
+                // would leave nothing for later: that place, if it agrees.
+                // (A deletion of k skips up to k bytes of file 1 at that cost.)
+                const std::int64_t upTo = endShift() < shift ? std::max(skip, shift - endShift()) : skip;
+                if (const std::optional<Resync> straight = endShiftAgrees(p, upTo))
+                    return straight;
                 return r;
+            }
+            if (reach == kWidest || cost == toEnd || toEnd <= reach || toEnd > kWidest)
+                return r;
+            // Found here, but the place that reaches the end's shift lies
+            // further than this search looked: one search that wide.
+            atLeast = toEnd;
         }
         return endsAgree(p);
+    }
+
+    /// The first place from p to p + maxSkip where kAgree bytes agree under
+    /// the shift the files end at, if one does.
+    std::optional<Resync> endShiftAgrees(std::int64_t p, std::int64_t maxSkip)
+    {
+        const std::int64_t to = endShift();
+        const std::int64_t first = std::max<std::int64_t>(0, -(p + to)); // file 2 starts at 0
+        const std::int64_t from = p + first;
+        const std::int64_t n = std::min({maxSkip - first + kAgree, len[0] - from, len[1] - (from + to)});
+        if (n < kAgree)
+            return std::nullopt;
+        for (int f = 0; f < 2; ++f) {
+            probe[f].resize(static_cast<std::size_t>(n));
+            readExactly(f, f == 0 ? from : from + to, probe[f].data(), n);
+        }
+        for (std::int64_t s = 0; s + kAgree <= n; ++s)
+            if (std::memcmp(probe[0].data() + s, probe[1].data() + s, kAgree) == 0)
+                return Resync{to, from + s};
+        return std::nullopt;
     }
 
     /// Where fewer than kAgree bytes are left on one side after p: the files

@@ -12,7 +12,7 @@ enum class CellMatch : std::uint8_t {
     Equal,     ///< the other file holds the same byte facing it: drawn black
     Changed,   ///< part of a change, differing from the byte facing it: drawn red
     OnlyHere,  ///< a byte that only this file holds (inserted or deleted): drawn on a ground of its own
-    NotYetAligned, ///< past where the aligned job has come: drawn by its byte class on a ground of its own
+    NotYetAligned, ///< past where the aligned job has come: drawn black on a ground of its own
 };
 
 } // namespace dump

@@ -53,18 +53,18 @@ public:
 
     /// The aligned comparison's verdict on each of the page's cells: red in
     /// a change, black where the byte facing it is the same, its byte
-    /// class's colour where nothing faces it or the job has not come yet (on
-    /// the NotAligned ground), and onlyHere's ground for a byte only this
-    /// file holds.
+    /// class's colour where nothing faces it, black on the NotAligned ground
+    /// where the job has not come yet, and onlyHere's ground for a byte only
+    /// this file holds.
     void judge(std::span<const std::uint8_t> bytes, std::span<const CellMatch> verdicts, Colour onlyHere = Colour::OnlyHere)
     {
         const std::size_t n = std::min({bytes.size(), verdicts.size(), cells_.size()});
         for (std::size_t k = 0; k < n; ++k) {
             CellStyle& c = cells_[k];
             const CellMatch m = verdicts[k];
-            const bool byClass = m == CellMatch::Unmatched || m == CellMatch::NotYetAligned;
             c.differs = m == CellMatch::Changed;
-            c.font = c.differs ? Colour::Red : byClass ? CellColour(bytes[k]) : Colour::Black;
+            // Not yet aligned: black on its ground, for a class's red would read as a difference.
+            c.font = c.differs ? Colour::Red : m == CellMatch::Unmatched ? CellColour(bytes[k]) : Colour::Black;
             c.ground = m == CellMatch::OnlyHere ? onlyHere : m == CellMatch::NotYetAligned ? Colour::NotAligned : Colour::White;
         }
     }
