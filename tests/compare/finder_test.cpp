@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <fcntl.h>
 #include <fstream>
 #include <random>
@@ -177,6 +178,73 @@ TEST_P(FindTable, ForwardsBackwardsAndListedWithEveryBlockSize)
 INSTANTIATE_TEST_SUITE_P(Cases, FindTable, ::testing::ValuesIn(kCases), [](const auto& info) { return info.param.name; });
 INSTANTIATE_TEST_SUITE_P(ShiftJis, FindTable, ::testing::ValuesIn(kShiftJisCases),
                          [](const auto& info) { return info.param.name; });
+
+/// Every match of a Shift_JIS text, found character by character: the file
+/// split into characters from its first byte (a lead byte and a trail byte
+/// after it are one), the pattern compared at each character's first byte,
+/// letters that are characters of their own in either case.
+std::vector<std::int64_t> shiftJisMatches(const std::string& file, const std::string& pattern, bool ignoreCase)
+{
+    const auto lead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
+    const auto trail = [](unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); };
+    const auto pairAt = [&](const std::string& t, std::size_t i) {
+        return i + 1 < t.size() && lead(static_cast<unsigned char>(t[i])) && trail(static_cast<unsigned char>(t[i + 1]));
+    };
+    std::vector<bool> alone(pattern.size(), false); // the pattern's bytes that are characters of their own
+    for (std::size_t i = 0; i < pattern.size(); i += pairAt(pattern, i) ? 2 : 1)
+        alone[i] = !pairAt(pattern, i);
+    std::vector<std::int64_t> found;
+    for (std::size_t p = 0; p < file.size(); p += pairAt(file, p) ? 2 : 1) {
+        if (p + pattern.size() > file.size())
+            break;
+        bool same = true;
+        for (std::size_t j = 0; j < pattern.size() && same; ++j) {
+            const char a = file[p + j];
+            const char b = pattern[j];
+            same = a == b || (ignoreCase && alone[j] && std::isalpha(static_cast<unsigned char>(b)) && (a ^ 0x20) == b);
+        }
+        if (same)
+            found.push_back(static_cast<std::int64_t>(p));
+    }
+    return found;
+}
+
+/// Random files of a few bytes that make runs of lead bytes, pairs and
+/// letters, against the search character by character: every match listed,
+/// and next and prev from random places, with blocks of every size.
+TEST(Finder, ShiftJisAgreesWithASearchCharacterByCharacter)
+{
+    std::mt19937 gen(29);
+    const std::string bytes = "\x81\x83\xE0" "AaBb ";
+    const std::vector<std::string> characters = {"A", "a", "b", " ", kA, kDi, "\x81\x81", "\x83\x81", "\xE0" "A"};
+    for (int round = 0; round < 60; ++round) {
+        std::string data(1 + gen() % (round < 40 ? 200 : 9000), '\0');
+        for (char& c : data)
+            c = bytes[gen() % bytes.size()];
+        std::string pattern;
+        for (std::size_t k = 1 + gen() % 3; k > 0; --k)
+            pattern += characters[gen() % characters.size()];
+        const bool ignoreCase = round % 2 == 0;
+        const std::vector<std::int64_t> want = shiftJisMatches(data, pattern, ignoreCase);
+        const OpenFile f(data);
+        for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", block " + std::to_string(block));
+            Finder finder(f.fd, f.length, pattern, compare::FindRules{ignoreCase, compare::CharacterLayout::ShiftJis}, block);
+            std::vector<std::int64_t> listed;
+            finder.forEach(0, [&](std::int64_t at) {
+                listed.push_back(at);
+                return true;
+            });
+            EXPECT_EQ(listed, want);
+            for (int probe = 0; probe < 5; ++probe) {
+                const auto at = static_cast<std::int64_t>(gen() % (data.size() + 1));
+                const auto after = std::lower_bound(want.begin(), want.end(), at);
+                EXPECT_EQ(finder.next(at).offset, after == want.end() ? -1 : *after) << "next from " << at;
+                EXPECT_EQ(finder.prev(at).offset, after == want.begin() ? -1 : *(after - 1)) << "prev before " << at;
+            }
+        }
+    }
+}
 
 TEST(Finder, AnEmptyPatternIsRefused)
 {
