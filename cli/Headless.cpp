@@ -83,7 +83,11 @@ int find(const Options& o, Output& out, ProgressLine& progress)
     if (!pattern.ok())
         throw OptionError("--find: " + pattern.error);
     const InputFile file(o.files[0]);
-    compare::Finder finder(file.fd(), file.size(), pattern.bytes, o.ignoreCase);
+    // A text is matched as characters: a match begins where one does, and
+    // case is ignored only in letters that stand alone.
+    const compare::FindRules rules{o.ignoreCase, o.hexPattern ? compare::CharacterLayout::Bytes
+                                                              : compare::characterLayoutOf(o.textEncoding)};
+    compare::Finder finder(file.fd(), file.size(), pattern.bytes, rules);
     finder.nameFile(file.path());
     finder.setProgress([&progress](std::int64_t done, std::int64_t total) { progress.update(done, total); });
     std::int64_t matches = 0;

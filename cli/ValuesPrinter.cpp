@@ -1,8 +1,10 @@
 #include "cli/ValuesPrinter.h"
 
 // --- Project ---------------------------------------------------------------
+#include "cli/ControlEscape.h"
 #include "cli/JsonLines.h"
 #include "text/CodePoint.h"
+#include "platform/Cp932.h"
 #include "platform/Errors.h"
 #include "platform/HexText.h"
 #include "platform/ReadAt.h"
@@ -152,7 +154,10 @@ void printValues(Output& out, const std::vector<InputFile>& files, std::int64_t 
     std::vector<ValuesColumn> columns;
     for (std::size_t f = 0; f < files.size(); ++f) {
         const std::vector<std::uint8_t> bytes = bytesAt(files[f], at[f]);
-        columns.push_back({files[f].path(), dump::readValues(bytes, order, encoding.codec)});
+        // The name as --print heads a page with it: control characters
+        // written out, so it stays on its line and sends the terminal nothing.
+        columns.push_back({platform::pathDisplayText(escapeControls(files[f].path())),
+                           dump::readValues(bytes, order, encoding.codec)});
     }
     if (json) {
         out.append(valuesJson(at, columns, order, encoding));

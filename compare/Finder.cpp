@@ -3,11 +3,14 @@
 // --- Project ---------------------------------------------------------------
 #include "compare/BlockReader.h"
 #include "platform/Errors.h"
+#include "platform/ReadAt.h"
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -17,74 +20,289 @@ namespace {
 
 std::uint8_t lowerAscii(std::uint8_t b) { return b >= 'A' && b <= 'Z' ? static_cast<std::uint8_t>(b + 32) : b; }
 
-bool hasLetter(const std::string& s)
+bool isLetter(std::uint8_t b) { return lowerAscii(b) >= 'a' && lowerAscii(b) <= 'z'; }
+
+// Code page 932's byte classes, as the text column reads them.
+bool isLead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isTrail(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+std::uint8_t byteAt(const std::string& s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
+
+/// Which bytes of a pattern are ASCII letters that stand as characters of
+/// their own, read from the pattern's first byte.
+std::vector<bool> ownLetters(const std::string& p, CharacterLayout layout)
 {
-    return std::any_of(s.begin(), s.end(), [](char c) {
-        const auto b = static_cast<std::uint8_t>(c);
-        return lowerAscii(b) >= 'a' && lowerAscii(b) <= 'z';
-    });
+    std::vector<bool> own(p.size(), false);
+    for (std::size_t i = 0; i < p.size();) {
+        switch (layout) {
+        case CharacterLayout::Bytes:
+            own[i] = isLetter(byteAt(p, i));
+            ++i;
+            break;
+        case CharacterLayout::ShiftJis:
+            if (i + 1 < p.size() && isLead(byteAt(p, i)) && isTrail(byteAt(p, i + 1))) {
+                i += 2;
+            } else {
+                own[i] = isLetter(byteAt(p, i));
+                ++i;
+            }
+            break;
+        case CharacterLayout::Utf16LE:
+        case CharacterLayout::Utf16BE: {
+            if (i + 1 >= p.size())
+                return own; // half a unit: nothing to fold
+            const std::size_t low = layout == CharacterLayout::Utf16LE ? i : i + 1;
+            const std::size_t high = layout == CharacterLayout::Utf16LE ? i + 1 : i;
+            own[low] = byteAt(p, high) == 0 && isLetter(byteAt(p, low));
+            i += 2;
+            break;
+        }
+        }
+    }
+    return own;
 }
+
+/// A stretch of the file that is all hole or all data.
+struct Stretch {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    bool hole = false;
+};
 
 } // namespace
 
+CharacterLayout characterLayoutOf(std::string_view encoding)
+{
+    if (encoding == "CP932")
+        return CharacterLayout::ShiftJis;
+    if (encoding == "UTF-16LE")
+        return CharacterLayout::Utf16LE;
+    if (encoding == "UTF-16BE")
+        return CharacterLayout::Utf16BE;
+    return CharacterLayout::Bytes;
+}
+
 struct Finder::Impl {
+    int fd;
     std::int64_t length;
-    std::string pattern;    ///< lower-cased when folding
-    bool fold;              ///< ASCII case is ignored and the pattern has letters
+    std::string pattern;    ///< as given
+    std::string needle;     ///< every ASCII letter lower-cased when folding, else the pattern
+    CharacterLayout layout;
+    bool fold;              ///< ASCII case is ignored and the pattern has letters of their own
+    bool zeros;             ///< the pattern is all zero bytes, so it matches everywhere in a hole
+    std::vector<std::size_t> exactAt; ///< letters inside characters: these match only themselves
     std::size_t block;      ///< new bytes per block; blocks overlap by m - 1
     BlockReader reader;
     std::vector<std::uint8_t> folded; ///< a block lower-cased, when folding
+    std::vector<std::uint8_t> scratch; ///< bytes read before a block, to find where characters start
+    Stretch known;          ///< the stretch last probed for holes
+    Stretch leads;          ///< [start, end) all Shift_JIS lead bytes, start a character's first byte
     const std::atomic<bool>* cancel = nullptr;
     Progress progress;
 
-    Impl(int fd, std::int64_t len, std::string p, bool ignoreCase, std::size_t blockSize)
-        : length(len), pattern(std::move(p)), fold(ignoreCase && hasLetter(pattern)), block(std::max<std::size_t>(blockSize, 1)),
-          // A hole reads as zeros: a pattern with another byte cannot match
-          // in one, so its blocks are passed over unread.
-          reader(BlockReader::File{fd, len, {}}, block + pattern.size() - 1,
-                 pattern.find_first_not_of('\0') != std::string::npos)
+    Impl(int f, std::int64_t len, std::string p, FindRules rules, std::size_t blockSize)
+        : fd(f), length(len), pattern(std::move(p)), needle(pattern), layout(rules.layout),
+          fold(false), zeros(pattern.find_first_not_of('\0') == std::string::npos),
+          block(std::max<std::size_t>(blockSize, 1)),
+          reader(BlockReader::File{f, len, {}}, block + pattern.size() - 1)
     {
-        if (fold)
-            for (char& c : pattern)
-                c = static_cast<char>(lowerAscii(static_cast<std::uint8_t>(c)));
+        const std::vector<bool> own = ownLetters(pattern, layout);
+        fold = rules.ignoreCase && std::find(own.begin(), own.end(), true) != own.end();
+        if (!fold)
+            return;
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            needle[i] = static_cast<char>(lowerAscii(byteAt(pattern, i)));
+            if (isLetter(byteAt(pattern, i)) && !own[i])
+                exactAt.push_back(i);
+        }
     }
 
     std::int64_t m() const { return static_cast<std::int64_t>(pattern.size()); }
 
     bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
-    /// Reads [start, end) and gives its bytes, lower-cased when folding;
-    /// nothing for a hole passed over. A file that ends before its length
-    /// did shrink: a search of what is left would miss matches without
-    /// saying so.
-    std::pair<const std::uint8_t*, std::int64_t> load(std::int64_t start, std::int64_t end)
+    struct Loaded {
+        const std::uint8_t* raw;  ///< the file's bytes
+        const std::uint8_t* data; ///< what is searched: raw, or lower-cased when folding
+        std::int64_t n;
+    };
+
+    /// Reads [start, end). A file that ends before its length did shrink: a
+    /// search of what is left would miss matches without saying so.
+    Loaded load(std::int64_t start, std::int64_t end)
     {
         const BlockReader::Block& k = reader.load(start, end);
         const std::int64_t n = k.count[0];
         if (n < end - start)
             throw reader.readError(0, platform::kErrorUnexpectedEnd);
-        if (k.hole)
-            return {nullptr, 0};
         if (!fold)
-            return {k.data[0], n};
+            return {k.data[0], k.data[0], n};
         folded.resize(static_cast<std::size_t>(n));
         std::transform(k.data[0], k.data[0] + n, folded.begin(), lowerAscii);
-        return {folded.data(), n};
+        return {k.data[0], folded.data(), n};
     }
 
-    /// The first match in data[from, n), or -1.
-    std::int64_t firstIn(const std::uint8_t* data, std::int64_t from, std::int64_t n) const
+    /// The stretch from p on that is all hole or all data, as the file
+    /// system tells; data where it cannot tell, which is always safe to read.
+    Stretch stretchFrom(std::int64_t p)
     {
-        if (n - from < m())
-            return -1;
-        const void* hit = ::memmem(data + from, static_cast<std::size_t>(n - from), pattern.data(), pattern.size());
-        return hit ? static_cast<const std::uint8_t*>(hit) - data : -1;
+        if (p >= known.start && p < known.end)
+            return Stretch{p, known.end, known.hole};
+        const off_t data = ::lseek(fd, p, SEEK_DATA);
+        if (data < 0) {
+            // No data from p on: a hole to the end, unless the file now ends
+            // before its length, which a read must find and report.
+            const bool noData = errno == ENXIO;
+            known = Stretch{p, length, noData && ::lseek(fd, 0, SEEK_END) >= length};
+        } else if (data > p) {
+            known = Stretch{p, std::min<std::int64_t>(data, length), true};
+        } else {
+            const off_t hole = ::lseek(fd, p, SEEK_HOLE);
+            known = Stretch{p, hole > p ? std::min<std::int64_t>(hole, length) : length, false};
+        }
+        return known;
+    }
+
+    /// Whether [p, x] holds no data.
+    bool noDataIn(std::int64_t p, std::int64_t x) const
+    {
+        const off_t data = ::lseek(fd, p, SEEK_DATA);
+        return data < 0 ? errno == ENXIO : data > x;
+    }
+
+    /// The hole that holds byte x, from its first byte; not a hole when x
+    /// lies in data. The file system only looks forwards, so the hole's
+    /// start is found by halving.
+    Stretch holeAround(std::int64_t x)
+    {
+        const Stretch s = stretchFrom(x);
+        if (!s.hole)
+            return Stretch{x, x + 1, false};
+        std::int64_t lo = 0;
+        std::int64_t hi = x; // noDataIn(hi, x) holds
+        while (lo < hi) {
+            const std::int64_t mid = lo + (hi - lo) / 2;
+            if (noDataIn(mid, x))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return Stretch{lo, s.end, true};
+    }
+
+    /// The first byte of the run of Shift_JIS lead bytes that ends just
+    /// before p (p itself when byte p - 1 is none): that byte begins a
+    /// character, since the byte before it can end one but begin none. The
+    /// last run found is kept, so a long run is read once, not per block.
+    std::int64_t leadRunStart(std::int64_t p)
+    {
+        std::int64_t x = p;
+        for (std::int64_t chunk = 256; x > 0; chunk = std::min<std::int64_t>(chunk * 2, 1 << 20)) {
+            if (x > leads.start && x <= leads.end) {
+                x = leads.start;
+                break;
+            }
+            const std::int64_t n = std::min(chunk, x);
+            scratch.resize(static_cast<std::size_t>(n));
+            const std::int64_t got = platform::readAt(fd, x - n, scratch.data(), n);
+            if (got < 0)
+                throw reader.readError(0, errno);
+            if (got < n)
+                throw reader.readError(0, platform::kErrorUnexpectedEnd);
+            std::int64_t i = n;
+            while (i > 0 && isLead(scratch[static_cast<std::size_t>(i - 1)]))
+                --i;
+            x -= n - i;
+            if (i > 0)
+                break;
+        }
+        leads = Stretch{x, p, false};
+        return x;
+    }
+
+    /// Whether the byte b at p begins a character, the file read from its
+    /// first byte.
+    bool beginsCharacter(std::int64_t p, std::uint8_t b)
+    {
+        switch (layout) {
+        case CharacterLayout::Bytes: return true;
+        case CharacterLayout::Utf16LE:
+        case CharacterLayout::Utf16BE: return p % 2 == 0;
+        case CharacterLayout::ShiftJis:
+            // A trail byte after a lead byte that begins a character is that
+            // character's second byte; the lead bytes of a run pair up from
+            // its first.
+            return p == 0 || !isTrail(b) || (p - leadRunStart(p)) % 2 == 0;
+        }
+        return true;
+    }
+
+    /// Tells which places of one block begin a character, asked in rising
+    /// order; each question reads back no further than the one before.
+    struct Starts {
+        Impl& impl;
+        std::int64_t start;     ///< the block's offset in the file
+        const std::uint8_t* raw;
+        std::int64_t known = -1; ///< a place known to begin a character; -1 before the first question
+
+        bool at(std::int64_t p)
+        {
+            if (impl.layout != CharacterLayout::ShiftJis)
+                return impl.beginsCharacter(start + p, raw[p]);
+            if (known < 0)
+                known = impl.beginsCharacter(start, raw[0]) ? 0 : 1;
+            if (p < known)
+                return false;
+            // Bytes [r, p) are lead bytes and r begins a character: they
+            // pair up from r, so p is a second byte when an odd number of
+            // them stand before it and it can be one.
+            std::int64_t r = p;
+            while (r > known && isLead(raw[r - 1]))
+                --r;
+            const bool second = (p - r) % 2 == 1 && isTrail(raw[p]);
+            known = second ? p + 1 : p;
+            return !second;
+        }
+    };
+
+    /// The first match in data[from, n), or -1: the folded bytes agree,
+    /// letters inside characters are themselves, and it begins a character.
+    std::int64_t firstIn(const Loaded& k, std::int64_t from, Starts& starts) const
+    {
+        for (std::int64_t p = from; k.n - p >= m(); ++p) {
+            const void* hit = ::memmem(k.data + p, static_cast<std::size_t>(k.n - p), needle.data(), needle.size());
+            if (!hit)
+                return -1;
+            p = static_cast<const std::uint8_t*>(hit) - k.data;
+            const bool exact = std::all_of(exactAt.begin(), exactAt.end(), [&](std::size_t j) {
+                return k.raw[p + static_cast<std::int64_t>(j)] == byteAt(pattern, j);
+            });
+            if (exact && starts.at(p))
+                return p;
+        }
+        return -1;
     }
 
     void report(std::int64_t done, std::int64_t total) const
     {
         if (progress)
             progress(done, total);
+    }
+
+    /// Visits every match that lies wholly in the hole [pos, end), where
+    /// every byte is zero; false when visit stopped (stop is then set) or
+    /// the search was cancelled.
+    bool zerosIn(std::int64_t pos, std::int64_t end, const std::function<bool(std::int64_t)>& visit, bool& stop)
+    {
+        for (std::int64_t p = pos; end - p >= m(); ++p) {
+            if ((p - pos) % 4096 == 0 && cancelled())
+                return false;
+            if (beginsCharacter(p, 0) && !visit(p)) {
+                stop = true;
+                return false;
+            }
+        }
+        return true;
     }
 
     /// Visits matches at from or later, in order.
@@ -94,9 +312,22 @@ struct Finder::Impl {
         for (std::int64_t start = std::max<std::int64_t>(from, 0); length - start >= m();) {
             if (cancelled())
                 return ScanStatus::Cancelled;
+            const Stretch s = stretchFrom(start);
+            if (s.hole) {
+                // Only the hole's last m - 1 places can begin a match that
+                // reaches a byte other than zero; the block after reads them.
+                bool stop = false;
+                if (zeros && !zerosIn(start, s.end, visit, stop))
+                    return stop ? ScanStatus::Stopped : ScanStatus::Cancelled;
+                start = std::max(start, s.end - m() + 1);
+                report(std::min(start - from, total), total);
+                if (length - start < m())
+                    break;
+            }
             const std::int64_t end = std::min(length, start + static_cast<std::int64_t>(block) + m() - 1);
-            const auto [data, n] = load(start, end);
-            for (std::int64_t p = firstIn(data, 0, n); p >= 0; p = firstIn(data, p + 1, n))
+            const Loaded k = load(start, end);
+            Starts starts{*this, start, k.raw};
+            for (std::int64_t p = firstIn(k, 0, starts); p >= 0; p = firstIn(k, p + 1, starts))
                 if (!visit(start + p))
                     return ScanStatus::Stopped;
             start += static_cast<std::int64_t>(block);
@@ -113,10 +344,25 @@ struct Finder::Impl {
         for (std::int64_t end = top; end >= m();) {
             if (cancelled())
                 return FindResult{ScanStatus::Cancelled, -1};
+            const Stretch h = holeAround(end - 1);
+            if (h.hole) {
+                // A match that ends in the hole past its first m - 1 bytes
+                // lies wholly in zeros.
+                if (zeros && end - m() >= h.start) {
+                    for (std::int64_t p = end - m(); p >= h.start; --p)
+                        if (beginsCharacter(p, 0))
+                            return FindResult{ScanStatus::Found, p};
+                }
+                end = std::min(end, h.start + m() - 1);
+                report(top - end, total);
+                if (end < m())
+                    break;
+            }
             const std::int64_t start = std::max<std::int64_t>(0, end - static_cast<std::int64_t>(block) - m() + 1);
-            const auto [data, n] = load(start, end);
+            const Loaded k = load(start, end);
+            Starts starts{*this, start, k.raw};
             std::int64_t last = -1;
-            for (std::int64_t p = firstIn(data, 0, n); p >= 0; p = firstIn(data, p + 1, n))
+            for (std::int64_t p = firstIn(k, 0, starts); p >= 0; p = firstIn(k, p + 1, starts))
                 last = p;
             if (last >= 0)
                 return FindResult{ScanStatus::Found, start + last};
@@ -130,12 +376,17 @@ struct Finder::Impl {
 };
 
 Finder::Finder(int fd, std::int64_t length, std::string pattern, bool ignoreCase, std::size_t blockSize)
+    : Finder(fd, length, std::move(pattern), FindRules{ignoreCase, CharacterLayout::Bytes}, blockSize)
+{
+}
+
+Finder::Finder(int fd, std::int64_t length, std::string pattern, FindRules rules, std::size_t blockSize)
 {
     if (pattern.empty())
         throw std::invalid_argument("the pattern is empty");
     if (length < 0)
         throw std::invalid_argument("Finder: negative file length");
-    impl_ = std::make_unique<Impl>(fd, length, std::move(pattern), ignoreCase, blockSize);
+    impl_ = std::make_unique<Impl>(fd, length, std::move(pattern), rules, blockSize);
 }
 
 Finder::~Finder() = default;

@@ -11,8 +11,33 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace compare {
+
+/// How the bytes of a pattern line up with the characters of the file.
+enum class CharacterLayout {
+    Bytes,    ///< any byte may begin a match (hex bytes, and encodings where that is safe)
+    ShiftJis, ///< code page 932: a lead byte $81-$9F or $E0-$FC and a trail byte $40-$7E or $80-$FC form one character
+    Utf16LE,  ///< two-byte units from the file's start, low byte first
+    Utf16BE,  ///< two-byte units from the file's start, high byte first
+};
+
+/// The layout a text pattern in the encoding iconv calls `encoding` needs.
+/// UTF-8, EUC-JP and the single-byte tables are Bytes: an ASCII byte is
+/// always a character of its own there, so folding ASCII case is safe.
+CharacterLayout characterLayoutOf(std::string_view encoding);
+
+/// How a Finder matches.
+struct FindRules {
+    /// ASCII letters match either case, where they are characters of their
+    /// own (never the second byte of a Shift_JIS character, nor a byte of a
+    /// UTF-16 unit above U+007F).
+    bool ignoreCase = false;
+    /// With a layout other than Bytes, a match starts only where a character
+    /// starts, read from the file's first byte.
+    CharacterLayout layout = CharacterLayout::Bytes;
+};
 
 /// Finds a byte pattern in one open file, forwards or backwards, reading
 /// large blocks that overlap by the pattern's length less one, so a match
@@ -20,9 +45,11 @@ namespace compare {
 ///
 /// The descriptor is borrowed, never closed. Checks the cancel flag and
 /// reports progress once per block, as DiffScan does; a cancelled search
-/// reports nothing it found. Blocks in a hole of a sparse file are not read
-/// when the pattern has a byte other than zero. A read failure, or a file
-/// that ends before its length, throws platform::IoError.
+/// reports nothing it found. A hole of a sparse file (where the file system
+/// tells holes apart) is passed over in one step: it reads as zeros, so
+/// only its last bytes can begin a match of a pattern with a byte other
+/// than zero, and a pattern of zeros matches at every place in it. A read
+/// failure, or a file that ends before its length, throws platform::IoError.
 class Finder {
 public:
     /// Bytes searched per block: large enough that the reads cost little
@@ -32,9 +59,13 @@ public:
     using Progress = DiffScan::Progress;
 
     /// An empty pattern throws std::invalid_argument. With ignoreCase, ASCII
-    /// letters match either case; other bytes match only themselves.
+    /// letters match either case; other bytes match only themselves. Every
+    /// byte counts alone (CharacterLayout::Bytes).
     Finder(int fd, std::int64_t length, std::string pattern, bool ignoreCase = false,
            std::size_t blockSize = kDefaultBlock);
+    /// A pattern matched by rules: a text's bytes lined up with the file's
+    /// characters.
+    Finder(int fd, std::int64_t length, std::string pattern, FindRules rules, std::size_t blockSize = kDefaultBlock);
     ~Finder();
     Finder(Finder&&) noexcept;
     Finder& operator=(Finder&&) noexcept;

@@ -6,6 +6,8 @@
 #include "platform/HexText.h"
 
 // --- System ----------------------------------------------------------------
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <limits>
@@ -80,6 +82,20 @@ std::string decimal(T v)
     return std::string(buf, r.ptr);
 }
 
+/// The digits of a number's text from its first to its last that is not
+/// zero ("0.0120" and "1.2e-02" both give "12").
+std::string significantDigits(std::string_view text)
+{
+    std::string digits;
+    for (const char c : text)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return {};
+    return digits.substr(first, digits.find_last_not_of('0') + 1 - first);
+}
+
 /// An IEEE 754 binary floating-point number from its bits.
 template <class F, class U>
 std::string floatText(U bits)
@@ -101,20 +117,47 @@ std::string floatText(U bits)
         return std::string(negative ? "-" : "") + "NaN (" + (quiet ? "quiet" : "signalling") + ", payload 0x"
                + platform::hexText(payload) + ")";
     }
-    char buf[40];
-    // Shortest form that reads back to the same value.
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::bit_cast<F>(bits));
-    std::string text(buf, r.ptr);
+    // The fewest significant digits that read back to the same value.
+    // to_chars' shortest text may instead write a large number out in full,
+    // its exact digits past those ("4290772992" for 4.290773e+09), which
+    // claims a precision the number has not: then scientific notation.
+    char buf[64];
+    const F value = std::bit_cast<F>(bits);
+    std::string text(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+    const std::string scientific(buf, std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr);
+    if (significantDigits(text) != significantDigits(scientific.substr(0, scientific.find('e'))))
+        text = scientific;
     if (exponent == 0 && fraction != 0)
         text += " (subnormal)";
     return text;
+}
+
+/// Whether bytes, all the file has left, begin a character that its end
+/// cuts off: bytes after them would make one. Each filler byte is tried
+/// alone, repeated: that completes every character these encodings have.
+bool cutOffByTheEnd(std::span<const std::uint8_t> bytes, const text::TextCodec& codec)
+{
+    constexpr std::size_t kLongest = 4; // the most bytes one character takes
+    if (bytes.empty() || bytes.size() >= kLongest)
+        return false;
+    std::array<std::uint8_t, kLongest> padded{};
+    std::copy(bytes.begin(), bytes.end(), padded.begin());
+    for (std::size_t n = bytes.size() + 1; n <= kLongest; ++n) {
+        for (int filler = 0; filler < 256; ++filler) {
+            std::fill(padded.begin() + static_cast<std::ptrdiff_t>(bytes.size()),
+                      padded.begin() + static_cast<std::ptrdiff_t>(n), static_cast<std::uint8_t>(filler));
+            if (codec.decode(padded.data(), static_cast<std::int64_t>(n)).length > static_cast<int>(bytes.size()))
+                return true;
+        }
+    }
+    return false;
 }
 
 std::string characterText(std::span<const std::uint8_t> bytes, const text::TextCodec& codec)
 {
     const text::Decoded d = codec.decode(bytes.data(), static_cast<std::int64_t>(bytes.size()));
     if (d.length == 0)
-        return "no character";
+        return std::string(bytes.size() < static_cast<std::size_t>(kReadingBytes) && cutOffByTheEnd(bytes, codec) ? kPastEnd : "no character");
     std::string code = "U+" + platform::hexText(static_cast<std::uint32_t>(d.cp), 4);
     if (text::cellsOf(d.cp) == 0)
         return code;

@@ -66,13 +66,17 @@ struct Reading {
 ///
 /// The texts:
 ///  - integers in decimal, 16 bits and more in the given byte order;
-///  - binary32 and binary64 with the fewest digits that read back to the same
-///    value ("0.1", "-0", "1e-45 (subnormal)", "+infinity", "-infinity",
-///    "NaN (quiet, payload 0x1)", a set sign bit as "-NaN ...");
+///  - binary32 and binary64 with the fewest significant digits that read
+///    back to the same value, written out ("0.1", "100", "16777216") unless
+///    scientific notation is shorter ("1e+22") or writing it out would show
+///    digits past those ("4.290773e+09", not 4290772992); "-0", "1e-45 (subnormal)",
+///    "+infinity", "-infinity", "NaN (quiet, payload 0x1)", a set sign bit
+///    as "-NaN ...";
 ///  - the first byte as two hex digits ("C8") and as eight binary ones;
 ///  - the character whose bytes begin at the offset, as itself and its code
 ///    point ("あ U+3042"), the code point alone for one that draws nothing
-///    ("U+000A"), "no character" when the bytes there begin none;
+///    ("U+000A"), "no character" when the bytes there begin none,
+///    kPastEnd when the file ends inside it;
 ///  - Unix time (signed seconds since 1970) and Windows FILETIME (100 ns
 ///    ticks since 1601) as UTC in ISO 8601, "1970-01-01T00:00:00Z", FILETIME
 ///    with seven digits of fraction when it has one; "out of range (...)"

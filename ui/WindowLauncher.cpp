@@ -16,8 +16,10 @@
 
 namespace ui {
 
-const char* const kNoDisplayMessage =
-    "duoscope: no display to open a window on; for a terminal use --print, --diff or --find (see --help)\n";
+// Every headless mode, so that the one line says what works without a window.
+#define DUOSCOPE_HEADLESS_HINT "for a terminal use --print, --diff, --find or --values (see --help)\n"
+const char* const kNoDisplayMessage = "duoscope: no display to open a window on; " DUOSCOPE_HEADLESS_HINT;
+const char* const kDisplayFailedMessage = "duoscope: cannot open a window on this display; " DUOSCOPE_HEADLESS_HINT;
 
 namespace {
 

@@ -21,6 +21,8 @@ bool canOpenWindow(const EnvLookup& env);
 
 /// The one line said when no window can be opened.
 extern const char* const kNoDisplayMessage;
+/// The one line said when the display named does not let a window open.
+extern const char* const kDisplayFailedMessage;
 
 /// The window program that belongs to the program at selfExe: found at the
 /// same place relative to it in the build tree, an install prefix and the

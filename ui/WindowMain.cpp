@@ -12,6 +12,8 @@
 
 // --- Qt --------------------------------------------------------------------
 #include <QApplication>
+#include <QByteArray>
+#include <QString>
 
 // --- System ----------------------------------------------------------------
 #include <cstdlib>
@@ -24,21 +26,37 @@ namespace {
 
 QtMessageHandler qtHandler = nullptr;
 
-/// While the application starts, a fatal message means no window can be
-/// opened (a display that does not answer, a platform plugin that cannot
-/// load): Qt has said why in the lines before; one line of ours and
-/// status 2 end it, as for a missing display, instead of an abort.
+/// A message Qt gave while the application started.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
+/// While the application starts, Qt's messages are held back: a fatal one
+/// means no window can be opened (a display that does not answer, a
+/// platform plugin that cannot load), and then our one line and status 2
+/// end it, as for a missing display, instead of Qt's lines and an abort.
 void startingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtFatalMsg) {
-        if (qtHandler)
-            qtHandler(type, context, message);
+        heldMessages.push_back({type, context.category, message});
         return;
     }
-    static const char line[] =
-        "duoscope: cannot open a window on this display; for a terminal use --print, --diff or --find (see --help)\n";
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
+    [[maybe_unused]] const ssize_t written =
+        ::write(STDERR_FILENO, ui::kDisplayFailedMessage, std::strlen(ui::kDisplayFailedMessage));
     ::_exit(2);
+}
+
+/// Gives Qt's handler the messages held while the application started.
+void passHeldMessages()
+{
+    for (const HeldMessage& m : heldMessages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
+    heldMessages.clear();
 }
 
 } // namespace
@@ -59,6 +77,7 @@ int main(int argc, char** argv)
     qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(qtArgc, qtArgv);
     qInstallMessageHandler(qtHandler);
+    passHeldMessages();
     QApplication::setStyle(new ui::WindowStyle(QApplication::style()));
     ui::startupMark("application");
 

@@ -87,6 +87,42 @@ TEST(Find, TextIsSearchedAsItsShiftJisBytes)
     EXPECT_EQ(none.status, 1);
 }
 
+// A text's match begins where a character does, and --ignore-case folds
+// only letters that are characters of their own, never the second byte of
+// a Shift_JIS character or a byte of a UTF-16 unit; hex bytes stay bytes.
+TEST(Find, TextMatchesLineUpWithCharacters)
+{
+    TempDir dir;
+    const std::string di = dir.write("di", "\x83\x61");                         // ヂ alone
+    const std::string mixed = dir.write("mixed", "\x83\x41" "a\x93\xFA" "ABC\x8C\xEA"); // アa日ABC語
+    const std::string utf16 = dir.write("utf16", std::string("\x41\x01\x61\x00", 4)); // Ł a
+    const std::string odd = dir.write("odd", std::string("\x00\x41\x00\x41\x00", 5));
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"--find", "ア", "--ignore-case", di}, ""},
+        {{"--find", "ア", di}, ""},
+        {{"--find", "ヂ", "--ignore-case", di}, "0000000\n"},
+        {{"--find", "a", "--ignore-case", mixed}, "0000002\n0000005\n"},
+        {{"--find", "A", mixed}, "0000005\n"},
+        {{"--find", "日abc", "--ignore-case", mixed}, "0000003\n"},
+        {{"--find", "41", "--hex", mixed}, "0000001\n0000005\n"},
+        {{"--find", "61", "--hex", "--ignore-case", mixed}, "0000001\n0000002\n0000005\n"},
+        {{"--find", "A", "--ignore-case", "--text-encoding=UTF-16LE", utf16}, "0000002\n"},
+        {{"--find", "š", "--ignore-case", "--text-encoding=UTF-16LE", utf16}, ""}, // $61 $01 is no 'a'
+        {{"--find", "A", "--text-encoding=UTF-16LE", odd}, ""}, // U+4100 U+4100: its $41 $00 at odd offsets is no 'A'
+        {{"--find", "\xE4\x84\x80", "--text-encoding=UTF-16LE", odd}, "0000000\n0000002\n"}, // U+4100
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + (c.args.size() > 3 ? " " + c.args[2] : ""));
+        const cli_test::Result r = cli_test::run(c.args);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.status, c.out.empty() ? 1 : 0) << r.err;
+    }
+}
+
 TEST(Find, TroubleIsStatusTwoWithOneLine)
 {
     TempDir dir;
@@ -100,6 +136,8 @@ TEST(Find, TroubleIsStatusTwoWithOneLine)
         {{"--find", "zz", "--hex", path}, "--find: 'z' is not a hex digit"},
         {{"--find", "", path}, "--find: the pattern is empty"},
         {{"--find", "€", path}, "--find: '€' cannot be written in CP932"},
+        {{"--find", "a\xFF", path}, "--find: the text is not valid UTF-8: byte 2 is \\xFF"},
+        {{"--find", "DE \x1B", "--hex", path}, "--find: '\\x1B' is not a hex digit"},
         {{"--find", "ab", dir.path() + "/missing"}, "missing"},
         {{"--find", "ab", dir.path()}, dir.path().c_str()},
     };
@@ -109,6 +147,7 @@ TEST(Find, TroubleIsStatusTwoWithOneLine)
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.err.find_first_of("\xFF\x1B"), std::string::npos) << "raw bytes in: " << r.err;
     }
 }
 

@@ -4,6 +4,7 @@
 // standard output closed or full, and files that shrink while printed.
 #include "CliRun.h"
 #include "TempDir.h"
+#include "dump/ValueReadings.h"
 #include "cli/DiffPrinter.h"
 #include "cli/PagePrinter.h"
 #include "platform/Errors.h"
@@ -174,8 +175,8 @@ TEST(OddInputs, NamesInPrintedPages)
 }
 
 // A control character in a name would split the line it is printed in (or
-// drive the terminal): it is written out, in the first line of a page and
-// in a message alike. A backslash stays, as in Shift_JIS names.
+// drive the terminal): it is written out, in the first line of a page, the
+// heading of a --values column and in a message alike. A backslash stays, as in Shift_JIS names.
 TEST(OddInputs, ControlCharactersInNamesAreWrittenOut)
 {
     TempDir dir;
@@ -196,6 +197,12 @@ TEST(OddInputs, ControlCharactersInNamesAreWrittenOut)
         const auto page = cli_test::run({"--print", path});
         EXPECT_EQ(page.status, 0) << page.err;
         EXPECT_EQ(page.out.substr(0, page.out.find("\r\n")), dir.path() + "/" + c.inPage);
+        const auto values = cli_test::run({"--values", "0", path});
+        EXPECT_EQ(values.status, 0) << values.err;
+        EXPECT_EQ(std::count(values.out.begin(), values.out.end(), '\n'), static_cast<std::ptrdiff_t>(2 + dump::kReadingCount)) << values.out;
+        const std::size_t second = values.out.find('\n') + 1;
+        EXPECT_EQ(values.out.substr(second, values.out.find('\n', second) - second),
+                  "reading       " + dir.path() + "/" + c.inPage); // "reading" in the label column, 12 cells wide
         const auto missing = cli_test::run({"--diff", path, path + ".gone"});
         EXPECT_EQ(missing.status, 2);
         EXPECT_EQ(missing.err, "duoscope: cannot open '" + dir.path() + "/" + c.inMessage

@@ -142,6 +142,23 @@ TEST(Values, RunReadsTheFilesWithTheChosenOrderAndEncoding)
     EXPECT_EQ(rowsOf(shifted.out, true)["hex"].cells, (std::vector<std::string>{"hex", "01", "81"}));
 }
 
+// A character the end of the file cuts off runs past it like any other
+// reading: a dash in the table, null in JSON; bytes that begin none are
+// still said so.
+TEST(Values, ACharacterCutOffByTheEndShowsADash)
+{
+    TempDir dir;
+    const std::string cut = dir.write("cut.bin", "A\x82");        // a Shift_JIS lead byte last
+    const std::string lone = dir.write("lone.bin", "A\x82\x20");  // a lead byte before no trail byte
+    const cli_test::Result table = cli_test::run({"--values", "1", cut, lone});
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(rowsOf(table.out, true)["character"].cells, (std::vector<std::string>{"character", kDash, "no character"}));
+    const cli_test::Result json = cli_test::run({"--values", "1", "--json", cut, lone});
+    EXPECT_NE(json.out.find(R"({"type":"value","reading":"character","value1":null,"value2":"no character","differs":true})"),
+              std::string::npos)
+        << json.out;
+}
+
 TEST(Values, AnOffsetPastTheEndOfEveryFileIsTrouble)
 {
     TempDir dir;

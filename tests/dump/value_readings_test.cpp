@@ -119,6 +119,16 @@ TEST(ValueReadings, FloatsWithTheFewestDigitsThatReadBack)
         {"01 00 80 7F", LE, Binary32, "NaN (signalling, payload 0x1)"},
         {"00 00 C0 FF", LE, Binary32, "-NaN (quiet, payload 0x0)"},
         {"7F FF FF FF", BE, Binary32, "NaN (quiet, payload 0x3FFFFF)"},
+        // The fewest significant digits that read back (the shortest d-digit
+        // rounding that converts to the same binary32), never more digits
+        // than those: 0x4F7FC000 is exactly 4290772992, its neighbours 256
+        // away, so seven digits name it and the ten of the integer would
+        // claim more.
+        {"00 C0 7F 4F", LE, Binary32, "4.290773e+09"},
+        {"A3 79 EB 4C", LE, Binary32, "1.2345679e+08"}, // exactly 123456792
+        {"00 00 80 4B", LE, Binary32, "16777216"},      // 2^24: all eight digits count
+        {"00 00 C8 42", LE, Binary32, "100"},
+        {"20 BC BE 4C", LE, Binary32, "1e+08"},         // exactly 100000000; shorter so
         {"00 00 00 00 00 00 F0 3F", LE, Binary64, "1"},
         {"3F B9 99 99 99 99 99 9A", BE, Binary64, "0.1"},
         {"00 00 00 00 00 00 00 80", LE, Binary64, "-0"},
@@ -129,6 +139,10 @@ TEST(ValueReadings, FloatsWithTheFewestDigitsThatReadBack)
         {"7F F8 00 00 00 00 00 01", BE, Binary64, "NaN (quiet, payload 0x1)"},
         {"00 00 00 00 00 00 F4 7F", LE, Binary64, "NaN (signalling, payload 0x4000000000000)"},
         {"FF FF FF FF FF FF FF FF", LE, Binary64, "-NaN (quiet, payload 0x7FFFFFFFFFFFF)"},
+        // As Python's repr of the float writes them.
+        {"00 00 00 00 00 00 B0 43", LE, Binary64, "1.152921504606847e+18"}, // 2^60 = 1152921504606846976
+        {"92 D5 4D 06 CF F0 80 44", LE, Binary64, "1e+22"},
+        {"00 00 00 00 00 F8 EF 41", LE, Binary64, "4290772992"},
     });
 }
 
@@ -207,17 +221,25 @@ TEST(ValueReadings, CharacterAtTheOffsetInTheTextEncoding)
                   {"B1", LE, Character, "\xEF\xBD\xB1 U+FF71"},       // half-width ｱ
                   {"0A", LE, Character, "U+000A"},
                   {"00", LE, Character, "U+0000"},
-                  {"82", LE, Character, "no character"},    // a lead byte at the end of the file
+                  {"82", LE, Character, kDash},             // a lead byte the end of the file cuts off
                   {"81 20", LE, Character, "no character"}, // a lead byte without its trail
+                  {"80", LE, Character, "no character"},    // no character begins with $80
               },
               "CP932");
     expectAll({{"E3 81 82", LE, Character, "\xE3\x81\x82 U+3042"},
                {"F0 9F 98 80", LE, Character, "\xF0\x9F\x98\x80 U+1F600"},
-               {"E3 81", LE, Character, "no character"},
+               {"E3 81", LE, Character, kDash},         // cut off by the end of the file
+               {"F0", LE, Character, kDash},
+               {"E0 80", LE, Character, "no character"}, // overlong whatever follows
                {"82 A0", LE, Character, "no character"}},
               "UTF-8");
-    expectAll({{"42 30", LE, Character, "\xE3\x81\x82 U+3042"}, {"3D D8 00 DE", LE, Character, "\xF0\x9F\x98\x80 U+1F600"}},
+    expectAll({{"42 30", LE, Character, "\xE3\x81\x82 U+3042"},
+               {"3D D8 00 DE", LE, Character, "\xF0\x9F\x98\x80 U+1F600"},
+               {"3D D8 00", LE, Character, kDash}, // a high surrogate, its low one cut off
+               {"42", LE, Character, kDash},
+               {"00 DE 42 30", LE, Character, "no character"}}, // a low surrogate alone
               "UTF-16LE");
+    expectAll({{"A4", LE, Character, kDash}, {"8F B0", LE, Character, kDash}}, "EUC-JP");
     // The text encoding decides, not the byte order of the numbers.
     expectAll({{"30 42", LE, Character, "\xE3\x81\x82 U+3042"}}, "UTF-16BE");
     expectAll({{"A4 A2", LE, Character, "\xE3\x81\x82 U+3042"}}, "EUC-JP");

@@ -25,7 +25,7 @@ head -c 1024 /dev/urandom > "$dir/a.bin"
 head -c 1024 /dev/urandom > "$dir/b.bin"
 export XDG_CONFIG_HOME="$dir/config"
 no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
-message="duoscope: no display to open a window on; for a terminal use --print, --diff or --find (see --help)"
+message="duoscope: no display to open a window on; for a terminal use --print, --diff, --find or --values (see --help)"
 
 # No display: one line, status 2, nothing on standard output.
 for args in "$dir/a.bin $dir/b.bin" "$dir/a.bin" ""; do
@@ -39,14 +39,15 @@ done
 check "xcb, empty DISPLAY: status" 2 $?
 check "xcb, empty DISPLAY: message" "$message" "$(cat "$dir/err")"
 
-# A display that does not answer: Qt's reason, then our line, status 2 (not an abort).
+# A display that does not answer: our one line, without Qt's lines before
+# it, and status 2 (not an abort).
 n=90
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
 "${no_display[@]}" DISPLAY=":$n" "$bin" "$dir/a.bin" > /dev/null 2> "$dir/err"
 check "silent display: status" 2 $?
-check "silent display: last line" \
-    "duoscope: cannot open a window on this display; for a terminal use --print, --diff or --find (see --help)" \
-    "$(tail -n 1 "$dir/err")"
+check "silent display: message" \
+    "duoscope: cannot open a window on this display; for a terminal use --print, --diff, --find or --values (see --help)" \
+    "$(cat "$dir/err")"
 
 # The headless modes load no Qt library, also without a display.
 for args in "--version" "--help" "--diff $dir/a.bin $dir/b.bin" "--print $dir/a.bin"; do

@@ -50,7 +50,9 @@ TEST(CanOpenWindow, FollowsTheDisplayAndQtPlatformVariables)
 TEST(NoDisplayMessage, IsOneLineNamingTheHeadlessOptions)
 {
     EXPECT_STREQ(ui::kNoDisplayMessage,
-                 "duoscope: no display to open a window on; for a terminal use --print, --diff or --find (see --help)\n");
+                 "duoscope: no display to open a window on; for a terminal use --print, --diff, --find or --values (see --help)\n");
+    EXPECT_STREQ(ui::kDisplayFailedMessage, "duoscope: cannot open a window on this display; for a terminal use --print, "
+                                            "--diff, --find or --values (see --help)\n");
 }
 
 TEST(WindowProgram, LiesBesideTheProgramWithItsFolderBytesKept)
