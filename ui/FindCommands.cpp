@@ -121,6 +121,8 @@ QString FindCommands::start(const FindRequest& request)
         return QString::fromStdString(p.error);
     last_ = request;
     bytes_ = p.bytes;
+    rules_ = compare::FindRules{request.ignoreCase, request.hex ? compare::CharacterLayout::Bytes
+                                                                : compare::characterLayoutOf(encodingOf(st.panel[request.slot]))};
     // From the page shown on, so a match on it is found first.
     search(true, st.slot[st.comparing() ? 0 : request.slot].offset);
     return {};
@@ -147,12 +149,10 @@ void FindCommands::search(bool forward, std::int64_t from)
     viewer::Viewer& v = window_.viewer();
     const int slot = last_.slot;
     const std::string bytes = bytes_;
-    const bool ignoreCase = last_.ignoreCase;
+    const compare::FindRules rules = rules_;
     const std::size_t block = searchBlock;
     window_.tasks().runHolding<compare::FindResult>(
-        [&v, slot, bytes, ignoreCase, forward, from, block] {
-            return v.findTask(slot, bytes, ignoreCase, forward, from, block);
-        },
+        [&v, slot, bytes, rules, forward, from, block] { return v.findTask(slot, bytes, rules, forward, from, block); },
         QStringLiteral("FindProgress"), tr("検索しています..."), progressDelayMs);
 }
 

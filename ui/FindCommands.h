@@ -1,6 +1,7 @@
 #pragma once
 
 // --- Project ---------------------------------------------------------------
+#include "compare/Finder.h"
 #include "viewer/Viewer.h"
 
 // --- Qt --------------------------------------------------------------------
@@ -58,6 +59,7 @@ private:
     MainWindow& window_;
     FindRequest last_;
     std::string bytes_; ///< the last pattern's bytes; empty before the first find
+    compare::FindRules rules_; ///< how they match: a text only where a character of its encoding starts
 };
 
 } // namespace ui

@@ -108,7 +108,7 @@ std::optional<Task<compare::DiffCount>> TaskBuilder::countTask() const
     return task;
 }
 
-std::optional<Task<compare::FindResult>> TaskBuilder::findTask(int slot, const std::string& bytes, bool ignoreCase,
+std::optional<Task<compare::FindResult>> TaskBuilder::findTask(int slot, const std::string& bytes, compare::FindRules rules,
                                                                bool forward, std::int64_t from, std::size_t block)
 {
     auto file = std::make_shared<const platform::ReopenedFile>(state_.panel[slot].handle.fd());
@@ -118,7 +118,7 @@ std::optional<Task<compare::FindResult>> TaskBuilder::findTask(int slot, const s
     const std::string name = state_.slot[slot].fileName;
     Task<compare::FindResult> task;
     task.run = [=](const std::atomic<bool>& cancel, const Progress& progress) {
-        compare::Finder finder(file->fd(), length, bytes, ignoreCase, block);
+        compare::Finder finder(file->fd(), length, bytes, rules, block);
         finder.nameFile(name);
         finder.setCancelFlag(&cancel);
         finder.setProgress(progress);

@@ -59,7 +59,7 @@ public:
 
     std::optional<Task<compare::RunSearch>> differenceTask(bool forward, std::size_t block);
     std::optional<Task<compare::DiffCount>> countTask() const;
-    std::optional<Task<compare::FindResult>> findTask(int slot, const std::string& bytes, bool ignoreCase, bool forward,
+    std::optional<Task<compare::FindResult>> findTask(int slot, const std::string& bytes, compare::FindRules rules, bool forward,
                                                       std::int64_t from, std::size_t block);
     std::optional<Task<ResyncSearch>> resyncTask(std::size_t block);
     std::optional<Task<RunsOutcome>> runsTask(std::function<void()> wake, std::size_t block);

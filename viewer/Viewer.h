@@ -193,11 +193,11 @@ public:
     /// The match of bytes in slot's file that starts at `from` or later
     /// (forward), or the last one before `from`. finish shows it (showMatch)
     /// or beeps. None when slot's file cannot be reopened.
-    std::optional<Task<compare::FindResult>> findTask(int slot, const std::string& bytes, bool ignoreCase, bool forward,
-                                                      std::int64_t from,
+    std::optional<Task<compare::FindResult>> findTask(int slot, const std::string& bytes, compare::FindRules rules,
+                                                      bool forward, std::int64_t from,
                                                       std::size_t block = kFindBlock)
     {
-        return taskBuilder_.findTask(slot, bytes, ignoreCase, forward, from, block);
+        return taskBuilder_.findTask(slot, bytes, rules, forward, from, block);
     }
     /// From the first difference at or after the top of the page, the
     /// nearest shift at which the files agree again. finish applies it and

@@ -148,15 +148,24 @@ private slots:
 
     void japaneseTextIsFoundAsShiftJis()
     {
-        TempDir dir;
-        std::string data(0x800, '\x81');
-        data.replace(0x555, 6, "\x93\xFA\x96\x7B\x8C\xEA");
-        auto form = makeForm({dir.write("a", data)});
-        Answer answer{QStringLiteral("日本語")};
-        form->onDialog = std::ref(answer);
-        runCommand(*form, "Find1");
-        QCOMPARE(page(*form, 0), std::int64_t{0x530});
-        QCOMPARE(mark(*form, 0), (dump::ByteSpan{0x555, 0x55B}));
+        // Lead bytes $81 pair up from the file's start: the text is a match
+        // where its first character starts one, not inside another.
+        for (const std::int64_t at : {0x554, 0x555}) {
+            TempDir dir;
+            std::string data(0x800, '\x81');
+            data.replace(static_cast<std::size_t>(at), 6, "\x93\xFA\x96\x7B\x8C\xEA");
+            auto form = makeForm({dir.write("a", data)});
+            Answer answer{QStringLiteral("日本語")};
+            form->onDialog = std::ref(answer);
+            runCommand(*form, "Find1");
+            if (at % 2 == 0) {
+                QCOMPARE(page(*form, 0), std::int64_t{0x530});
+                QCOMPARE(mark(*form, 0), (dump::ByteSpan{at, at + 6}));
+            } else {
+                QCOMPARE(page(*form, 0), std::int64_t{0}); // $81 $93 is one character
+                QCOMPARE(mark(*form, 0).end - mark(*form, 0).start, std::int64_t{0});
+            }
+        }
     }
 
     void aBadPatternKeepsTheDialogOpenWithTheReason()
