@@ -1,11 +1,13 @@
 #include "compare/DiffStops.h"
 
 // --- System ----------------------------------------------------------------
+#include <algorithm>
 #include <optional>
 
 namespace compare {
 
-RunSearch Stops::next(DiffScan& scan, std::int64_t top, std::int64_t pageSize, std::int64_t rowsAbove)
+RunSearch Stops::next(DiffScan& scan, std::int64_t top, std::int64_t pageSize, std::int64_t rowsAbove,
+                      std::int64_t noRunBefore)
 {
     const std::int64_t pageEnd = top + pageSize;
     std::optional<DiffRun> group;
@@ -14,7 +16,7 @@ RunSearch Stops::next(DiffScan& scan, std::int64_t top, std::int64_t pageSize, s
     // page; one that ends on the page is already in view (a group whose page
     // lies after top starts after top).
     const auto isStop = [&](const DiffRun& g) { return pageOf(g.start, rowsAbove) > top && g.end() > pageEnd; };
-    const ScanStatus status = scan.forEachRun(top, [&](const DiffRun& run, const RunHead&) {
+    const ScanStatus status = scan.forEachRun(std::max(top, noRunBefore), [&](const DiffRun& run, const RunHead&) {
         if (group && run.start - group->end() < kJoinGap) {
             group->length = run.end() - group->start;
         } else {

@@ -21,7 +21,10 @@ struct Stops {
 
     /// The first stop whose page lies after top, skipping those that lie
     /// wholly on the page [top, top + pageSize). Found: the stop's start.
-    static RunSearch next(DiffScan& scan, std::int64_t top, std::int64_t pageSize, std::int64_t rowsAbove);
+    /// noRunBefore: where an earlier scan of the same pair found its first
+    /// difference, so the bytes before it need not be read again.
+    static RunSearch next(DiffScan& scan, std::int64_t top, std::int64_t pageSize, std::int64_t rowsAbove,
+                          std::int64_t noRunBefore = 0);
     /// The last stop whose page lies before top.
     static RunSearch previous(DiffScan& scan, std::int64_t top, std::int64_t rowsAbove);
 

@@ -65,8 +65,8 @@ int PairOverview::stripWidth() const { return mapShown_ ? DifferenceMapStrip::kW
 void PairOverview::choose(bool on)
 {
     wanted_ = on;
-    // Either way the pair starts from byte k against byte k: on, the job
-    // lines it up anew from there.
+    // Either way the table goes: off, the place shown stays as a shift; on,
+    // the job lines the pair up anew from byte k against byte k.
     window_.viewer().stopAlignment();
     restart();
 }

@@ -106,8 +106,11 @@ void ShiftAndAlignment::stopAlignment()
     leftByShift_ = false;
     if (!aligned_.on())
         return;
+    // What the pages showed stays, as a shift: a place found aligned is
+    // not lost by turning the aligned comparison off.
+    const std::int64_t lower = lowerOffset();
     dropAlignment();
-    state_.shift = 0;
+    state_.shift = lower - state_.slot[0].offset;
     if (state_.comparing())
         pages_.redraw(0);
 }

@@ -71,10 +71,12 @@ std::optional<Task<compare::RunSearch>> TaskBuilder::differenceTask(bool forward
         return std::nullopt;
     const std::int64_t top = state_.slot[0].offset;
     const std::int64_t page = state_.panel[0].pageSize;
+    // A count of the same pair has read the equal bytes before its first difference already.
+    const std::int64_t noneBefore = firstDifference_->noneBefore(*files);
     Task<compare::RunSearch> task;
-    task.run = [files, top, page, forward, block](const std::atomic<bool>& cancel, const Progress& progress) {
+    task.run = [files, top, page, forward, block, noneBefore](const std::atomic<bool>& cancel, const Progress& progress) {
         compare::DiffScan scan = files->scan(block, cancel, progress);
-        return forward ? compare::Stops::next(scan, top, page, PagePlacement::kRowsAbove)
+        return forward ? compare::Stops::next(scan, top, page, PagePlacement::kRowsAbove, noneBefore)
                        : compare::Stops::previous(scan, top, PagePlacement::kRowsAbove);
     };
     task.finish = [this](const compare::RunSearch& found) {
@@ -102,10 +104,38 @@ std::optional<Task<compare::DiffCount>> TaskBuilder::countTask() const
     if (!files)
         return std::nullopt;
     Task<compare::DiffCount> task;
-    task.run = [files](const std::atomic<bool>& cancel, const Progress&) {
-        return files->scan(compare::DiffScan::kDefaultBlock, cancel, {}).count();
+    task.run = [files, memo = firstDifference_](const std::atomic<bool>& cancel, const Progress&) {
+        compare::DiffCount count = files->scan(compare::DiffScan::kDefaultBlock, cancel, {}).count();
+        if (count.status == compare::ScanStatus::Found)
+            memo->remember(*files, count.first);
+        return count;
     };
     return task;
+}
+
+void TaskBuilder::FirstDifference::remember(const ReopenedPair& pair, std::optional<std::int64_t> at)
+{
+    const std::lock_guard lock(mutex);
+    for (int f = 0; f < 2; ++f) {
+        path[f] = pair.path(f);
+        length[f] = pair.length(f);
+        written[f] = pair.written(f);
+    }
+    shift = pair.shift();
+    first = at;
+    known = true;
+}
+
+std::int64_t TaskBuilder::FirstDifference::noneBefore(const ReopenedPair& pair)
+{
+    const std::lock_guard lock(mutex);
+    if (!known || shift != pair.shift())
+        return 0;
+    for (int f = 0; f < 2; ++f)
+        if (written[f] < 0 || path[f] != pair.path(f) || length[f] != pair.length(f) || written[f] != pair.written(f))
+            return 0;
+    // Identical files: no run anywhere, so every scan may start at the end.
+    return first ? *first : std::max(length[0], length[1]);
 }
 
 std::optional<Task<compare::FindResult>> TaskBuilder::findTask(int slot, const std::string& bytes, compare::FindRules rules,

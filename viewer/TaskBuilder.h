@@ -5,6 +5,7 @@
 #include "compare/Finder.h"
 #include "compare/Resync.h"
 #include "viewer/Arrivals.h"
+#include "viewer/ReopenedPair.h"
 #include "viewer/Task.h"
 
 // --- System ----------------------------------------------------------------
@@ -13,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -84,6 +86,24 @@ private:
     ShiftAndAlignment& shiftAndAlignment_;
     /// Where the runs of the last runsTask wait.
     std::shared_ptr<Arrivals<RunFound>> runArrivals_;
+
+    /// The first difference the last finished count found, with the pair
+    /// (paths, lengths, times of writing, shift) it holds for; written by
+    /// the count's thread, read by F6's.
+    struct FirstDifference {
+        std::mutex mutex;
+        std::string path[2];
+        std::int64_t length[2] = {-1, -1};
+        std::int64_t written[2] = {-1, -1};
+        std::int64_t shift = 0;
+        std::optional<std::int64_t> first;
+        bool known = false;
+
+        void remember(const ReopenedPair& pair, std::optional<std::int64_t> at);
+        /// No difference lies before the offset this gives, for that pair.
+        std::int64_t noneBefore(const ReopenedPair& pair);
+    };
+    std::shared_ptr<FirstDifference> firstDifference_ = std::make_shared<FirstDifference>();
 };
 
 } // namespace viewer

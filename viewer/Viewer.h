@@ -252,7 +252,8 @@ public:
     /// cells are coloured by the table. The shift goes back to 0 and the
     /// upper page stays. Outside comparison mode nothing happens.
     void startAlignment() { shiftAndAlignment_.startAlignment(); }
-    /// Back to byte k against byte k (shift 0) at the upper page's place.
+    /// Back to byte k against byte k under the shift the pages showed, as
+    /// the shift keys and resynchronising leave it.
     void stopAlignment() { shiftAndAlignment_.stopAlignment(); }
     bool aligned() const { return shiftAndAlignment_.aligned(); }
     /// True after a shift key or resynchronising took the pair out of the

@@ -40,9 +40,14 @@ void runCommand(TestForm& form, const char* name)
 }
 
 /// Two files of 2 MiB that differ only in their last byte.
-std::pair<std::string, std::string> farApart(TempDir& dir)
+/// Files that differ in their last byte; with firstToo in their first as
+/// well, so that a count that knows the first difference saves no search
+/// from past it.
+std::pair<std::string, std::string> farApart(TempDir& dir, bool firstToo = false)
 {
     std::string a(1 << 21, 'c'), b = a;
+    if (firstToo)
+        b.front() = 'd';
     b.back() = 'd';
     return {dir.write("a", a), dir.write("b", b)};
 }
@@ -94,7 +99,7 @@ private slots:
     void cancelledSearchLeavesEverythingAsItWas()
     {
         TempDir dir;
-        const auto [pa, pb] = farApart(dir);
+        const auto [pa, pb] = farApart(dir, true);
         auto form = makeForm({pa, pb});
         auto& commands = form->navigationCommands();
         commands.progressDelayMs = 0;
@@ -184,7 +189,7 @@ private slots:
     void closingDuringASearchCancelsItAndClosesAtOnce()
     {
         TempDir dir;
-        const auto [pa, pb] = farApart(dir);
+        const auto [pa, pb] = farApart(dir, true);
         for (const char* how : {"close box", "Quit"}) {
             auto form = makeForm({pa, pb});
             form->show();

@@ -152,8 +152,9 @@ TEST(AlignedView, ShiftKeysAndTurningItOffLeaveIt)
         f.v.stepForward(0x60);
         f.v.stopAlignment();
         EXPECT_FALSE(f.v.aligned());
-        EXPECT_EQ(f.v.lowerOffset(), 0x60) << "byte for byte at the place shown";
-        EXPECT_EQ(f.cell(0, 0x00)->font, Colour::Red) << "$60 against $60 differ once the insertion is not lined up";
+        EXPECT_EQ(f.v.lowerOffset(), 0x65) << "the place shown stays, as the shift keys and F7 leave it";
+        EXPECT_EQ(f.v.state().shift, 5);
+        EXPECT_EQ(f.cell(0, 0x00)->font, Colour::Black) << "$60 against $65: lined up as before";
     }
     {
         Aligned f;
@@ -178,8 +179,8 @@ TEST(AlignedView, TheCursorsCounterpartIsTheOneTheAlignmentGives)
     f.v.nextHunk(); // the change: file 1's $80 against file 2's $85
     EXPECT_EQ(f.v.cursor().at, 0x80);
     EXPECT_EQ(viewer::cursorValues(f.v.state(), dump::ByteOrder::Little).at[1], 0x85);
-    f.v.stopAlignment(); // byte k against byte k again
-    EXPECT_EQ(viewer::counterpart(f.v.state()), 0x80);
+    f.v.stopAlignment(); // the place shown stays as a shift
+    EXPECT_EQ(viewer::counterpart(f.v.state()), 0x85);
 }
 
 // Leaving the aligned comparison by a shift key is one change of the pair,

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fcntl.h>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -158,6 +161,32 @@ TEST(NextDifference, ADifferenceAtZeroIsFoundGoingBack)
     c.v.previousDifference();
     EXPECT_EQ(c.offset(), 0);
     EXPECT_EQ(c.ui.beeps, 0);
+}
+
+// F6 after a count of the pair starts reading at the first difference the
+// count found; once a file is written again that answer is not trusted, so
+// a difference made earlier in it is still found.
+TEST(NextDifference, TheCountsFirstDifferenceHoldsOnlyForThePairItCounted)
+{
+    Compare c;
+    c.load(4096, 4096, {{3000, 3001}});
+    auto count = c.v.countTask();
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->runHere().first, std::optional<std::int64_t>(3000));
+    c.v.nextDifference();
+    EXPECT_EQ(c.offset(), 3000 / 16 * 16 - 32);
+
+    c.at(0);
+    std::string b(4096, '\0');
+    for (std::size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<char>(i % 251);
+    b[3000] = static_cast<char>(~b[3000]);
+    b[1000] = static_cast<char>(~b[1000]); // same length, written later
+    struct timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+    const std::string path = c.dir.write("two.bin", b);
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+    c.v.nextDifference();
+    EXPECT_EQ(c.offset(), 1000 / 16 * 16 - 32);
 }
 
 TEST(NextDifference, OutsideComparisonModeOnlyBeep)
