@@ -105,7 +105,15 @@ void DifferenceMapStrip::goToRow(int y)
 {
     if (!goTo || height() <= 0 || map_.length() <= 0)
         return;
-    goTo(map_.offsetOfRow(std::clamp(y, 0, height() - 1), height()));
+    const int row = std::clamp(y, 0, height() - 1);
+    if (const auto marked = map_.markedAt(row, height())) {
+        if (goToMark)
+            goToMark(marked->first, marked->second);
+        else
+            goTo(marked->first);
+        return;
+    }
+    goTo(map_.offsetOfRow(row, height()));
 }
 
 } // namespace ui

@@ -32,6 +32,9 @@ public:
     std::function<std::pair<std::int64_t, std::int64_t>()> currentPage;
     /// A click or drag asks to go to offset of file 1.
     std::function<void(std::int64_t offset)> goTo;
+    /// A click or drag on a mark asks for the difference it stands for,
+    /// which lies in [from, to) of file 1; without it, goTo(from).
+    std::function<void(std::int64_t from, std::int64_t to)> goToMark;
 
     /// The colour a mark is drawn in.
     static QColor colourOf(viewer::MapMark mark);

@@ -52,6 +52,9 @@ PairOverview::PairOverview(MainWindow& window) : QObject(&window), window_(windo
         return {st.slot[0].offset, st.panel[0].pageSize};
     };
     strip_->goTo = [this](std::int64_t offset) { window_.command([this, offset] { window_.viewer().moveToRowOf(offset); }); };
+    strip_->goToMark = [this](std::int64_t from, std::int64_t to) {
+        window_.command([this, from, to] { window_.viewer().showMarked(from, to); });
+    };
 
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(BackgroundJob::kProgressRefreshMs);

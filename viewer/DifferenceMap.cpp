@@ -98,6 +98,25 @@ void DifferenceMap::addHunk(const compare::Hunk& hunk)
     mark(hunk.at[0], hunkHolds(hunk.kind, 0) ? hunk.length : 1, kMarks[kind]);
 }
 
+std::optional<std::pair<std::int64_t, std::int64_t>> DifferenceMap::markedAt(int row, int rows) const
+{
+    if (rows <= 0 || row < 0 || row >= rows || length_ <= 0)
+        return std::nullopt;
+    // The buckets whose offsets the row shows, as rows() spreads them.
+    const int from = bucketOf(scaleFloor(row, span(), rows));
+    for (int b = std::max(from - 1, 0); b < buckets(); ++b) {
+        const std::int64_t start = scaleCeil(b, span(), buckets());
+        const std::int64_t end = scaleCeil(b + 1, span(), buckets());
+        if (end <= start)
+            continue;
+        if (scaleFloor(start, rows, span()) > row)
+            break;
+        if (marks_[static_cast<std::size_t>(b)] != MapMark::None && scaleCeil(end, rows, span()) > row)
+            return std::pair{start, end};
+    }
+    return std::nullopt;
+}
+
 std::vector<MapMark> DifferenceMap::rows(int rows) const
 {
     std::vector<MapMark> out(static_cast<std::size_t>(std::max(rows, 0)), MapMark::None);

@@ -5,6 +5,8 @@
 
 // --- System ----------------------------------------------------------------
 #include <cstdint>
+#include <utility>
+#include <optional>
 #include <vector>
 
 namespace viewer {
@@ -82,6 +84,10 @@ public:
     /// The offset a click on row of `rows` goes to: the byte whose share of
     /// the strip holds the row's top.
     std::int64_t offsetOfRow(int row, int rows) const;
+    /// The offsets [first, end) of the first marked bucket that row of
+    /// `rows` shows (in the order of rows()), or none when it shows no mark:
+    /// a click there means the difference the mark stands for.
+    std::optional<std::pair<std::int64_t, std::int64_t>> markedAt(int row, int rows) const;
 
 private:
     /// The offsets scaled to: length, or 1 for an empty span.

@@ -264,6 +264,17 @@ void ShiftAndAlignment::showHunk(std::size_t hunk)
     pages_.redraw(0);
 }
 
+void ShiftAndAlignment::showMarked(std::int64_t from, std::int64_t to)
+{
+    if (const AlignmentTable* table = aligned_.table()) {
+        if (const auto i = table->firstFrom(0, from); i && table->record(*i).at[0] < std::max(to, from + 1)) {
+            showHunk(*i);
+            return;
+        }
+    }
+    navigation_.moveToRowOf(from);
+}
+
 void ShiftAndAlignment::showDifference(const compare::Hunk& row)
 {
     if (const AlignmentTable* table = aligned_.table()) {

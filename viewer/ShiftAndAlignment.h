@@ -75,6 +75,7 @@ public:
     void stepHunk(bool forward);
     void showHunk(std::size_t hunk);
     void showDifference(const compare::Hunk& row);
+    void showMarked(std::int64_t from, std::int64_t to);
 
 private:
     /// Sets the shift, draws the pages and tells the window, once.

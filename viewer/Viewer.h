@@ -131,6 +131,10 @@ public:
     /// Moves the page to start at the row that holds offset (a click on
     /// the difference map).
     void moveToRowOf(std::int64_t offset) { navigation_.moveToRowOf(offset); }
+    /// A click on a mark of the map that stands for [from, to) of file 1:
+    /// in the aligned comparison the first hunk there, shown as F6 shows
+    /// it; otherwise the page of the row that holds from.
+    void showMarked(std::int64_t from, std::int64_t to) { shiftAndAlignment_.showMarked(from, to); }
     /// Moves to the last page, counted in pages from 0 as Home and PageDown
     /// count them: the page that holds the current slot's last byte.
     void moveToEnd() { navigation_.moveToEnd(); }

@@ -112,6 +112,15 @@ TEST(AlignedView, MovesKeepThePairLinedUpAndF6StepsThroughTheHunks)
     f.v.moveTo(0x70);
     f.v.nextHunk();
     EXPECT_EQ(f.upper(), 0x60);
+
+    // A click on the map's mark of [$30, $50) shows the insertion at $40
+    // as F6 does; a mark where no hunk starts shows the row it stands for.
+    f.v.moveTo(0);
+    f.v.showMarked(0x30, 0x50);
+    EXPECT_EQ(f.upper(), 0x20);
+    EXPECT_EQ(f.v.lowerOffset(), 0x20);
+    f.v.showMarked(0x90, 0xA0);
+    EXPECT_EQ(f.upper(), 0x90);
 }
 
 TEST(AlignedView, PartialTableIsUsedAtOnceAndPastItsFrontierNothingIsRed)

@@ -95,6 +95,34 @@ TEST(DifferenceMap, RowsOfTheStripAndClicks)
     EXPECT_EQ(tiny.offsetOfRow(57, 100), 5);
 }
 
+// A click anywhere on a mark gives the span of the bucket that holds the
+// difference it stands for, never a place past it: on 8 MiB in 4096
+// buckets and 600 rows a row shows 14 KiB and a bucket holds 2 KiB.
+TEST(DifferenceMap, AClickOnAMarkGivesItsBucket)
+{
+    constexpr std::int64_t length = 8 << 20;
+    constexpr int rows = 600;
+    for (const std::int64_t at : {std::int64_t{0}, std::int64_t{13000}, std::int64_t{4 << 20}, length - 1}) {
+        DifferenceMap map(length);
+        map.addRun(at, 1);
+        const std::vector<MapMark> shown = map.rows(rows);
+        int marked = 0;
+        for (int row = 0; row < rows; ++row) {
+            const auto span = map.markedAt(row, rows);
+            EXPECT_EQ(span.has_value(), shown[static_cast<std::size_t>(row)] != MapMark::None) << at << " row " << row;
+            if (!span)
+                continue;
+            ++marked;
+            EXPECT_LE(span->first, at) << row;
+            EXPECT_GT(span->second, at) << row;
+            EXPECT_LE(span->second - span->first, length / 4096 + 1);
+        }
+        EXPECT_GE(marked, 1) << at;
+    }
+    EXPECT_FALSE(DifferenceMap(length).markedAt(10, rows)) << "nothing marked";
+    EXPECT_FALSE(DifferenceMap(0).markedAt(0, rows)) << "an empty pair";
+}
+
 TEST(DifferenceMap, AHundredGibibytePairInFixedBuckets)
 {
     const std::int64_t length = 100 * GiB;
