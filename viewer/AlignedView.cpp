@@ -12,19 +12,32 @@ void AlignedView::start(std::int64_t len1, std::int64_t len2)
 {
     table_ = std::make_unique<AlignmentTable>(len1, len2);
     visited_.reset();
+    anchored_ = {};
 }
 
 void AlignedView::stop()
 {
     table_.reset();
     visited_.reset();
+    anchored_ = {};
 }
 
 std::int64_t AlignedView::lowerStart(std::int64_t upper) const
 {
     if (!table_)
         return upper;
-    return std::clamp<std::int64_t>(table_->counterpart(0, upper).offset, 0, table_->length(1));
+    const Counterpart c = table_->counterpart(0, upper);
+    if (c.settled || !anchor_)
+        return std::clamp<std::int64_t>(c.offset, 0, table_->length(1));
+    // Past the frontier the page would drift with each hunk the job finds:
+    // the anchor lines it up where it is, once per page and table.
+    // A place it found stays; where it found none, a later last shift may
+    // lie near enough.
+    if (anchored_.upper != upper || (!anchored_.found && anchored_.hunks != table_->size())) {
+        const std::optional<std::int64_t> found = anchor_(upper, table_->lastShift());
+        anchored_ = {upper, table_->size(), found ? *found : c.offset, found.has_value()};
+    }
+    return std::clamp<std::int64_t>(anchored_.lower, 0, table_->length(1));
 }
 
 std::optional<std::size_t> AlignedView::current(std::int64_t upper) const

@@ -7,6 +7,8 @@
 // --- System ----------------------------------------------------------------
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,8 +31,15 @@ public:
     const AlignmentTable* table() const { return table_.get(); }
 
     /// Where the lower page starts when the upper one starts at upper: the
-    /// counterpart of upper in file 2, within [0, file 2's length].
+    /// counterpart of upper in file 2, within [0, file 2's length]. Past the
+    /// frontier, where the shift is not known yet, the anchor's answer for
+    /// that place (kept while the page stays), else the last shift.
     std::int64_t lowerStart(std::int64_t upper) const;
+
+    /// Looks for the shift at a page past the frontier, starting from the
+    /// last shift known: file 2's offset facing upper, if it finds one.
+    using Anchor = std::function<std::optional<std::int64_t>(std::int64_t upper, std::int64_t lastShift)>;
+    void setAnchor(Anchor anchor) { anchor_ = std::move(anchor); }
 
     /// The hunk F6 or Shift+F6 last placed the pages on, while the upper
     /// page still starts where it placed it.
@@ -52,6 +61,15 @@ private:
     };
     std::unique_ptr<AlignmentTable> table_;
     std::optional<Visit> visited_;
+    Anchor anchor_;
+    /// The anchor's last answer: for this upper page, with the table as it was.
+    struct Anchored {
+        std::int64_t upper = -1;
+        std::size_t hunks = 0;
+        std::int64_t lower = 0;
+        bool found = false;
+    };
+    mutable Anchored anchored_;
 };
 
 } // namespace viewer

@@ -1,8 +1,10 @@
 #include "viewer/ShiftAndAlignment.h"
 
 // --- Project ---------------------------------------------------------------
+#include "compare/Resync.h"
 #include "dump/Display.h"
 #include "platform/Arith.h"
+#include "platform/Errors.h"
 #include "viewer/CursorAndSelection.h"
 #include "viewer/DumpState.h"
 #include "viewer/Frontend.h"
@@ -28,6 +30,29 @@ ShiftAndAlignment::ShiftAndAlignment(DumpState& state, Frontend& frontend, dump:
       navigation_(navigation)
 {
     state_.alignedView = &aligned_;
+    aligned_.setAnchor([this](std::int64_t upper, std::int64_t lastShift) { return anchorAt(upper, lastShift); });
+}
+
+std::optional<std::int64_t> ShiftAndAlignment::anchorAt(std::int64_t upper, std::int64_t lastShift) const
+{
+    if (!state_.comparing())
+        return std::nullopt;
+    const dump::Panel& a = state_.panel[0];
+    const dump::Panel& b = state_.panel[1];
+    // Where the files agree again nearest the page, as F7 finds it, but
+    // read here: a narrow search first, then one as wide as F7's.
+    try {
+        for (const std::int64_t reach : {std::int64_t{4096}, std::int64_t{64 * 1024}}) {
+            const compare::ResyncLimits limits{reach, 32, false, std::nullopt};
+            const auto r = compare::resyncFiles(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, upper, lastShift, limits);
+            // Agreement within a few pages is this page's shift.
+            if (r && r->at - upper <= 4 * a.pageSize)
+                return upper + r->shift;
+        }
+    } catch (const platform::IoError&) {
+        // The page is drawn by the last shift; the read error shows where the page is read.
+    }
+    return std::nullopt;
 }
 
 void ShiftAndAlignment::shiftBy(std::int64_t n)

@@ -90,6 +90,9 @@ private:
     /// The pair has left the aligned comparison: draws it and tells the
     /// window.
     void showLeft();
+    /// File 2's offset facing upper past the frontier, by a search around
+    /// it from the last shift; none where nothing agrees nearby.
+    std::optional<std::int64_t> anchorAt(std::int64_t upper, std::int64_t lastShift) const;
 
     DumpState& state_;
     Frontend& frontend_;

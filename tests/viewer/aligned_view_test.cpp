@@ -143,6 +143,21 @@ TEST(AlignedView, PartialTableIsUsedAtOnceAndPastItsFrontierNothingIsRed)
     EXPECT_EQ(f.upper(), 0x20);
 }
 
+// A page the job has not reached is lined up where it is, by a search
+// around it, not by the last shift the job has found (which moves on as it
+// finds more): with nothing found yet, $60 faces $65, past the insertion.
+TEST(AlignedView, APageAheadOfTheJobIsLinedUpWhereItIs)
+{
+    Aligned f;
+    f.v.startAlignment();
+    f.v.moveTo(0x60);
+    EXPECT_EQ(f.v.lowerOffset(), 0x65);
+    EXPECT_EQ(f.cell(0, 0x60)->brush, Colour::NotAligned) << "still drawn as not aligned";
+    f.v.alignment()->append(Aligned::hunk(HunkKind::Inserted, 0x40, 0x40, 5));
+    f.v.alignmentGrew(0);
+    EXPECT_EQ(f.v.lowerOffset(), 0x65);
+}
+
 TEST(AlignedView, ShiftKeysAndTurningItOffLeaveIt)
 {
     {
