@@ -167,7 +167,7 @@
     </message>
     <message>
         <source>整列 変更%1 (%2B) 挿入%3 (%4B) 削除%5 (%6B)</source>
-        <translation>Aligned: changed %1 (%2 B) ins %3 (%4 B) del %5 (%6 B)</translation>
+        <translation>Aligned: %1 changed (%2 B), %3 inserted (%4 B), %5 deleted (%6 B)</translation>
     </message>
     <message>
         <source>%1%</source>
@@ -620,10 +620,10 @@
  (2) Choose the address to compare freely: the<byte value="xd"/>
      buttons and the Page menu move it by $800,<byte value="xd"/>
      $100 and $1 bytes, the mouse wheel on and on.<byte value="xd"/>
- (3) To print what is shown: Copy1 or Copy2 in<byte value="xd"/>
-     the Copy menu puts the panel's page on the<byte value="xd"/>
-     clipboard; paste it into a text editor and<byte value="xd"/>
-     print it from there.<byte value="xd"/>
+ (3) To print what is shown: Copy Panel 1 or<byte value="xd"/>
+     Copy Panel 2 in the Copy menu puts the<byte value="xd"/>
+     panel's page on the clipboard; paste it<byte value="xd"/>
+     into a text editor and print it from there.<byte value="xd"/>
 <byte value="xd"/>
 [Keys]<byte value="xd"/>
  F6 / Shift+F6       next / previous difference<byte value="xd"/>
