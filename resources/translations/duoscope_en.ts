@@ -372,6 +372,18 @@
 <context>
     <name>ui::MainWindow</name>
     <message>
+        <source>これ以上大きくできません</source>
+        <translation>This is the largest size</translation>
+    </message>
+    <message>
+        <source>これより大きいと画面に収まりません</source>
+        <translation>A larger size would not fit the screen</translation>
+    </message>
+    <message>
+        <source>これ以上小さくできません</source>
+        <translation>This is the smallest size</translation>
+    </message>
+    <message>
         <source>値パネル(&amp;V)</source>
         <translation>&amp;Values Panel</translation>
     </message>
