@@ -153,6 +153,8 @@ public:
     ValuesDock& valuesDock() { return *valuesDock_; }
     /// Shows or hides the values panel; chosen, it is remembered.
     void showValuesPanel(bool shown, bool chosen = true);
+    /// The width of the screen's part a window may use.
+    int availableAreaWidth() const { return availableArea().width; }
     /// The room beside the panels (the difference map) was shown or hidden:
     /// the window is laid out again, fitted to the screen as a zoom is.
     void sideWidthChanged();

@@ -68,8 +68,8 @@ void WindowLayout::start()
 viewer::WindowGeometry WindowLayout::layoutAt(int size) const
 {
     viewer::WindowGeometry g = viewer::zoomedGeometry(classic_, panelMetricsAt(viewer::Zoom::kDefault), panelMetricsAt(size));
-    // The difference map stands beside the panels, when shown.
-    g.outerWidth += w_.pairOverview_ ? w_.pairOverview_->stripWidth() : 0;
+    // The difference map and the difference list stand beside the panels, when shown.
+    g.outerWidth += w_.pairOverview_ ? w_.pairOverview_->stripWidth() + w_.pairOverview_->listWidth() : 0;
     return g;
 }
 
@@ -164,7 +164,9 @@ int WindowLayout::valuesPanelWidth() const
     const ValuesDock* dock = w_.valuesDock_;
     if (!dock || dock->isHidden() || dock->isFloating())
         return 0;
-    return dock->width() + w_.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &w_);
+    // Beside the difference list it shares the list's column.
+    const int list = w_.pairOverview_ ? w_.pairOverview_->listWidth() : 0;
+    return std::max(0, dock->width() + w_.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &w_) - list);
 }
 
 void WindowLayout::placeControls(bool sizeWindow)
@@ -174,13 +176,17 @@ void WindowLayout::placeControls(bool sizeWindow)
     const int menus = menuBarNeeds();
     // A window widened for its menus gives the room to the control bar too,
     // so that the date shows as far as it can.
-    w_.controlBar_->resize(g.panelWidth + std::max(0, menus - natural), w_.controlBar_->height());
+    const int widened = std::max(0, menus - natural);
+    w_.controlBar_->resize(g.panelWidth + widened, w_.controlBar_->height());
     w_.fitBanner();
+    // So do the status lines, where the difference map does not stand there.
+    const bool mapShown = w_.pairOverview_ && w_.pairOverview_->mapShown();
+    const int statusWidth = g.panelWidth + (mapShown ? 0 : widened);
     const int panelTop[2] = {g.paintBox1Top, g.paintBox2Top};
     const int statusTop[2] = {g.statusBar1Top, g.statusBar2Top};
     for (std::size_t s = 0; s < 2; ++s) {
         w_.panel_[s]->place(4, panelTop[s], g.panelWidth, g.panelHeight);
-        w_.statusBar_[s]->setGeometry(0, statusTop[s], g.panelWidth, w_.statusBar_[s]->height());
+        w_.statusBar_[s]->setGeometry(0, statusTop[s], statusWidth, w_.statusBar_[s]->height());
     }
     if (PairOverview* overview = w_.pairOverview_) {
         DifferenceMapStrip* strip = overview->mapStrip();

@@ -216,6 +216,10 @@
         <source>相違の一覧</source>
         <translation>Differences</translation>
     </message>
+    <message>
+        <source>%1 (コピーしています %2%)</source>
+        <translation>%1 (copying, %2%)</translation>
+    </message>
 </context>
 <context>
     <name>ui::BackgroundJob</name>
@@ -334,8 +338,12 @@
         <translation>deleted</translation>
     </message>
     <message>
-        <source>ほか %1 件</source>
-        <translation>%1 more</translation>
+        <source>… ほか %1 件 (一覧に載るのは最初の %2 件です)</source>
+        <translation>… %1 more (the list holds the first %2)</translation>
+    </message>
+    <message>
+        <source>相違なし (同一)</source>
+        <translation>No differences (identical)</translation>
     </message>
     <message>
         <source>種類</source>
