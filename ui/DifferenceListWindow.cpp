@@ -27,9 +27,6 @@ namespace ui {
 
 namespace {
 
-/// A slice of a copy takes about this long, so that a key typed meanwhile
-/// waits no longer than the eye notices.
-constexpr qint64 kSliceMs = 20;
 /// Rows written between looks at the clock.
 constexpr std::size_t kRowsBetweenLooks = 4096;
 
@@ -272,7 +269,7 @@ void DifferenceListWindow::copySlice()
         c.next = upTo;
         if (c.next == end && ++c.range < c.ranges.size())
             c.next = c.ranges[c.range].first;
-        if (clock.elapsed() >= kSliceMs && c.range < c.ranges.size()) {
+        if (clock.elapsed() >= sliceMs && c.range < c.ranges.size()) {
             const int percent = static_cast<int>(c.done * 100 / c.rows);
             setWindowTitle(tr("%1 (コピーしています %2%)").arg(title_).arg(percent));
             copyTimer_->start(); // the rest after what waits

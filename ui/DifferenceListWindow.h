@@ -57,6 +57,9 @@ public:
     /// Puts selectedLines() on the clipboard; a slice at a time, the last
     /// one setting the clipboard. A copy under way starts again.
     void copySelected();
+    /// How long a slice of a copy may take, in milliseconds: short enough
+    /// that a key typed meanwhile waits no longer than the eye notices.
+    int sliceMs = 20;
     /// True while a copy is being built.
     bool copying() const { return copy_.has_value(); }
     /// Goes to the current row.
