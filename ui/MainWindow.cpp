@@ -551,7 +551,7 @@ void MainWindow::fitBanner()
     }
     banner_->setFont(font);
     banner_->setText(shown);
-    banner_->setToolTip(shown == bannerText_ ? QString() : bannerText_);
+    banner_->setToolTip(shown.trimmed() == bannerText_.trimmed() ? QString() : bannerText_.trimmed());
     banner_->setCursorPosition(0);
 }
 

@@ -36,9 +36,43 @@ QString trimmedCut(QString prefix)
     return prefix;
 }
 
+/// A path elided in its middle, the file's own name kept whole as long as
+/// the folders can give way: "/home/…/firmware.bin", then "…/firm…are.bin".
+QString elidedName(const QString& name, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(name) <= width)
+        return name;
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return metrics.elidedText(name, Qt::ElideMiddle, width);
+    const QString folders = name.left(slash + 1);
+    const QString file = name.mid(slash + 1);
+    const int fileWidth = metrics.horizontalAdvance(file);
+    // The folders keep at least their first character and the last slash.
+    const int fewestFolders = metrics.horizontalAdvance(folders.left(2) + kEllipsis + QLatin1Char('/'));
+    if (width - fileWidth >= fewestFolders)
+        return metrics.elidedText(folders, Qt::ElideMiddle, width - fileWidth) + file;
+    const QString lead = folders.startsWith(QLatin1Char(' ')) ? QStringLiteral(" ") : QString();
+    const QString head = lead + kEllipsis + QLatin1Char('/');
+    return head + metrics.elidedText(file, Qt::ElideMiddle, std::max(0, width - metrics.horizontalAdvance(head)));
+}
+
+/// The shortest a path is shown: an ellipsis for the folders, then three
+/// characters of the file's name, an ellipsis and its last four.
+QString shortestName(const QString& name)
+{
+    constexpr int kHead = 3;
+    constexpr int kTail = 4;
+    const QString file = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString folders = file.size() < name.size() ? QStringLiteral(" ") + kEllipsis + QLatin1Char('/') : QString();
+    const QString shortest = file.size() <= kHead + kTail + 1 ? folders + file
+                                                              : folders + file.left(kHead) + kEllipsis + file.right(kTail);
+    return shortest.size() < name.size() ? shortest : name;
+}
+
 } // namespace
 
-QString StatusFit::wholeWords(const QString& text, const QFontMetrics& metrics, int width)
+QString StatusFit::wholeWords(const QString& text, const QFontMetrics& metrics, int width, bool bracketsWhole)
 {
     if (metrics.horizontalAdvance(text) <= width)
         return text;
@@ -48,9 +82,9 @@ QString StatusFit::wholeWords(const QString& text, const QFontMetrics& metrics, 
     int depth = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == QLatin1Char('(') || c == QLatin1Char('['))
+        if (bracketsWhole && (c == QLatin1Char('(') || c == QLatin1Char('[')))
             ++depth;
-        else if ((c == QLatin1Char(')') || c == QLatin1Char(']')) && depth > 0)
+        else if (bracketsWhole && (c == QLatin1Char(')') || c == QLatin1Char(']')) && depth > 0)
             --depth;
         else if (c == QLatin1Char(' ') && depth == 0 && i > 0 && text[i - 1] != QLatin1Char(' ')) {
             QString prefix = trimmedCut(text.left(i));
@@ -84,13 +118,7 @@ int StatusFit::pathFloor(const QString& line, const QFontMetrics& metrics)
     const qsizetype cut = lengthStart(line);
     const QString name = cut < 0 ? line : line.left(cut);
     const QString length = cut < 0 ? QString() : line.mid(cut);
-    // A leading space, two characters of the name, the ellipsis and its last four.
-    constexpr int kHead = 3;
-    constexpr int kTail = 4;
-    const int shortest = name.size() <= kHead + kTail
-                             ? metrics.horizontalAdvance(name)
-                             : metrics.horizontalAdvance(name.left(kHead) + kEllipsis + name.right(kTail));
-    return std::min(metrics.horizontalAdvance(line), shortest + metrics.horizontalAdvance(length));
+    return metrics.horizontalAdvance(shortestName(name)) + metrics.horizontalAdvance(length);
 }
 
 QString StatusFit::pathLine(const QString& line, const QFontMetrics& metrics, int width)
@@ -102,11 +130,12 @@ QString StatusFit::pathLine(const QString& line, const QFontMetrics& metrics, in
     const QString length = cut < 0 ? QString() : line.mid(cut);
     const int floor = pathFloor(line, metrics);
     if (width >= floor)
-        return metrics.elidedText(name, Qt::ElideMiddle, width - metrics.horizontalAdvance(length)) + length;
+        return elidedName(name, metrics, width - metrics.horizontalAdvance(length)) + length;
     // The name keeps its shortest form; the length part gives up its last words.
-    const int nameRoom = std::min(width, floor - metrics.horizontalAdvance(length));
-    const QString shownName = metrics.elidedText(name, Qt::ElideMiddle, nameRoom);
-    return shownName + wholeWords(length, metrics, width - metrics.horizontalAdvance(shownName));
+    const QString shortest = shortestName(name);
+    const QString shownName = metrics.horizontalAdvance(shortest) <= width ? shortest : elidedName(name, metrics, width);
+    // The length part is one bracketed group: its words give way one by one.
+    return shownName + wholeWords(length, metrics, width - metrics.horizontalAdvance(shownName), false);
 }
 
 int StatusFit::areaShare(int avail, int pathNeed, int pathFloor, int areaNeed)

@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "TestForm.h"
 #include "ui/FontTable.h"
+#include "ui/PairOverview.h"
 #include "ui/StatusFit.h"
 
 #include <QAction>
@@ -125,15 +126,24 @@ void StatusLineTest::pathLineKeepsTheLengthAndBothEndsOfTheName()
 {
     const QFontMetrics fm = statusMetrics();
     const QString length = u(" (8388896 / $800120 バイト)");
-    const QString line = QStringLiteral(" /home/someone/firmware/releases/version_2/image_final.bin") + length;
+    const QString file = QStringLiteral("image_final.bin");
+    const QString line = QStringLiteral(" /home/someone/firmware/releases/version_2/") + file + length;
     QCOMPARE(StatusFit::pathLine(line, fm, fm.horizontalAdvance(line)), line);
-    for (const int less : {10, 100, 250}) {
+    // The folders give way first, in their middle.
+    for (const int less : {10, 100}) {
         const int width = fm.horizontalAdvance(line) - less;
         const QString shown = StatusFit::pathLine(line, fm, width);
         QVERIFY2(fm.horizontalAdvance(shown) <= width, qPrintable(shown));
-        QVERIFY2(shown.endsWith(QStringLiteral(".bin") + length), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QLatin1Char('/') + file + length), qPrintable(shown));
         QVERIFY2(shown.startsWith(QStringLiteral(" /h")) && shown.contains(kEllipsis), qPrintable(shown));
     }
+    // Then all of them: the file's name and its length stay whole.
+    const QString fileOnly = QLatin1Char(' ') + kEllipsis + QLatin1Char('/') + file + length;
+    QCOMPARE(StatusFit::pathLine(line, fm, fm.horizontalAdvance(fileOnly) + 2), fileOnly);
+    // Then the file's name in its middle.
+    const QString shown = StatusFit::pathLine(line, fm, fm.horizontalAdvance(fileOnly) - 20);
+    QVERIFY2(shown.startsWith(QLatin1Char(' ') + kEllipsis + QStringLiteral("/im")) && shown.endsWith(QStringLiteral(".bin") + length),
+             qPrintable(shown));
 }
 
 void StatusLineTest::aTooNarrowPathLineStillShowsTheName()
@@ -142,13 +152,11 @@ void StatusLineTest::aTooNarrowPathLineStillShowsTheName()
     const QString length = u(" (1074003968 / $40040000 バイト)");
     const QString line = QStringLiteral(" /srv/images/disk.img") + length;
     const int floor = StatusFit::pathFloor(line, fm);
-    QVERIFY(floor < fm.horizontalAdvance(line));
+    QCOMPARE(floor, fm.horizontalAdvance(QLatin1Char(' ') + kEllipsis + QStringLiteral("/disk.img") + length));
     // Narrower than the floor: the name at its shortest, the length's last words gone.
-    const QString shown = StatusFit::pathLine(line, fm, floor - fm.horizontalAdvance(u("バイト)")));
-    QVERIFY2(shown.startsWith(QStringLiteral(" /s")) && shown.contains(QStringLiteral(".img (1074003968 ")),
-             qPrintable(shown));
-    QVERIFY2(shown.endsWith(QLatin1Char(' ') + kEllipsis), qPrintable(shown));
-    QVERIFY(!shown.contains(u("バイ")));
+    const QString shown =
+        StatusFit::pathLine(line, fm, floor - fm.horizontalAdvance(u("バイト)")) + fm.horizontalAdvance(kEllipsis));
+    QCOMPARE(shown, QLatin1Char(' ') + kEllipsis + QStringLiteral("/disk.img (1074003968 / $40040000 ") + kEllipsis);
 }
 
 void StatusLineTest::areaShareIsFair_data()
@@ -221,8 +229,9 @@ void StatusLineTest::bothPartsShowAtEveryZoom()
         QVERIFY2(fm.horizontalAdvance(message) + part->width() + 24 <= bar->width(), qPrintable(at + message));
         QVERIFY2(fm.horizontalAdvance(part->text()) <= part->contentsRect().width(), qPrintable(at + part->text()));
         // The name's two ends and the length whole, or the line whole.
-        QVERIFY2(message == whole || (message.contains(kEllipsis) && message.left(3) == whole.left(3)), qPrintable(at + message));
-        QVERIFY2(message.contains(QStringLiteral("(12544 / $3100 ")), qPrintable(at + message));
+        QVERIFY2(message == whole || (message.contains(kEllipsis) && message.contains(QStringLiteral("/a_f"))),
+                 qPrintable(at + message));
+        QVERIFY2(message.contains(QStringLiteral("bin (12544 / $3100 ")), qPrintable(at + message));
         QVERIFY2(!part->text().isEmpty() && part->isVisible(), qPrintable(at));
         QVERIFY2(cutBetweenWords(part->text(), summary), qPrintable(at + part->text()));
         if (part->text() != summary)
@@ -243,8 +252,8 @@ void StatusLineTest::bannerShowsWholeOrElidedWithItsTip_data()
 }
 
 // The notice that the lengths differ, at every size: whole where the field
-// holds it, else ending in an ellipsis with the whole text in the tool tip;
-// never past the field's edge.
+// holds it (in a smaller font where it must), else ending in an ellipsis
+// with the whole text in the tool tip; never past the field's edge.
 void StatusLineTest::bannerShowsWholeOrElidedWithItsTip()
 {
     QFETCH(int, width);
@@ -268,10 +277,12 @@ void StatusLineTest::bannerShowsWholeOrElidedWithItsTip()
         QVERIFY2(QFontMetrics(banner->font()).horizontalAdvance(banner->text()) <= banner->width() - 8, qPrintable(at));
         if (banner->text() == notice) {
             QVERIFY(banner->toolTip().isEmpty());
+        } else if (banner->text() == notice.trimmed()) {
+            QVERIFY(banner->toolTip().isEmpty()); // whole, in a smaller font where it must
         } else {
             QVERIFY2(banner->text().endsWith(kEllipsis), qPrintable(at));
             QVERIFY2(notice.trimmed().startsWith(banner->text().chopped(1)), qPrintable(at));
-            QCOMPARE(banner->toolTip(), notice);
+            QCOMPARE(banner->toolTip(), notice.trimmed());
         }
     }
 }
