@@ -2,7 +2,8 @@
 // command line's formatter writing the same lines: what the copy costs in
 // all, and that the window stays live while it runs.
 // - BM_ListCopyText: the list's rows [0, 1,000,000) as the copy builds them
-//   (each row from the list, its line, the text handed to Qt as a QString).
+//   (each row from the list, its line, a batch at a time into the bytes
+//   the clipboard takes).
 // - BM_HeadlessLines: the yardstick, the same lines written in place into
 //   one buffer, as `--diff` writes them.
 // - BM_CopyInTheWindow: the dock's copy run by an event loop, a 1 ms timer
@@ -61,10 +62,20 @@ Fixture* fixture = nullptr;
 void BM_ListCopyText(benchmark::State& state)
 {
     const viewer::DifferenceList& list = fixture->model.list();
+    // As the dock's copy builds it: lines a few thousand rows at a time,
+    // each batch appended to the clipboard's bytes, their room reserved from
+    // the first.
+    constexpr std::size_t kBatch = 4096;
     for (auto _ : state) {
-        std::string text;
-        ui::DifferenceListWindow::appendLines(list, 0, list.rows(), text);
-        const QString copied = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        QByteArray copied;
+        std::string lines;
+        for (std::size_t first = 0; first < list.rows(); first += kBatch) {
+            lines.clear();
+            ui::DifferenceListWindow::appendLines(list, first, first + kBatch, lines);
+            if (first == 0)
+                copied.reserve(static_cast<qsizetype>(lines.size() * 1.1 * kRows / kBatch));
+            copied.append(lines.data(), static_cast<qsizetype>(lines.size()));
+        }
         benchmark::DoNotOptimize(copied.size());
     }
     state.SetItemsProcessed(state.iterations() * kRows);

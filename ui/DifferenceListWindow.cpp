@@ -14,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -200,12 +201,18 @@ int DifferenceListWindow::neededWidth() const
 void DifferenceListWindow::appendLines(const viewer::DifferenceList& list, std::size_t first, std::size_t last,
                                        std::string& out)
 {
+    // Written in place, as the headless listing writes them: no string per line.
     const bool aligned = list.aligned();
+    const std::size_t room = (aligned ? compare::kMaxHunkLine : compare::kMaxRunLine) + 1;
     last = std::min(last, list.rows());
     for (std::size_t i = first; i < last; ++i) {
         const compare::Hunk hunk = list.row(i);
-        out += aligned ? compare::hunkLine(hunk) : compare::runLine(compare::DiffRun{hunk.at[0], hunk.length}, hunk.head);
-        out += '\n';
+        const std::size_t at = out.size();
+        out.resize(at + room);
+        char* end = aligned ? compare::writeHunkLine(out.data() + at, hunk)
+                            : compare::writeRunLine(out.data() + at, compare::DiffRun{hunk.at[0], hunk.length}, hunk.head);
+        *end++ = '\n';
+        out.resize(static_cast<std::size_t>(end - out.data()));
     }
 }
 
@@ -261,10 +268,19 @@ void DifferenceListWindow::copySlice()
     Copy& c = *copy_;
     QElapsedTimer clock;
     clock.start();
+    std::string lines;
     while (c.range < c.ranges.size()) {
         const std::size_t end = c.ranges[c.range].second;
         const std::size_t upTo = std::min(end, c.next + kRowsBetweenLooks);
-        appendLines(model_.list(), c.next, upTo, c.text);
+        lines.clear();
+        appendLines(model_.list(), c.next, upTo, lines);
+        if (c.done == 0) {
+            // Room for all of it at once, from the first lines' length: the
+            // text never moves as it grows.
+            const double perRow = static_cast<double>(lines.size()) / static_cast<double>(upTo - c.next);
+            c.text.reserve(static_cast<qsizetype>(perRow * 1.1 * static_cast<double>(c.rows)) + 64);
+        }
+        c.text.append(lines.data(), static_cast<qsizetype>(lines.size()));
         c.done += upTo - c.next;
         c.next = upTo;
         if (c.next == end && ++c.range < c.ranges.size())
@@ -276,10 +292,13 @@ void DifferenceListWindow::copySlice()
             return;
         }
     }
-    const QString text = QString::fromUtf8(c.text.data(), static_cast<qsizetype>(c.text.size()));
+    // The clipboard takes the UTF-8 bytes as they are: made into a QString
+    // (twice their size) only if someone in this program reads them so.
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("text/plain"), std::move(c.text));
     copy_.reset();
     setWindowTitle(title_);
-    QGuiApplication::clipboard()->setText(text);
+    QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 void DifferenceListWindow::cancelCopy()

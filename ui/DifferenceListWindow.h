@@ -5,6 +5,7 @@
 #include "viewer/DifferenceList.h"
 
 // --- Qt --------------------------------------------------------------------
+#include <QByteArray>
 #include <QDockWidget>
 #include <QString>
 
@@ -98,7 +99,7 @@ private:
         std::size_t next = 0;  ///< its next row
         std::size_t rows = 0;  ///< rows in all
         std::size_t done = 0;  ///< rows written
-        std::string text;
+        QByteArray text;       ///< UTF-8
     };
     std::optional<Copy> copy_;
     QTimer* copyTimer_ = nullptr;

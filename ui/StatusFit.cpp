@@ -143,7 +143,8 @@ int StatusFit::areaShare(int avail, int pathNeed, int pathFloor, int areaNeed)
     avail = std::max(avail, 0);
     if (pathNeed + areaNeed <= avail)
         return areaNeed;
-    const int pathShare = std::max(std::min(pathNeed, avail / 2), std::min(pathFloor, pathNeed));
+    // The path line's floor counts up to two thirds: the area keeps a third.
+    const int pathShare = std::max(std::min(pathNeed, avail / 2), std::min({pathFloor, pathNeed, avail * 2 / 3}));
     return std::clamp(avail - pathShare, 0, areaNeed);
 }
 

@@ -29,7 +29,8 @@ struct StatusFit {
     /// Of avail pixels, what the status area gets when the path line needs
     /// pathNeed (at least pathFloor) and the area needs areaNeed: everything
     /// it needs where both fit; else half, or more where the path line needs
-    /// less, but never so much that the path line falls below its floor.
+    /// less, but not so much that the path line falls below its floor,
+    /// while the area keeps at least a third.
     static int areaShare(int avail, int pathNeed, int pathFloor, int areaNeed);
 };
 

@@ -170,8 +170,9 @@ void StatusLineTest::areaShareIsFair_data()
     QTest::newRow("halves") << 600 << 400 << 150 << 400 << 300;
     QTest::newRow("short path leaves the rest") << 600 << 200 << 150 << 600 << 400;
     QTest::newRow("short area takes its own") << 600 << 500 << 150 << 100 << 100;
-    QTest::newRow("path keeps its floor") << 300 << 500 << 250 << 400 << 50;
-    QTest::newRow("nothing left") << 200 << 500 << 250 << 400 << 0;
+    QTest::newRow("path keeps its floor") << 600 << 900 << 400 << 400 << 200;
+    QTest::newRow("area keeps a third") << 300 << 500 << 250 << 400 << 100;
+    QTest::newRow("none to share") << 0 << 500 << 250 << 400 << 0;
 }
 
 void StatusLineTest::areaShareIsFair()
