@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
