@@ -24,6 +24,8 @@ void DifferenceListModel::showRuns(std::int64_t shift)
     beginResetModel();
     list_.showRuns(shift);
     shownMore_ = 0;
+    finished_ = false;
+    noneShown_ = false;
     endResetModel();
     emit moreChanged(0);
 }
@@ -41,12 +43,26 @@ void DifferenceListModel::showTable(const viewer::AlignmentTable& table)
     list_.showTable(table);
     list_.publish(); // what the table holds already comes with the reset
     shownMore_ = list_.more();
+    finished_ = false;
+    noneShown_ = false;
     endResetModel();
     emit moreChanged(shownMore_);
 }
 
+void DifferenceListModel::setFinished()
+{
+    finished_ = true;
+    sync();
+}
+
 void DifferenceListModel::sync()
 {
+    if (noneShown_ && (list_.pending() > 0 || list_.more() > 0)) {
+        // Read again, the pair differs after all: the note goes.
+        beginRemoveRows(QModelIndex(), 0, 0);
+        noneShown_ = false;
+        endRemoveRows();
+    }
     if (const std::size_t n = list_.pending(); n > 0) {
         const int first = shownRows();
         beginInsertRows(QModelIndex(), first, first + static_cast<int>(n) - 1);
@@ -54,6 +70,11 @@ void DifferenceListModel::sync()
         endInsertRows();
     }
     const std::int64_t more = list_.more();
+    if (finished_ && !noneShown_ && shownRows() == 0 && more == 0) {
+        beginInsertRows(QModelIndex(), 0, 0);
+        noneShown_ = true;
+        endInsertRows();
+    }
     if (more == shownMore_)
         return;
     if (shownMore_ == 0) {
@@ -81,7 +102,7 @@ bool DifferenceListModel::isMoreRow(int row) const
 
 int DifferenceListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : shownRows() + (shownMore_ > 0 ? 1 : 0);
+    return parent.isValid() ? 0 : shownRows() + (shownMore_ > 0 || noneShown_ ? 1 : 0);
 }
 
 int DifferenceListModel::columnCount(const QModelIndex& parent) const
@@ -121,10 +142,14 @@ QVariant DifferenceListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
         return {};
-    if (isMoreRow(index.row())) {
-        if (role == Qt::DisplayRole && index.column() == KindColumn)
-            return tr("ほか %1 件").arg(QLocale::c().toString(static_cast<qlonglong>(shownMore_)));
-        return {};
+    if (isNoteRow(index.row())) {
+        if (role != Qt::DisplayRole || index.column() != KindColumn)
+            return {};
+        if (noneShown_)
+            return tr("相違なし (同一)");
+        return tr("… ほか %1 件 (一覧に載るのは最初の %2 件です)")
+            .arg(QLocale::c().toString(static_cast<qlonglong>(shownMore_)),
+                 QLocale::c().toString(static_cast<qulonglong>(list_.bound())));
     }
     const bool number = index.column() >= Offset1Column && index.column() <= LengthColumn;
     if (role == Qt::TextAlignmentRole)
@@ -147,7 +172,8 @@ QVariant DifferenceListModel::data(const QModelIndex& index, int role) const
 
 QVariant DifferenceListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    // A heading made narrower than its text shows it whole in its tool tip.
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case KindColumn: return tr("種類");
@@ -164,7 +190,7 @@ Qt::ItemFlags DifferenceListModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    if (isMoreRow(index.row()))
+    if (isNoteRow(index.row()))
         return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }

@@ -25,7 +25,8 @@ namespace ui {
 /// view learns of them only when sync() is called, as rows inserted at the
 /// end, so it scrolls on through a million rows without being reset. Past
 /// the list's bound one last row, which cannot be selected, says how many
-/// more there are.
+/// more there are; a pair read whole without a difference has one such row
+/// saying so. A note row's text is in its first column, meant to span the row.
 class DifferenceListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -50,6 +51,9 @@ public:
     void showTable(const viewer::AlignmentTable& table);
     /// Shows the rows found since the last sync and the count past the bound.
     void sync();
+    /// The scan that fills the list has read the whole pair: a list left
+    /// empty gets one row saying the files do not differ.
+    void setFinished();
 
     void setBytesText(BytesText text) { bytesText_ = std::move(text); }
 
@@ -58,6 +62,10 @@ public:
     std::optional<compare::Hunk> rowAt(int row) const;
     /// Whether row is the last one that counts the differences past the bound.
     bool isMoreRow(int row) const;
+    /// Whether row is the one that says a pair read whole has no differences.
+    bool isNoneRow(int row) const { return noneShown_ && row == 0; }
+    /// Whether row is a note across the whole row rather than a difference.
+    bool isNoteRow(int row) const { return isMoreRow(row) || isNoneRow(row); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -81,6 +89,8 @@ private:
 
     viewer::DifferenceList list_;
     std::int64_t shownMore_ = 0;
+    bool finished_ = false;   ///< the whole pair has been read
+    bool noneShown_ = false;  ///< the row saying there are no differences is there
     BytesText bytesText_;
 };
 

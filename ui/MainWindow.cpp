@@ -13,6 +13,7 @@
 #include "ui/PngIcon.h"
 #include "ui/QtConvert.h"
 #include "ui/Settings.h"
+#include "ui/StatusFit.h"
 #include "ui/TaskRunner.h"
 #include "ui/TextEncodingMenu.h"
 #include "ui/Translations.h"
@@ -67,6 +68,10 @@ namespace {
 
 const QColor kTeal(0, 128, 128);
 const QColor kSilver(192, 192, 192);
+
+/// A status area part's whole text, and whether its tool tip is that text.
+constexpr const char* kWholeText = "wholeText";
+constexpr const char* kTipIsWhole = "tipIsWhole";
 
 /// Qt's file dialog writes its history and the folders looked at into
 /// QtProject.conf whenever one is destroyed, and nothing turns that off. Qt's
@@ -137,7 +142,6 @@ void MainWindow::createControls()
     banner_ = new QLineEdit(controlBar_);
     banner_->setObjectName(QStringLiteral("Edit1"));
     banner_->setGeometry(302, 2, 469, 29);
-    banner_->setFont(windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 23, true, true));
     // Never the keys' target: nothing reads the field, and while it had the
     // focus it kept the arrows, Home, End and Ctrl+C from the pages.
     banner_->setFocusPolicy(Qt::NoFocus);
@@ -515,7 +519,40 @@ void MainWindow::showBanner(dump::Colour colour, const QString& text)
     pal.setColor(QPalette::Text, colourOf(colour));
     pal.setColor(QPalette::Base, Qt::white);
     banner_->setPalette(pal);
-    banner_->setText(text.toUpper());
+    bannerText_ = text.toUpper();
+    fitBanner();
+}
+
+void MainWindow::fitBanner()
+{
+    // The field reaches to the control bar's end, never past the classic width.
+    constexpr int kLeft = 302;
+    constexpr int kRightGap = 6;
+    constexpr int kClassicWidth = 469;
+    constexpr int kFullSize = 23;
+    constexpr int kSmallestSize = 13;
+    banner_->setGeometry(kLeft, 2, std::clamp(controlBar_->width() - kLeft - kRightGap, 0, kClassicWidth), 29);
+    // The frame and the field's own margin of 2 px a side.
+    const int frame = banner_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, banner_);
+    const int room = banner_->width() - 2 * (frame + 2) - 2;
+    // Where the field is short, the leading spaces go first, then the font
+    // grows smaller; what still does not fit ends in an ellipsis, whole in
+    // its tool tip.
+    QFont font = windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), kFullSize, true, true);
+    QString shown = bannerText_;
+    if (QFontMetrics(font).horizontalAdvance(shown) > room) {
+        shown = bannerText_.trimmed();
+        for (int size = kFullSize; size >= kSmallestSize; --size) {
+            font.setPixelSize(size);
+            if (QFontMetrics(font).horizontalAdvance(shown) <= room)
+                break;
+        }
+        shown = QFontMetrics(font).elidedText(shown, Qt::ElideRight, std::max(room, 0));
+    }
+    banner_->setFont(font);
+    banner_->setText(shown);
+    banner_->setToolTip(shown.trimmed() == bannerText_.trimmed() ? QString() : bannerText_.trimmed());
+    banner_->setCursorPosition(0);
 }
 
 void MainWindow::setStatus(int slot, const std::string& path, std::int64_t length)
@@ -529,15 +566,54 @@ void MainWindow::showStatus(int slot)
 {
     QStatusBar* bar = statusBar_[static_cast<std::size_t>(slot)];
     const QString& whole = statusText_[static_cast<std::size_t>(slot)];
+    const QFontMetrics metrics = bar->fontMetrics();
     // The bar draws its message from 6 px in and stops 12 px short of its
     // end; a little more room keeps the last character clear of the edge.
+    // Each part beside it stands a layout gap away.
     constexpr int kMargins = 24;
-    int room = bar->width() - kMargins;
-    for (QLabel* label : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-        if (!label->isHidden())
-            room -= label->sizeHint().width();
-    bar->showMessage(elidedStatus(whole, bar->fontMetrics(), std::max(room, 0)));
+    constexpr int kPartGap = 8;
+    int avail = bar->width() - kMargins;
+    std::vector<QLabel*> area;
+    int areaNeed = 0;
+    for (QLabel* label : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->isHidden())
+            continue;
+        if (std::find(statusArea_.begin(), statusArea_.end(), label) == statusArea_.end()) {
+            avail -= label->sizeHint().width() + kPartGap; // a short part of its own, kept whole
+            continue;
+        }
+        area.push_back(label);
+        areaNeed += partWidth(label, label->property(kWholeText).toString()) + kPartGap;
+    }
+    // The path line and the status area share what is left: both show, the
+    // name at least elided; each whole text is in its tool tip.
+    int share = StatusFit::areaShare(avail, metrics.horizontalAdvance(whole), StatusFit::pathFloor(whole, metrics), areaNeed);
+    int used = 0;
+    for (QLabel* label : area) {
+        const QString text = label->property(kWholeText).toString();
+        const int room = std::max(0, share - kPartGap - (partWidth(label, QString())));
+        const QString shown = StatusFit::wholeWords(text, metrics, room);
+        label->setText(shown);
+        label->setFixedWidth(partWidth(label, shown));
+        if (shown != text) {
+            label->setToolTip(text);
+            label->setProperty(kTipIsWhole, true);
+        } else if (label->property(kTipIsWhole).toBool()) {
+            label->setToolTip(QString()); // a tip of someone else's stays
+            label->setProperty(kTipIsWhole, false);
+        }
+        used += label->width() + kPartGap;
+        share -= label->width() + kPartGap;
+    }
+    bar->showMessage(StatusFit::pathLine(whole, metrics, std::max(avail - used, 0)));
     bar->setToolTip(whole);
+}
+
+int MainWindow::partWidth(const QLabel* part, const QString& text)
+{
+    const QMargins margins = part->contentsMargins();
+    // A pixel more than the text: a label one short of it would cut its end.
+    return part->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 1;
 }
 
 void MainWindow::showInStatusArea(const QString& name, const QString& text)
@@ -553,9 +629,24 @@ void MainWindow::showInStatusArea(const QString& name, const QString& text)
         statusBar_[1]->addPermanentWidget(part);
         statusArea_.push_back(part);
     }
+    part->setProperty(kWholeText, text);
     part->setText(text);
     part->setVisible(!text.isEmpty());
-    showStatus(1); // the path line gets what room is left
+    showStatus(1); // the path line and the area share the bar
+}
+
+void MainWindow::showNote(const QString& text)
+{
+    // A refused key says why for a moment, beside the beep that may not sound.
+    constexpr int kNoteMs = 4000;
+    const QString part = QStringLiteral("Note");
+    showInStatusArea(part, text);
+    if (!noteTimer_) {
+        noteTimer_ = new QTimer(this);
+        noteTimer_->setSingleShot(true);
+        connect(noteTimer_, &QTimer::timeout, this, [this, part] { showInStatusArea(part, QString()); });
+    }
+    noteTimer_->start(kNoteMs);
 }
 
 void MainWindow::enableSlot2Button() { toolButton_[2]->setEnabled(true); }

@@ -132,6 +132,10 @@ public:
     /// (the count, the shift) go here, so the menu bar keeps its room.
     void showInStatusArea(const QString& name, const QString& text);
 
+    /// Shows a short note in the status area for a few seconds (a key that
+    /// was refused says why).
+    void showNote(const QString& text);
+
     /// The action table's item of this name (its objectName), or nullptr.
     QAction* action(const char* name) const;
 
@@ -149,6 +153,8 @@ public:
     ValuesDock& valuesDock() { return *valuesDock_; }
     /// Shows or hides the values panel; chosen, it is remembered.
     void showValuesPanel(bool shown, bool chosen = true);
+    /// The width of the screen's part a window may use.
+    int availableAreaWidth() const { return availableArea().width; }
     /// The room beside the panels (the difference map) was shown or hidden:
     /// the window is laid out again, fitted to the screen as a zoom is.
     void sideWidthChanged();
@@ -177,6 +183,8 @@ protected:
 private:
     /// Shows text in the banner field in colour, in capitals.
     void showBanner(dump::Colour colour, const QString& text);
+    /// Fits the banner's text to the room the control bar leaves it.
+    void fitBanner();
 
     static QString errorTextOf(const std::exception& e);
     /// Accepts a drag or drop of file names as a copy (or a link), never a
@@ -198,6 +206,8 @@ private:
     void tellFileChanged(int slot);
     /// Shows the slot's status line fitted to its bar, whole in its tool tip.
     void showStatus(int slot);
+    /// The width a status area part takes to show text whole.
+    static int partWidth(const QLabel* part, const QString& text);
 
     // Handlers, each run inside the guard.
     void quit();
@@ -211,12 +221,14 @@ private:
     QWidget* toolBar_ = nullptr;
     std::array<QToolButton*, 11> toolButton_{}; // indexed by the button's number; 4 is the separator
     QLineEdit* banner_ = nullptr;
+    QString bannerText_; ///< whole, as last shown
     std::array<DumpPanel*, 2> panel_{};
     std::array<QStatusBar*, 2> statusBar_{};
     std::array<QString, 2> statusText_{}; // whole, as the viewer wrote it
     std::vector<QLabel*> statusArea_;     // the parts of the status area, in order
     std::array<QFileDialog*, 2> openDialog_{};
     QTimer* startupTimer_ = nullptr;
+    QTimer* noteTimer_ = nullptr; ///< takes the note away
     QHash<QString, QAction*> actions_; ///< the action table's items, by name
     QDialog* explanationBox_ = nullptr;
     TaskRunner* tasks_ = nullptr;

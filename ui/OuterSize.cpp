@@ -22,7 +22,11 @@ std::optional<viewer::ScreenRect> availableAreaOf(const QWidget* window)
     if (!screen)
         return std::nullopt;
     const QRect a = screen->availableGeometry();
-    return viewer::ScreenRect{a.x(), a.y(), a.width(), a.height()};
+    // At a fractional scale the screen's size in the window's pixels is
+    // rounded, possibly up: a pixel less keeps the window's edge on it.
+    const qreal scale = screen->devicePixelRatio();
+    const int rounding = scale == static_cast<int>(scale) ? 0 : 1;
+    return viewer::ScreenRect{a.x(), a.y(), a.width() - rounding, a.height() - rounding};
 }
 
 void centreOnScreen(QWidget* window)

@@ -15,9 +15,11 @@
 #include <QLabel>
 #include <QCoreApplication>
 #include <QLocale>
+#include <QStyle>
 #include <QTimer>
 
 // --- System ----------------------------------------------------------------
+#include <algorithm>
 #include <utility>
 
 namespace ui {
@@ -86,22 +88,36 @@ void PairOverview::showList(bool on)
 {
     listShown_ = on;
     listItem_->setChecked(on);
-    if (on) {
-        if (!listWindow_) {
-            listWindow_ = new DifferenceListWindow(*listModel_, &window_);
-            listWindow_->goTo = [this](const compare::Hunk& row) {
-                window_.command([this, row] { window_.viewer().showDifference(row); });
-            };
-            listWindow_->closed = [this] {
-                listShown_ = false;
-                listItem_->setChecked(false);
-            };
-        }
-        listWindow_->showBeside(&window_);
-    } else if (listWindow_) {
+    if (on && !listWindow_) {
+        listWindow_ = new DifferenceListWindow(*listModel_, &window_);
         listWindow_->hide();
+        listWindow_->goTo = [this](const compare::Hunk& row) {
+            window_.command([this, row] { window_.viewer().showDifference(row); });
+        };
+        listWindow_->closed = [this] {
+            listShown_ = false;
+            listItem_->setChecked(false);
+            window_.sideWidthChanged();
+        };
+        window_.addDockWidget(Qt::RightDockWidgetArea, listWindow_);
     }
+    if (listWindow_) {
+        // Its columns whole where the screen has room; the window's fit
+        // rules then make the pages smaller to stand beside it.
+        constexpr double kLargestShare = 0.55; // of the screen's width
+        listWindow_->fitTo(std::max(1, static_cast<int>(window_.availableAreaWidth() * kLargestShare)));
+        listWindow_->setVisible(on);
+    }
+    window_.sideWidthChanged();
     refreshViews();
+}
+
+int PairOverview::listWidth() const
+{
+    if (!listShown_ || !listWindow_)
+        return 0;
+    return listWindow_->width()
+           + window_.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window_);
 }
 
 void PairOverview::refreshViews()
@@ -202,6 +218,7 @@ void PairOverview::startRunsJob()
         takeArrivals();
         if (outcome.status == compare::ScanStatus::Found) {
             runsKnown_ = true;
+            listModel_->setFinished();
             map_.setScanned(map_.length());
             showCount(outcome.count);
         }
@@ -266,6 +283,8 @@ void PairOverview::jobEnded()
     if (window_.viewer().aligned()) {
         syncMapWithTable();
         listModel_->sync();
+        if (const viewer::AlignmentTable* table = window_.viewer().alignedView().table(); table && table->complete())
+            listModel_->setFinished();
     }
     showSummary();
     strip_->update();

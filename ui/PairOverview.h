@@ -34,7 +34,7 @@ class MainWindow;
 /// What the window shows of the whole pair at once, and the one quiet job
 /// that finds it: the running count of differing bytes, the aligned
 /// comparison (its View menu item, F5) with its summary, the difference map
-/// (Ctrl+F9) and the difference list (F9). The summary, the shift and the
+/// (Ctrl+F9) and the difference list (F9), a dock beside the panels. The summary, the shift and the
 /// count go to the window's status area.
 ///
 /// One job at a time reads the pair, built by the viewer:
@@ -90,6 +90,8 @@ public:
     DifferenceMapStrip* mapStrip() { return strip_; }
     /// The width the map strip adds beside the panels (0 while hidden).
     int stripWidth() const;
+    /// The width the difference list's dock adds beside them (0 while hidden).
+    int listWidth() const;
 
     /// Block size the jobs read in (tests slow a job down with it).
     std::size_t blockSize = viewer::Viewer::kScanBlock;

@@ -11,6 +11,7 @@
 #include "ui/ValuesDock.h"
 
 // --- Qt --------------------------------------------------------------------
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -67,8 +68,8 @@ void WindowLayout::start()
 viewer::WindowGeometry WindowLayout::layoutAt(int size) const
 {
     viewer::WindowGeometry g = viewer::zoomedGeometry(classic_, panelMetricsAt(viewer::Zoom::kDefault), panelMetricsAt(size));
-    // The difference map stands beside the panels, when shown.
-    g.outerWidth += w_.pairOverview_ ? w_.pairOverview_->stripWidth() : 0;
+    // The difference map and the difference list stand beside the panels, when shown.
+    g.outerWidth += w_.pairOverview_ ? w_.pairOverview_->stripWidth() + w_.pairOverview_->listWidth() : 0;
     return g;
 }
 
@@ -140,8 +141,9 @@ void WindowLayout::keepFewestRows()
 void WindowLayout::resized()
 {
     // The layout has placed the client area already: the panels share its
-    // height, and the page holds the rows they hold.
-    if (!rowsFollow_ || !started())
+    // height, and the page holds the rows they hold. Sizes the window passes
+    // through before it shows are not the user's: the first show sizes it.
+    if (!rowsFollow_ || !started() || firstShow_)
         return;
     const int client = w_.centralWidget()->height();
     if (client == followClient_ || client <= 0)
@@ -162,7 +164,9 @@ int WindowLayout::valuesPanelWidth() const
     const ValuesDock* dock = w_.valuesDock_;
     if (!dock || dock->isHidden() || dock->isFloating())
         return 0;
-    return dock->width() + w_.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &w_);
+    // Beside the difference list it shares the list's column.
+    const int list = w_.pairOverview_ ? w_.pairOverview_->listWidth() : 0;
+    return std::max(0, dock->width() + w_.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &w_) - list);
 }
 
 void WindowLayout::placeControls(bool sizeWindow)
@@ -172,12 +176,17 @@ void WindowLayout::placeControls(bool sizeWindow)
     const int menus = menuBarNeeds();
     // A window widened for its menus gives the room to the control bar too,
     // so that the date shows as far as it can.
-    w_.controlBar_->resize(g.panelWidth + std::max(0, menus - natural), w_.controlBar_->height());
+    const int widened = std::max(0, menus - natural);
+    w_.controlBar_->resize(g.panelWidth + widened, w_.controlBar_->height());
+    w_.fitBanner();
+    // So do the status lines, where the difference map does not stand there.
+    const bool mapShown = w_.pairOverview_ && w_.pairOverview_->mapShown();
+    const int statusWidth = g.panelWidth + (mapShown ? 0 : widened);
     const int panelTop[2] = {g.paintBox1Top, g.paintBox2Top};
     const int statusTop[2] = {g.statusBar1Top, g.statusBar2Top};
     for (std::size_t s = 0; s < 2; ++s) {
         w_.panel_[s]->place(4, panelTop[s], g.panelWidth, g.panelHeight);
-        w_.statusBar_[s]->setGeometry(0, statusTop[s], g.panelWidth, w_.statusBar_[s]->height());
+        w_.statusBar_[s]->setGeometry(0, statusTop[s], statusWidth, w_.statusBar_[s]->height());
     }
     if (PairOverview* overview = w_.pairOverview_) {
         DifferenceMapStrip* strip = overview->mapStrip();
@@ -195,6 +204,11 @@ void WindowLayout::placeControls(bool sizeWindow)
     // Rows that follow the window keep the height the user gave it.
     const bool userHeight = rowsFollow_ && followClient_ > 0 && w_.isVisible();
     outerSize_ = QSize(std::max(natural, menus), userHeight ? w_.frameGeometry().height() : g.outerHeight);
+    // Whatever the plan, the window starts and stays on the screen, its
+    // frame included.
+    const viewer::ScreenRect area = w_.availableArea();
+    if (area.width > 0 && area.height > 0)
+        outerSize_ = outerSize_.boundedTo(QSize(area.width, area.height));
     if (sizeWindow)
         setOuterSize(&w_, outerSize_);
     for (int s = 0; s < 2; ++s)
@@ -233,6 +247,7 @@ void WindowLayout::shown()
         centreOnScreen(&w_);
         home_ = placedAt_ = w_.frameGeometry().topLeft();
         keepFewestRows();
+        resized(); // rows that follow take the height the window got
     }
 }
 
@@ -262,7 +277,9 @@ void WindowLayout::zoomIn()
     const int next = viewer::Zoom::larger(zoom_);
     const viewer::WindowGeometry g = layoutAt(next);
     if (next == zoom_ || !viewer::fitsInto(w_.availableArea(), g.outerWidth, g.outerHeight)) {
-        w_.beep(); // a window larger than the screen would not show its pages
+        // A window larger than the screen would not show its pages.
+        w_.beep();
+        w_.showNote(next == zoom_ ? MainWindow::tr("これ以上大きくできません") : MainWindow::tr("これより大きいと画面に収まりません"));
         return;
     }
     zoomChosen(next, next);
@@ -273,6 +290,7 @@ void WindowLayout::zoomOut()
     const int next = viewer::Zoom::smaller(zoom_);
     if (next == zoom_) {
         w_.beep();
+        w_.showNote(MainWindow::tr("これ以上小さくできません"));
         return;
     }
     zoomChosen(next, next);

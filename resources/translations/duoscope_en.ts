@@ -167,7 +167,7 @@
     </message>
     <message>
         <source>整列 変更%1 (%2B) 挿入%3 (%4B) 削除%5 (%6B)</source>
-        <translation>Aligned: changed %1 (%2 B) ins %3 (%4 B) del %5 (%6 B)</translation>
+        <translation>Aligned: %1 changed (%2 B), %3 inserted (%4 B), %5 deleted (%6 B)</translation>
     </message>
     <message>
         <source>%1%</source>
@@ -215,6 +215,10 @@
     <message>
         <source>相違の一覧</source>
         <translation>Differences</translation>
+    </message>
+    <message>
+        <source>%1 (コピーしています %2%)</source>
+        <translation>%1 (copying, %2%)</translation>
     </message>
 </context>
 <context>
@@ -334,8 +338,12 @@
         <translation>deleted</translation>
     </message>
     <message>
-        <source>ほか %1 件</source>
-        <translation>%1 more</translation>
+        <source>… ほか %1 件 (一覧に載るのは最初の %2 件です)</source>
+        <translation>… %1 more (the list holds the first %2)</translation>
+    </message>
+    <message>
+        <source>相違なし (同一)</source>
+        <translation>No differences (identical)</translation>
     </message>
     <message>
         <source>種類</source>
@@ -371,6 +379,18 @@
 </context>
 <context>
     <name>ui::MainWindow</name>
+    <message>
+        <source>これ以上大きくできません</source>
+        <translation>This is the largest size</translation>
+    </message>
+    <message>
+        <source>これより大きいと画面に収まりません</source>
+        <translation>A larger size would not fit the screen</translation>
+    </message>
+    <message>
+        <source>これ以上小さくできません</source>
+        <translation>This is the smallest size</translation>
+    </message>
     <message>
         <source>値パネル(&amp;V)</source>
         <translation>&amp;Values Panel</translation>
@@ -620,10 +640,10 @@
  (2) Choose the address to compare freely: the<byte value="xd"/>
      buttons and the Page menu move it by $800,<byte value="xd"/>
      $100 and $1 bytes, the mouse wheel on and on.<byte value="xd"/>
- (3) To print what is shown: Copy1 or Copy2 in<byte value="xd"/>
-     the Copy menu puts the panel's page on the<byte value="xd"/>
-     clipboard; paste it into a text editor and<byte value="xd"/>
-     print it from there.<byte value="xd"/>
+ (3) To print what is shown: Copy Panel 1 or<byte value="xd"/>
+     Copy Panel 2 in the Copy menu puts the<byte value="xd"/>
+     panel's page on the clipboard; paste it<byte value="xd"/>
+     into a text editor and print it from there.<byte value="xd"/>
 <byte value="xd"/>
 [Keys]<byte value="xd"/>
  F6 / Shift+F6       next / previous difference<byte value="xd"/>

@@ -52,6 +52,7 @@ private slots:
     void hunksOfTheTableWithTheirKinds();
     void pastTheBoundOneRowCountsTheRest();
     void aMillionRows();
+    void aPairReadWholeWithoutDifferencesSaysSo();
     void bytesFromACallback();
     void englishTexts();
 };
@@ -129,7 +130,7 @@ void DifferenceListModelTest::pastTheBoundOneRowCountsTheRest()
     QCOMPARE(m.rowCount(), 4);
     QVERIFY(m.isMoreRow(3));
     QVERIFY(!m.isMoreRow(2));
-    QCOMPARE(text(m, 3, Model::KindColumn), QString::fromUtf8("ほか 2 件"));
+    QCOMPARE(text(m, 3, Model::KindColumn), QString::fromUtf8("… ほか 2 件 (一覧に載るのは最初の 3 件です)"));
     QCOMPARE(text(m, 3, Model::Offset1Column), QString());
     QVERIFY(!(m.flags(m.index(3, 0)) & Qt::ItemIsSelectable));
     QVERIFY(m.flags(m.index(2, 0)) & Qt::ItemIsSelectable);
@@ -142,7 +143,7 @@ void DifferenceListModelTest::pastTheBoundOneRowCountsTheRest()
     QCOMPARE(inserted.count(), 2);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.last().at(0).value<QModelIndex>().row(), 3);
-    QCOMPARE(text(m, 3, Model::KindColumn), QString::fromUtf8("ほか 3 件"));
+    QCOMPARE(text(m, 3, Model::KindColumn), QString::fromUtf8("… ほか 3 件 (一覧に載るのは最初の 3 件です)"));
     QCOMPARE(more.last().at(0).toLongLong(), 3);
 }
 
@@ -160,8 +161,37 @@ void DifferenceListModelTest::aMillionRows()
     QCOMPARE(m.rowCount(), n + 1);
     QCOMPARE(insertions(inserted), (QList<std::pair<int, int>>{{0, n - 1}, {n, n}}));
     QCOMPARE(text(m, n - 1, Model::Offset1Column), QStringLiteral("3D08FC0")); // 999,999 * 64
-    QCOMPARE(text(m, n, Model::KindColumn), QString::fromUtf8("ほか 10 件"));
+    QCOMPARE(text(m, n, Model::KindColumn), QString::fromUtf8("… ほか 10 件 (一覧に載るのは最初の 1000000 件です)"));
     QVERIFY(m.list().bound() * sizeof(viewer::HunkStore::Record) <= 48'000'000u);
+}
+
+// Only once the scan has read the whole pair does an empty list say there
+// is nothing; a list read again that finds rows drops the note.
+void DifferenceListModelTest::aPairReadWholeWithoutDifferencesSaysSo()
+{
+    Model m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m.showRuns();
+    m.sync();
+    QCOMPARE(m.rowCount(), 0);
+    m.setFinished();
+    QCOMPARE(m.rowCount(), 1);
+    QVERIFY(m.isNoneRow(0) && m.isNoteRow(0) && !m.isMoreRow(0));
+    QCOMPARE(text(m, 0, Model::KindColumn), QString::fromUtf8("相違なし (同一)"));
+    QCOMPARE(text(m, 0, Model::Offset1Column), QString());
+    m.setFinished();
+    QCOMPARE(m.rowCount(), 1);
+    // Rows that arrive anyway take the note's place.
+    m.addRuns(Runs{{{7, 1}, {}}});
+    QCOMPARE(m.rowCount(), 1);
+    QVERIFY(!m.isNoneRow(0));
+    QCOMPARE(m.rowAt(0)->at[0], std::int64_t{7});
+    // A new pair starts without it, a finished one with rows never has it.
+    m.showRuns();
+    m.addRuns(Runs{{{9, 1}, {}}});
+    m.setFinished();
+    QCOMPARE(m.rowCount(), 1);
+    QVERIFY(!m.isNoteRow(0));
 }
 
 void DifferenceListModelTest::bytesFromACallback()
@@ -187,7 +217,7 @@ void DifferenceListModelTest::englishTexts()
     const QString header = m.headerData(Model::Offset1Column, Qt::Horizontal).toString();
     ui::installTranslations(QLocale::system());
     QCOMPARE(kind, QStringLiteral("differs"));
-    QCOMPARE(more, QStringLiteral("1 more"));
+    QCOMPARE(more, QStringLiteral("… 1 more (the list holds the first 1)"));
     QCOMPARE(header, QStringLiteral("Offset 1"));
     QCOMPARE(Model::kindText(compare::Hunk{compare::HunkKind::Deleted, {0, 0}, 1, {}}, true), QString::fromUtf8("削除"));
 }

@@ -5,11 +5,12 @@ File B is file A with two insertions (5 and 300 bytes), one deletion (17
 bytes) and single changed bytes between them. With the aligned comparison on
 (F5), F6 must visit exactly the hunks `duoscope --diff --align` lists, in
 order, both pages landing two rows above each hunk's start in each file; the
-difference list (F9) must hold one row per hunk, Ctrl+C on all of them must
-give the headless lines, Enter on a row must go there; turning the mode off
-must compare byte for byte at the place shown; a shift key must leave it
-under the shift shown, and F5 align again. Screenshots of the page after
-each insertion, with the map shown, go to --shots for a look.
+difference list (F9), a dock at the window's right, must hold one row per
+hunk, Ctrl+C on all of them must give the headless lines, Enter on a row
+must go there; turning the mode off must compare byte for byte at the place
+shown; a shift key must leave it under the shift shown, and F5 align again.
+Screenshots of the page after each insertion, with the map shown, go to
+--shots for a look.
 
 Exit status 77 means a tool is missing (the test is skipped).
 """
@@ -88,6 +89,11 @@ def main():
     return 0
 
 
+def width_of(s, window):
+    out = s.run('xdotool', 'getwindowgeometry', '--shell', window).stdout.decode()
+    return int(dict(line.split('=', 1) for line in out.split())['WIDTH'])
+
+
 def drive(s, hunks, lines, converter):
     window = main_window(s)
 
@@ -116,11 +122,13 @@ def drive(s, hunks, lines, converter):
     pages(landing(at1), landing(at1) + (at2 - at1))
     s.screenshot('aligned-map', converter, window)
 
-    # The list: one row per hunk; Ctrl+C on all gives the headless lines.
+    # The list, a dock at the window's right, beside the map: one row per
+    # hunk; Ctrl+C on all gives the headless lines.
+    narrow = width_of(s, window)
     s.key('F9')
-    listing = wait_for('the difference list', lambda: s.visible('^相違の一覧$'))[0]
-    s.xdotool('windowfocus', '--sync', listing)
-    s.screenshot('aligned-list', converter, listing)
+    wide = wait_for('the difference list beside the panels', lambda: width_of(s, window) > narrow and width_of(s, window))
+    s.xdotool('mousemove', '--window', window, str(wide - 40), '300', 'click', '1')
+    s.screenshot('aligned-list', converter, window)
     set_clipboard(s, b'marker')
     s.key('ctrl+a')
     s.key('ctrl+c')

@@ -133,8 +133,16 @@ private slots:
                  (QStringList{QStringLiteral("256:%1").arg(static_cast<int>(viewer::MapMark::Inserted)),
                               QStringLiteral("2048:%1").arg(static_cast<int>(viewer::MapMark::Changed))}));
         auto* list = form->findChild<ui::DifferenceListWindow*>();
-        QVERIFY(list && list->isVisible());
+        QVERIFY(list && !list->isHidden());
         QCOMPARE(list->view().model()->rowCount(), 2);
+        // A dock beside the panels and the map, never over them.
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->dockWidgetArea(list), Qt::RightDockWidgetArea);
+        QVERIFY(!list->isFloating());
+        auto* map = form->findChild<QWidget*>(QStringLiteral("DifferenceMapStrip"));
+        QVERIFY(list->geometry().left() > map->mapTo(form.get(), QPoint(map->width(), 0)).x());
+        QVERIFY(form->width() <= 1920);
 
         // Enter on the change's row places the pages as F6 does.
         list->view().setCurrentIndex(list->view().model()->index(1, 0));

@@ -200,11 +200,17 @@ void TranslationsTest::explanationNamesEveryKeyInBothLanguages()
     ui::installTranslations(locale);
     const QString text = ui::helpText();
     for (const char* key : {"F6", "Shift+F6", "Ctrl+G", "Right", "Left", "Down", "Up", "PageDown", "PageUp",
-                            "Ctrl+PageDown", "Home", "End", "Ctrl++", "Ctrl+-", "Ctrl+0", "Shift", "Alt", "Copy1",
-                            "Copy2", "$800", "$100", "--print", "--diff", "--align", "--help", "Ctrl+F", "F3",
+                            "Ctrl+PageDown", "Home", "End", "Ctrl++", "Ctrl+-", "Ctrl+0", "Shift", "Alt", "$800",
+                            "$100", "--print", "--diff", "--align", "--help", "Ctrl+F", "F3",
                             "Shift+F3", "Ctrl+C", "Shift+", "--find", "Ctrl+Right", "Ctrl+Down", "F8",
                             "--values"})
         QVERIFY2(text.contains(QLatin1String(key)), key);
+    // The copy commands are named as their menu items read, without the mnemonic.
+    for (const char* caption : {"Copy1(&A)", "Copy2(&B)"}) {
+        QString item = QCoreApplication::translate("ui::MainWindow", caption);
+        item.remove(QRegularExpression(QStringLiteral(" ?\\(&.\\)")));
+        QVERIFY2(text.contains(item), qPrintable(item));
+    }
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
     QCOMPARE(text.contains(u("【キー操作】")), ui::speaksJapanese(locale));
