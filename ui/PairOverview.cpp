@@ -382,8 +382,10 @@ void PairOverview::showSummary()
                        .arg(number(c.places), number(c.bytes), number(i.places), number(i.bytes), number(d.places),
                             number(d.bytes));
         if (!table->complete()) {
+            // How far the pages are drawn as aligned: past it they wait for the job.
             const int percent = job_ ? static_cast<int>(job_->progress() * 100) : 0;
-            text += QStringLiteral(" ") + (job_ ? tr("%1%").arg(percent) : tr("(中断)"));
+            const QString upTo = QString::number(table->frontier(0), 16).toUpper();
+            text += QStringLiteral(" ") + (job_ ? tr("$%1 まで整列済 %2%").arg(upTo).arg(percent) : tr("(中断)"));
         }
     }
     summary_ = text;

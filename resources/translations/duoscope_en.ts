@@ -170,8 +170,8 @@
         <translation>Aligned: %1 changed (%2 B), %3 inserted (%4 B), %5 deleted (%6 B)</translation>
     </message>
     <message>
-        <source>%1%</source>
-        <translation>%1%</translation>
+        <source>$%1 まで整列済 %2%</source>
+        <translation>aligned to $%1, %2%</translation>
     </message>
     <message>
         <source>(中断)</source>

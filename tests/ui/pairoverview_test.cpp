@@ -53,10 +53,12 @@ QStringList marksOf(const viewer::DifferenceMap& map)
 }
 
 /// What the lower status line's summary part shows.
+/// The whole text of the status area's part, however much of it the bar
+/// has room to show (the status line's own tests look at that).
 QString statusArea(TestForm& form)
 {
     auto* part = form.findChild<QLabel*>(QStringLiteral("DiffCount"));
-    return part && part->isVisibleTo(&form) ? part->text() : QString();
+    return part && part->isVisibleTo(&form) ? part->property("wholeText").toString() : QString();
 }
 
 /// File 1: 64 KiB of random bytes. File 2: the same with 5 bytes inserted
