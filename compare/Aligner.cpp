@@ -28,6 +28,8 @@ constexpr std::int64_t kReaches[] = {256, 1024, 4096, 16 * 1024, 64 * 1024};
 constexpr std::int64_t kWidest = kReaches[std::size(kReaches) - 1];
 /// A search that found nothing has looked at places this far on.
 constexpr std::int64_t kSearched = 2 * kWidest;
+/// The longest period of repeating content a search looks for.
+constexpr std::int64_t kLongestPeriod = 4096;
 /// Bytes read that earn one more search after a lone run.
 constexpr std::int64_t kSearchAllowance = 64 * 1024;
 
@@ -46,6 +48,7 @@ struct Aligner::Impl {
     DiffScan scan;
     ResyncScratch scratch; ///< the searches' memory, reused by each
     std::vector<std::uint8_t> probe[2]; ///< endShiftAgrees's bytes
+    std::vector<std::uint8_t> periodBytes; ///< repeatsAfter's
 
     /// Runs not yet known to be followed by kAgree equal bytes: one, or a
     /// few joined over fewer equal bytes while they span at most kAgree.
@@ -190,11 +193,38 @@ struct Aligner::Impl {
     /// tells them apart where it may find less: after a run longer than
     /// kAgree (a shift of phase in a pattern makes every byte differ), or
     /// while the files still have to move towards the shift they end at.
-    bool mayExplainOtherwise() const
+    bool mayExplainOtherwise()
     {
         if (!mayTry(0) || fruitless >= kFailures + pending->run.start / kSearchAllowance)
             return false;
-        return pending->run.length > kAgree || shift != endShift();
+        if (pending->run.length > kAgree)
+            return true;
+        if (shift == endShift())
+            return false;
+        // A short run is an insertion only where what follows repeats with
+        // a period the insertion's length is a multiple of; most content
+        // does not, and a look at a few bytes saves the search.
+        if (repeatsAfter(0, pending->run.end()))
+            return true;
+        ++fruitless;
+        return false;
+    }
+
+    /// Whether file f's bytes from at on repeat with a period of at most
+    /// longest bytes, as padding, patterns, lines and records do.
+    bool repeatsAfter(int f, std::int64_t at, std::int64_t longest = 64)
+    {
+        const std::int64_t want = kAgree + 2 * longest;
+        const std::int64_t n = std::min(want, len[f] - at);
+        if (at < 0 || n < want)
+            return true; // too little left to tell: let the search decide
+        periodBytes.resize(static_cast<std::size_t>(n));
+        readExactly(f, at, periodBytes.data(), n);
+        const std::uint8_t* bytes = periodBytes.data();
+        for (std::int64_t period = 1; period <= longest; ++period)
+            if (bytes[0] == bytes[period] && std::memcmp(bytes, bytes + period, static_cast<std::size_t>(n - period)) == 0)
+                return true;
+        return false;
     }
 
     std::int64_t endShift() const { return len[1] - len[0]; }
@@ -250,14 +280,19 @@ struct Aligner::Impl {
     {
         // What is left to insert or delete before the ends: no place costs
         // less in all than that, so one that costs just that is the best.
-        const std::int64_t toEnd = std::abs(endShift() - shift);
+        // Only content that repeats agrees under more than one shift; in any
+        // other, counting the shift the files end at changes nothing but the
+        // time a search takes.
+        const bool repeating = repeatsAfter(0, p, kLongestPeriod) || repeatsAfter(1, p + shift, kLongestPeriod);
+        const std::optional<std::int64_t> towards = repeating ? std::optional(endShift()) : std::nullopt;
+        const std::int64_t toEnd = repeating ? std::abs(endShift() - shift) : 0;
         std::int64_t atLeast = 0; // a reach that sees the place reaching the end's shift
         for (const std::int64_t reach : kReaches) {
             if (reach < atLeast && reach != kWidest)
                 continue;
             if (cancelled())
                 throw CancelledAlign{};
-            const ResyncLimits limits{reach, kAgree, true, endShift()};
+            const ResyncLimits limits{reach, kAgree, true, towards};
             const std::optional<Resync> r = resyncFiles(fd[0], len[0], fd[1], len[1], p, shift, limits, path[0], path[1], scratch);
             if (!r)
                 continue;
@@ -265,6 +300,8 @@ struct Aligner::Impl {
             const std::int64_t d = r->shift - shift;
             if (reach != kWidest && skip + std::abs(d) > reach)
                 continue; // a wider search may find a place that skips less
+            if (!repeating)
+                return r;
             const std::int64_t cost = (d > 0 ? skip + d : std::max(skip, -d)) + std::abs(endShift() - r->shift);
             if (cost == toEnd && r->shift != endShift()) {
                 // As cheap in all as going straight to the end's shift, which
