@@ -1,6 +1,7 @@
 // The difference list's model: rows inserted at the end as runs or hunks
 // stream in, what each column says, the row that counts what lies past the
 // bound, and a million rows.
+#include "RunHeadOf.h"
 #include "ui/DifferenceListModel.h"
 #include "ui/Translations.h"
 #include "viewer/AlignmentTable.h"
@@ -18,19 +19,7 @@ namespace {
 
 using Runs = std::vector<std::pair<compare::DiffRun, compare::RunHead>>;
 
-compare::RunHead head(std::initializer_list<int> one, std::initializer_list<int> two)
-{
-    compare::RunHead h;
-    int i = 0;
-    for (int b : one)
-        h.bytes[0][i++] = static_cast<std::uint8_t>(b);
-    h.count[0] = i;
-    i = 0;
-    for (int b : two)
-        h.bytes[1][i++] = static_cast<std::uint8_t>(b);
-    h.count[1] = i;
-    return h;
-}
+constexpr auto head = &testing_support::runHead;
 
 QString text(const Model& m, int row, int column) { return m.data(m.index(row, column)).toString(); }
 

@@ -2,6 +2,7 @@
 // writes them, a slice at a time), Enter on a row, its keys kept from the
 // window's shortcuts while it has the focus, note rows across the row, and
 // columns wide enough for what they show.
+#include "RunHeadOf.h"
 #include "ui/DifferenceListModel.h"
 #include "ui/DifferenceListWindow.h"
 
@@ -25,19 +26,7 @@ using Runs = std::vector<std::pair<compare::DiffRun, compare::RunHead>>;
 
 namespace {
 
-compare::RunHead head(std::initializer_list<int> one, std::initializer_list<int> two)
-{
-    compare::RunHead h;
-    int i = 0;
-    for (int b : one)
-        h.bytes[0][i++] = static_cast<std::uint8_t>(b);
-    h.count[0] = i;
-    i = 0;
-    for (int b : two)
-        h.bytes[1][i++] = static_cast<std::uint8_t>(b);
-    h.count[1] = i;
-    return h;
-}
+constexpr auto head = &testing_support::runHead;
 
 /// A window with the list docked, and keys of its own that the list's
 /// table must not give way to: Ctrl+C, Right and Enter, counted.
