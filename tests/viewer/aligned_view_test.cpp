@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 
 using compare::Hunk;
 using compare::HunkKind;
@@ -156,6 +158,38 @@ TEST(AlignedView, APageAheadOfTheJobIsLinedUpWhereItIs)
     f.v.alignment()->append(Aligned::hunk(HunkKind::Inserted, 0x40, 0x40, 5));
     f.v.alignmentGrew(0);
     EXPECT_EQ(f.v.lowerOffset(), 0x65);
+}
+
+// F6 or Shift+F6 that the table cannot answer yet waits for the job, which
+// runs on another thread, and then lands where the finished alignment says:
+// F6 from $70 on the change at $80; Shift+F6 from $90, past everything the
+// job has found, on the same change, not the insertion before it.
+TEST(AlignedView, F6AheadOfTheJobWaitsForIt)
+{
+    struct Step {
+        std::int64_t from;
+        bool forward;
+    };
+    for (const Step step : {Step{0x70, true}, Step{0x90, false}}) {
+        Aligned f;
+        f.v.startAlignment();
+        auto job = f.v.alignTask([] {}, 4096);
+        ASSERT_TRUE(job);
+        f.v.moveTo(step.from);
+        auto move = f.v.differenceTask(step.forward, 4096);
+        ASSERT_TRUE(move);
+        viewer::AlignOutcome outcome;
+        std::thread worker([&] {
+            const std::atomic<bool> never{false};
+            outcome = job->run(never, {});
+        });
+        move->runHere(); // waits for the job as far as it needs
+        worker.join();
+        job->finish(outcome);
+        EXPECT_EQ(f.upper(), 0x60) << step.from;
+        EXPECT_EQ(f.v.lowerOffset(), 0x65) << step.from;
+        EXPECT_EQ(f.ui.beeps, 0) << step.from;
+    }
 }
 
 TEST(AlignedView, ShiftKeysAndTurningItOffLeaveIt)
