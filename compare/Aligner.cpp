@@ -302,7 +302,7 @@ struct Aligner::Impl {
                 continue; // a wider search may find a place that skips less
             if (!repeating)
                 return r;
-            const std::int64_t cost = (d > 0 ? skip + d : std::max(skip, -d)) + std::abs(endShift() - r->shift);
+            const std::int64_t cost = resyncCost(skip, d) + std::abs(endShift() - r->shift);
             if (cost == toEnd && r->shift != endShift()) {
                 // As cheap in all as going straight to the end's shift, which
                 // would leave nothing for later: that place, if it agrees.

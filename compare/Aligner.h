@@ -21,10 +21,18 @@ namespace compare {
 /// 2's offset minus file 1's) at the speed of DiffScan. A run of differing
 /// bytes after which at least kAgree bytes agree is a change, and so are runs
 /// with fewer equal bytes between them that span at most kAgree bytes in
-/// all. Any other run asks where the files agree again (the resynchronisation of the window's
-/// F7: the least bytes skipped in file 1 plus the change of shift, within
-/// ±64 KiB, here never going back in file 2); what lies between is a change
-/// and, where the shift grew or shrank, an insertion or deletion after it.
+/// all, unless the content repeats: there bytes agree after an insertion
+/// under the old shift too, so a lone run longer than kAgree, or a short
+/// one followed by repeating bytes while the shift is not yet the one the
+/// files end at (file 2's length minus file 1's), is searched like any
+/// other run (at most kFailures plus one per 64 KiB read of such searches
+/// that find a plain change after all). Any other run asks where the files
+/// agree again (the resynchronisation of the window's F7: the least bytes
+/// skipped in file 1 plus the change of shift, within ±64 KiB, here never
+/// going back in file 2; in repeating content also counting the change of
+/// shift still needed to end together, so one insertion is one hunk);
+/// what lies between is a change and, where the shift grew or shrank, an
+/// insertion or deletion after it.
 /// Where nothing agrees, the stretch is a change that ends where the files
 /// agree again under the current shift for kAgree bytes; it is searched again
 /// every 128 KiB, but at most kTriesPerStretch times, and after kFailures

@@ -47,11 +47,9 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
     // the same side can do better (the cost and the change grow with |d|).
     const auto consider = [&](std::int64_t skip, std::int64_t j, std::int64_t d) {
         const std::int64_t change = d < 0 ? -d : d;
-        // The bytes passed over in the file that moves on further: an
-        // insertion of k and a deletion of k both cost k, a change of c
-        // costs c, so the files are treated alike whichever is first.
+        // The files are treated alike whichever is first (resyncCost).
         const std::int64_t aim = pulled ? std::abs(left - d) : change;
-        const std::int64_t cost = (d > 0 ? skip + d : std::max(skip, change)) + (pulled ? aim : 0);
+        const std::int64_t cost = resyncCost(skip, d) + (pulled ? aim : 0);
         // At one place, file 2's later match wins a tie: d = +k before -k.
         if (best) {
             const bool tie = cost == bestCost && aim == bestAim && change == bestChange && best->at == p + skip &&

@@ -18,6 +18,15 @@ struct Resync {
     bool operator==(const Resync&) const = default;
 };
 
+/// What a place costs that skips skip bytes of file 1 and changes the
+/// shift by d: the bytes passed over in the file that moves on further, so
+/// an insertion of k and a deletion of k both cost k and a change of c
+/// costs c (see findResync).
+constexpr std::int64_t resyncCost(std::int64_t skip, std::int64_t d)
+{
+    return d > 0 ? skip + d : (skip > -d ? skip : -d);
+}
+
 /// Bounds of the search.
 struct ResyncLimits {
     std::int64_t maxChange = 64 * 1024; ///< the new shift differs from the old by at most this

@@ -43,7 +43,8 @@ std::optional<std::int64_t> ShiftAndAlignment::anchorAt(std::int64_t upper, std:
     // read here: a narrow search first, then one as wide as F7's.
     try {
         for (const std::int64_t reach : {std::int64_t{4096}, std::int64_t{64 * 1024}}) {
-            const compare::ResyncLimits limits{reach, 32, false, std::nullopt};
+            compare::ResyncLimits limits; // F7's, narrower first
+            limits.maxChange = reach;
             const auto r = compare::resyncFiles(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, upper, lastShift, limits);
             // Agreement within a few pages is this page's shift.
             if (r && r->at - upper <= 4 * a.pageSize)

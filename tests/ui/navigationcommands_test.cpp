@@ -52,6 +52,25 @@ std::pair<std::string, std::string> farApart(TempDir& dir, bool firstToo = false
     return {dir.write("a", a), dir.write("b", b)};
 }
 
+/// Presses Cancel on the progress dialog named name as soon as it shows, as
+/// the user does; seen tells whether it showed.
+struct CancelWhenShown {
+    QTimer timer;
+    bool seen = false;
+
+    CancelWhenShown(TestForm& form, const QString& name)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, &form, name] {
+            if (auto* d = form.findChild<QProgressDialog*>(name); d && d->isVisible()) {
+                seen = true;
+                if (auto* button = d->findChild<QPushButton*>())
+                    button->click();
+            }
+        });
+        timer.start(10);
+    }
+};
+
 } // namespace
 
 class NavigationCommandsTest : public QObject {
@@ -104,21 +123,11 @@ private slots:
         auto& commands = form->navigationCommands();
         commands.progressDelayMs = 0;
         commands.searchBlock = 1; // a byte a read: slow enough to see the dialog
-        QTimer canceller;
-        bool sawDialog = false;
-        QObject::connect(&canceller, &QTimer::timeout, [&] {
-            if (auto* d = form->findChild<QProgressDialog*>(QStringLiteral("DiffProgress")); d && d->isVisible()) {
-                sawDialog = true;
-                if (auto* button = d->findChild<QPushButton*>())
-                    button->click(); // as the user does
-
-            }
-        });
-        canceller.start(10);
+        CancelWhenShown canceller(*form, QStringLiteral("DiffProgress"));
         form->viewer().state().slot[0].offset = 5;
         runCommand(*form, "NextDiff1");
-        canceller.stop();
-        QVERIFY(sawDialog);
+        canceller.timer.stop();
+        QVERIFY(canceller.seen);
         QCOMPARE(offset(*form), std::int64_t{5});
         QVERIFY(form->errors.isEmpty());
         QTRY_VERIFY(!form->findChild<QProgressDialog*>(QStringLiteral("DiffProgress")));
@@ -157,20 +166,11 @@ private slots:
         auto& commands = form->navigationCommands();
         commands.progressDelayMs = 0;
         commands.searchBlock = 1; // a byte a read: slow enough to see the dialog
-        QTimer canceller;
-        bool sawDialog = false;
-        QObject::connect(&canceller, &QTimer::timeout, [&] {
-            if (auto* d = form->findChild<QProgressDialog*>(QStringLiteral("ResyncProgress")); d && d->isVisible()) {
-                sawDialog = true;
-                if (auto* button = d->findChild<QPushButton*>())
-                    button->click(); // as the user does
-            }
-        });
-        canceller.start(10);
+        CancelWhenShown canceller(*form, QStringLiteral("ResyncProgress"));
         form->viewer().state().slot[0].offset = 5;
         runCommand(*form, "Resync1");
-        canceller.stop();
-        QVERIFY(sawDialog);
+        canceller.timer.stop();
+        QVERIFY(canceller.seen);
         QCOMPARE(offset(*form), std::int64_t{5});
         QCOMPARE(form->viewer().state().shift, std::int64_t{0});
         QCOMPARE(form->beeps, 0);
