@@ -4,6 +4,10 @@
 // at the end, and a console reporter that keeps each benchmark's median time
 // so a program can print ratios between benchmarks it ran side by side.
 
+// --- Project ---------------------------------------------------------------
+#include "platform/ByteSource.h"
+
+// --- System ----------------------------------------------------------------
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -111,6 +115,7 @@ public:
             ::close(fd_);
     }
     operator int() const { return fd_; }
+    operator platform::ByteSource() const { return fd_; }
 
 private:
     int fd_ = -1;

@@ -39,7 +39,7 @@ struct CancelledAlign {};
 } // namespace
 
 struct Aligner::Impl {
-    int fd[2];
+    platform::ByteSource fd[2];
     std::int64_t len[2];
     std::string path[2]; ///< for read errors; empty: File-1, File-2
     std::int64_t startShift = 0;
@@ -80,7 +80,8 @@ struct Aligner::Impl {
     std::optional<Stretch> stretch;
     std::optional<std::int64_t> searchAt; ///< where a scan stopped to search
 
-    Impl(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::size_t blockSize)
+    Impl(const platform::ByteSource& fd1, std::int64_t len1, const platform::ByteSource& fd2, std::int64_t len2,
+         std::size_t blockSize)
         : fd{fd1, fd2}, len{len1, len2}, scan(fd1, len1, fd2, len2, blockSize)
     {
     }
@@ -433,8 +434,9 @@ struct Aligner::Impl {
     }
 };
 
-Aligner::Aligner(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::size_t blockSize)
-    : impl_(std::make_unique<Impl>(fd1, len1, fd2, len2, blockSize))
+Aligner::Aligner(platform::ByteSource file1, std::int64_t len1, platform::ByteSource file2, std::int64_t len2,
+                 std::size_t blockSize)
+    : impl_(std::make_unique<Impl>(file1, len1, file2, len2, blockSize))
 {
 }
 

@@ -50,7 +50,9 @@ public:
     static constexpr int kTriesPerStretch = 4;
     static constexpr int kFailures = 64;
 
-    Aligner(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::size_t blockSize = DiffScan::kDefaultBlock);
+    /// Bytes (a descriptor, or an edited content over it) and length per file.
+    Aligner(platform::ByteSource file1, std::int64_t len1, platform::ByteSource file2, std::int64_t len2,
+            std::size_t blockSize = DiffScan::kDefaultBlock);
     ~Aligner();
     Aligner(Aligner&&) noexcept;
     Aligner& operator=(Aligner&&) noexcept;

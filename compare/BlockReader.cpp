@@ -108,6 +108,8 @@ bool BlockReader::isHole(int f, std::int64_t start, std::int64_t end)
 {
     if (end <= start)
         return true; // nothing of this file lies there
+    if (!file_[f].source.plain())
+        return false;
     Extent& k = known_[f];
     // Asks the file system only when start leaves the extent it last
     // described, so a file without holes costs two calls in all.
@@ -122,23 +124,23 @@ BlockReader::Extent BlockReader::probe(int f, std::int64_t p) const
     // is always safe to read.
     const std::int64_t len = file_[f].length;
     const std::int64_t base = file_[f].base;
-    const off_t data = ::lseek(file_[f].fd, base + p, SEEK_DATA);
+    const off_t data = ::lseek(file_[f].source.fd, base + p, SEEK_DATA);
     if (data < 0) {
         // No data from p on: a hole to the end, or the file now ends
         // before p (it shrank), which a read must find and report.
         const bool noData = errno == ENXIO;
-        const off_t end = ::lseek(file_[f].fd, 0, SEEK_END);
+        const off_t end = ::lseek(file_[f].source.fd, 0, SEEK_END);
         return noData && end - base >= len ? Extent{p, len, true} : Extent{p, len, false};
     }
     if (data - base > p)
         return Extent{p, data - base, true};
-    const off_t hole = ::lseek(file_[f].fd, base + p, SEEK_HOLE);
+    const off_t hole = ::lseek(file_[f].source.fd, base + p, SEEK_HOLE);
     return Extent{p, hole - base > p ? hole - base : len, false};
 }
 
 std::int64_t BlockReader::readInto(int f, std::int64_t start, std::int64_t end)
 {
-    const std::int64_t got = platform::readAt(file_[f].fd, file_[f].base + start, buf_[f].get(), end - start);
+    const std::int64_t got = platform::readAt(file_[f].source, file_[f].base + start, buf_[f].get(), end - start);
     if (got < 0)
         throw readError(f, errno);
     return got;

@@ -1,6 +1,7 @@
 #pragma once
 
 // --- Project ---------------------------------------------------------------
+#include "platform/ByteSource.h"
 #include "platform/Errors.h"
 
 // --- System ----------------------------------------------------------------
@@ -21,10 +22,10 @@ namespace compare {
 /// read the system refuses throws platform::IoError naming the file.
 class BlockReader {
 public:
-    /// A file to read: its descriptor, the length it had when measured, and
-    /// its path for read errors.
+    /// A file to read: its bytes (the file, or its edited content), the
+    /// length they had when measured, and its path for read errors.
     struct File {
-        int fd = -1;
+        platform::ByteSource source;
         std::int64_t length = 0; ///< bytes from base on
         std::string path;        ///< as given (native bytes); empty: errors call it File-1 or File-2
         std::int64_t base = 0;   ///< the file offset that the reader's offset 0 stands for
@@ -46,7 +47,8 @@ public:
     };
 
     /// capacity > 0 is the most one block holds. With skipHoles, a block in
-    /// a hole of both files (SEEK_DATA) is reported as one and not read.
+    /// a hole of both files (SEEK_DATA) is reported as one and not read;
+    /// an edited file has none (its offsets are not the file's).
     BlockReader(File first, File second, std::size_t capacity, bool skipHoles = false);
     /// One file alone; the second file's counts stay 0. With skipHoles, a
     /// block in a hole of the file is reported as one and not read.

@@ -231,7 +231,7 @@ struct CancelledScan {};
 } // namespace
 
 struct DiffScan::Impl {
-    int fd[2];
+    platform::ByteSource fd[2];
     std::int64_t fileLen[2];
     std::int64_t origin[2] = {0, 0}; ///< the file offsets that the scan's offset 0 stands for
     std::int64_t len[2];             ///< bytes of each file from its origin on
@@ -250,8 +250,9 @@ struct DiffScan::Impl {
     std::int64_t headFrom = 0;
     std::int64_t headTo = 0;
 
-    Impl(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::size_t blockSize)
-        : fd{fd1, fd2}, fileLen{len1, len2}, len{len1, len2}, common(std::min(len1, len2)),
+    Impl(platform::ByteSource fd1, std::int64_t len1, platform::ByteSource fd2, std::int64_t len2,
+         std::size_t blockSize)
+        : fd{std::move(fd1), std::move(fd2)}, fileLen{len1, len2}, len{len1, len2}, common(std::min(len1, len2)),
           total(std::max(len1, len2)), block(static_cast<std::int64_t>(std::max<std::size_t>(blockSize, 1))),
           reader(makeReader({}, {}))
     {
@@ -538,8 +539,9 @@ struct DiffScan::Impl {
     }
 };
 
-DiffScan::DiffScan(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::size_t blockSize)
-    : impl_(std::make_unique<Impl>(fd1, len1, fd2, len2, blockSize))
+DiffScan::DiffScan(platform::ByteSource file1, std::int64_t len1, platform::ByteSource file2, std::int64_t len2,
+                   std::size_t blockSize)
+    : impl_(std::make_unique<Impl>(std::move(file1), len1, std::move(file2), len2, blockSize))
 {
 }
 

@@ -2,6 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "compare/ScanResults.h"
+#include "platform/ByteSource.h"
 
 // --- System ----------------------------------------------------------------
 #include <atomic>
@@ -38,8 +39,10 @@ public:
     /// so far in this operation and the most it may examine (done <= total).
     using Progress = compare::Progress;
 
-    /// fd/len per file; blockSize > 0 (small values are for tests).
-    DiffScan(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::size_t blockSize = kDefaultBlock);
+    /// Bytes (a descriptor, or an edited content over it) and length per
+    /// file; blockSize > 0 (small values are for tests).
+    DiffScan(platform::ByteSource file1, std::int64_t len1, platform::ByteSource file2, std::int64_t len2,
+             std::size_t blockSize = kDefaultBlock);
     ~DiffScan();
     DiffScan(DiffScan&&) noexcept;
     DiffScan& operator=(DiffScan&&) noexcept;

@@ -83,7 +83,7 @@ CharacterLayout characterLayoutOf(std::string_view encoding)
 }
 
 struct Finder::Impl {
-    int fd;
+    platform::ByteSource fd;
     std::int64_t length;
     std::string pattern;    ///< as given
     std::string needle;     ///< every ASCII letter lower-cased when folding, else the pattern
@@ -100,7 +100,7 @@ struct Finder::Impl {
     const std::atomic<bool>* cancel = nullptr;
     Progress progress;
 
-    Impl(int f, std::int64_t len, std::string p, FindRules rules, std::size_t blockSize)
+    Impl(const platform::ByteSource& f, std::int64_t len, std::string p, FindRules rules, std::size_t blockSize)
         : fd(f), length(len), pattern(std::move(p)), needle(pattern), layout(rules.layout),
           fold(false), zeros(pattern.find_first_not_of('\0') == std::string::npos),
           block(std::max<std::size_t>(blockSize, 1)),
@@ -148,16 +148,18 @@ struct Finder::Impl {
     {
         if (p >= known.start && p < known.end)
             return Stretch{p, known.end, known.hole};
-        const off_t data = ::lseek(fd, p, SEEK_DATA);
+        if (!fd.plain()) // an edited content's offsets are not the file's
+            return known = Stretch{p, length, false};
+        const off_t data = ::lseek(fd.fd, p, SEEK_DATA);
         if (data < 0) {
             // No data from p on: a hole to the end, unless the file now ends
             // before its length, which a read must find and report.
             const bool noData = errno == ENXIO;
-            known = Stretch{p, length, noData && ::lseek(fd, 0, SEEK_END) >= length};
+            known = Stretch{p, length, noData && ::lseek(fd.fd, 0, SEEK_END) >= length};
         } else if (data > p) {
             known = Stretch{p, std::min<std::int64_t>(data, length), true};
         } else {
-            const off_t hole = ::lseek(fd, p, SEEK_HOLE);
+            const off_t hole = ::lseek(fd.fd, p, SEEK_HOLE);
             known = Stretch{p, hole > p ? std::min<std::int64_t>(hole, length) : length, false};
         }
         return known;
@@ -166,7 +168,7 @@ struct Finder::Impl {
     /// Whether [p, x] holds no data.
     bool noDataIn(std::int64_t p, std::int64_t x) const
     {
-        const off_t data = ::lseek(fd, p, SEEK_DATA);
+        const off_t data = ::lseek(fd.fd, p, SEEK_DATA);
         return data < 0 ? errno == ENXIO : data > x;
     }
 
@@ -375,12 +377,14 @@ struct Finder::Impl {
     }
 };
 
-Finder::Finder(int fd, std::int64_t length, std::string pattern, bool ignoreCase, std::size_t blockSize)
+Finder::Finder(platform::ByteSource fd, std::int64_t length, std::string pattern, bool ignoreCase,
+               std::size_t blockSize)
     : Finder(fd, length, std::move(pattern), FindRules{ignoreCase, CharacterLayout::Bytes}, blockSize)
 {
 }
 
-Finder::Finder(int fd, std::int64_t length, std::string pattern, FindRules rules, std::size_t blockSize)
+Finder::Finder(platform::ByteSource fd, std::int64_t length, std::string pattern, FindRules rules,
+               std::size_t blockSize)
 {
     if (pattern.empty())
         throw std::invalid_argument("the pattern is empty");

@@ -61,11 +61,13 @@ public:
     /// An empty pattern throws std::invalid_argument. With ignoreCase, ASCII
     /// letters match either case; other bytes match only themselves. Every
     /// byte counts alone (CharacterLayout::Bytes).
-    Finder(int fd, std::int64_t length, std::string pattern, bool ignoreCase = false,
+    /// fd: the file's bytes (a descriptor, or an edited content over it).
+    Finder(platform::ByteSource fd, std::int64_t length, std::string pattern, bool ignoreCase = false,
            std::size_t blockSize = kDefaultBlock);
     /// A pattern matched by rules: a text's bytes lined up with the file's
     /// characters.
-    Finder(int fd, std::int64_t length, std::string pattern, FindRules rules, std::size_t blockSize = kDefaultBlock);
+    Finder(platform::ByteSource fd, std::int64_t length, std::string pattern, FindRules rules,
+           std::size_t blockSize = kDefaultBlock);
     ~Finder();
     Finder(Finder&&) noexcept;
     Finder& operator=(Finder&&) noexcept;

@@ -5,7 +5,7 @@
 #include "compare/RollingHash.h"
 #include "compare/WindowIndex.h"
 #include "platform/Errors.h"
-#include "platform/ReadAt.h"
+#include "platform/ByteSource.h"
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
@@ -124,22 +124,24 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
     return best;
 }
 
-std::optional<Resync> resyncFiles(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::int64_t p,
-                                  std::int64_t shift, const ResyncLimits& limits, const std::string& path1,
+std::optional<Resync> resyncFiles(const platform::ByteSource& fd1, std::int64_t len1, const platform::ByteSource& fd2,
+                                  std::int64_t len2, std::int64_t p, std::int64_t shift, const ResyncLimits& limits,
+                                  const std::string& path1,
                                   const std::string& path2)
 {
     ResyncScratch scratch;
     return resyncFiles(fd1, len1, fd2, len2, p, shift, limits, path1, path2, scratch);
 }
 
-std::optional<Resync> resyncFiles(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::int64_t p,
-                                  std::int64_t shift, const ResyncLimits& limits, const std::string& path1,
+std::optional<Resync> resyncFiles(const platform::ByteSource& fd1, std::int64_t len1, const platform::ByteSource& fd2,
+                                  std::int64_t len2, std::int64_t p, std::int64_t shift, const ResyncLimits& limits,
+                                  const std::string& path1,
                                   const std::string& path2, ResyncScratch& scratch)
 {
     // The agreement may start up to maxChange + a little past p; file 2 is
     // read maxChange either side of where p faces it, plus as far again.
     const std::int64_t span = limits.maxChange + limits.agree;
-    const auto read = [](int fd, std::int64_t len, std::int64_t from, std::int64_t to, const std::string& path,
+    const auto read = [](const platform::ByteSource& fd, std::int64_t len, std::int64_t from, std::int64_t to, const std::string& path,
                          int fileNumber, std::vector<std::uint8_t>& buf) {
         from = std::clamp<std::int64_t>(from, 0, len);
         to = std::clamp<std::int64_t>(to, from, len);

@@ -1,5 +1,8 @@
 #pragma once
 
+// --- Project ---------------------------------------------------------------
+#include "platform/ByteSource.h"
+
 // --- System ----------------------------------------------------------------
 #include <cstddef>
 #include <cstdint>
@@ -70,12 +73,13 @@ std::optional<Resync> findResync(std::span<const std::uint8_t> a, std::int64_t p
 /// difference under shift) and looks. Memory: a few hundred KiB whatever the
 /// files. Throws platform::IoError with the file's path when a read fails
 /// (its number, 1 or 2, when the path is empty).
-std::optional<Resync> resyncFiles(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::int64_t p,
-                                  std::int64_t shift, const ResyncLimits& limits = {},
+std::optional<Resync> resyncFiles(const platform::ByteSource& fd1, std::int64_t len1, const platform::ByteSource& fd2,
+                                  std::int64_t len2, std::int64_t p, std::int64_t shift, const ResyncLimits& limits = {},
                                   const std::string& path1 = {}, const std::string& path2 = {});
 /// The same, keeping its memory in scratch for the next search.
-std::optional<Resync> resyncFiles(int fd1, std::int64_t len1, int fd2, std::int64_t len2, std::int64_t p,
-                                  std::int64_t shift, const ResyncLimits& limits, const std::string& path1,
+std::optional<Resync> resyncFiles(const platform::ByteSource& fd1, std::int64_t len1, const platform::ByteSource& fd2,
+                                  std::int64_t len2, std::int64_t p, std::int64_t shift, const ResyncLimits& limits,
+                                  const std::string& path1,
                                   const std::string& path2, ResyncScratch& scratch);
 
 } // namespace compare

@@ -43,7 +43,8 @@ struct CursorMark {
 /// One dump panel's file and what its last successful draw left behind.
 struct Panel {
     platform::FileHandle handle;              ///< read by the page renderer
-    std::int64_t fileLen = 0;                 ///< from the last successful size probe
+    std::int64_t fileLen = 0;                 ///< from the last successful size probe, or of the edited content
+    std::int64_t diskLen = 0;                 ///< the file's length on disk, as last seen (fileLen unless edited)
     std::int64_t fileTime = -1;               ///< when the file was last written, as last seen
     std::int32_t pageSize = kPageSize;        ///< bytes a draw asks for: whole rows, at most kMaxPageSize
     std::array<std::uint8_t, kMaxPageSize + 1> pageBuf{};

@@ -44,6 +44,7 @@ void FileHandle::close()
     }
     pos_ = 0;
     id_ = FileId{};
+    edits_.reset();
 }
 
 std::int64_t FileHandle::seek(std::int64_t offset)
@@ -58,7 +59,7 @@ std::int64_t FileHandle::read(void* buf, std::int64_t count)
 {
     if (fd_ < 0 || count < 0)
         return -1;
-    const std::int64_t got = readAt(fd_, pos_, buf, count);
+    const std::int64_t got = readAt(source(), pos_, buf, count);
     if (got > 0)
         pos_ += got;
     return got;

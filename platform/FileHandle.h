@@ -1,10 +1,12 @@
 #pragma once
 
 // --- Project ---------------------------------------------------------------
+#include "platform/ByteSource.h"
 #include "platform/FileProbe.h"
 
 // --- System ----------------------------------------------------------------
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -42,13 +44,22 @@ public:
     std::int64_t seek(std::int64_t offset);
 
     /// Reads up to count bytes at the position and moves past them; the number
-    /// read (0 at the end of the file) or -1 on failure.
+    /// read (0 at the end of the file) or -1 on failure. Edited, the
+    /// content read is the edited one.
     std::int64_t read(void* buf, std::int64_t count);
+
+    /// The bytes that reads give from now on: content over this file, or
+    /// the file itself again (nullptr). Closing drops them.
+    void setEdits(std::shared_ptr<const PieceTable> content) { edits_ = std::move(content); }
+    const std::shared_ptr<const PieceTable>& edits() const { return edits_; }
+    /// What every read of the slot's bytes goes through.
+    ByteSource source() const { return ByteSource(fd_, edits_); }
 
 private:
     int fd_ = -1;
     std::int64_t pos_ = 0;
     FileId id_;
+    std::shared_ptr<const PieceTable> edits_;
 };
 
 } // namespace platform

@@ -19,7 +19,7 @@ AlignTask::AlignTask(AlignInput first, AlignInput second, std::size_t blockSize)
 
 AlignOutcome AlignTask::run(const std::atomic<bool>& cancel, const Progress& progress, const Wake& wake)
 {
-    compare::Aligner aligner(file_[0].fd, file_[0].length, file_[1].fd, file_[1].length, blockSize_);
+    compare::Aligner aligner(file_[0].source, file_[0].length, file_[1].source, file_[1].length, blockSize_);
     aligner.nameFiles(file_[0].path, file_[1].path);
     aligner.setCancelFlag(&cancel);
 
@@ -155,8 +155,8 @@ AlignTask::Waited AlignTask::waitForSettled(std::int64_t at1, const std::atomic<
 void AlignTask::checkUnchanged() const
 {
     for (const AlignInput& f : file_) {
-        const platform::FileLook now = platform::lookAt(f.fd);
-        if (now.length != f.length || (f.written >= 0 && now.written != f.written))
+        const platform::FileLook now = platform::lookAt(f.source.fd);
+        if (now.length != (f.diskLength >= 0 ? f.diskLength : f.length) || (f.written >= 0 && now.written != f.written))
             throw platform::IoError::cannotRead(f.path, static_cast<int>(&f - file_) + 1, platform::kErrorChangedWhileAligned);
     }
 }

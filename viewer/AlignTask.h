@@ -18,10 +18,11 @@ namespace viewer {
 
 /// A file the aligned job reads.
 struct AlignInput {
-    int fd = -1;               ///< borrowed: a descriptor of the job's own, open while it runs
-    std::int64_t length = 0;   ///< as the slot measured it
+    platform::ByteSource source; ///< borrowed: a descriptor of the job's own, open while it runs, and the edits over it
+    std::int64_t length = 0;   ///< as the slot measured it (of the edited content)
     std::int64_t written = -1; ///< when it was last written, as platform::lookAt tells it; -1: not checked
     std::string path;          ///< for errors (native bytes); empty: they call it File-1 / File-2
+    std::int64_t diskLength = -1; ///< the file's own length when edited; -1: length
 };
 
 /// How the job ended.

@@ -55,7 +55,7 @@ std::vector<std::uint8_t> bytesAt(const DumpState& state, int slot, std::int64_t
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(want));
     if (want == 0 || !p.handle.isOpen())
         return {};
-    const std::int64_t got = platform::readAt(p.handle.fd(), offset, bytes.data(), want);
+    const std::int64_t got = platform::readAt(p.handle.source(), offset, bytes.data(), want);
     bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
     return bytes;
 }

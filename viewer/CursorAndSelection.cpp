@@ -217,7 +217,7 @@ std::string CursorAndSelection::selectedBytes() const
     const dump::Panel& p = state_.panel[sel->slot];
     const std::int64_t n = sel->bytes.end - sel->bytes.start;
     std::string bytes(static_cast<std::size_t>(n), '\0');
-    const std::int64_t got = platform::readAt(p.handle.fd(), sel->bytes.start, bytes.data(), n);
+    const std::int64_t got = platform::readAt(p.handle.source(), sel->bytes.start, bytes.data(), n);
     const int err = errno;
     const std::string& file = state_.slot[sel->slot].fileName;
     if (got < 0)

@@ -11,7 +11,9 @@ ReopenedPair::ReopenedPair(const DumpState& st)
 {
     for (int f = 0; f < 2; ++f) {
         const dump::Panel& p = st.panel[static_cast<std::size_t>(f)];
+        edits_[f] = p.handle.edits();
         length_[f] = p.fileLen;
+        diskLength_[f] = p.diskLen;
         written_[f] = p.fileTime;
         path_[f] = st.slot[static_cast<std::size_t>(f)].fileName;
     }
@@ -28,7 +30,7 @@ std::shared_ptr<const ReopenedPair> ReopenedPair::of(const DumpState& st)
 compare::DiffScan ReopenedPair::scan(std::size_t block, const std::atomic<bool>& cancel,
                                      const compare::DiffScan::Progress& progress) const
 {
-    compare::DiffScan s(fd(0), length_[0], fd(1), length_[1], block);
+    compare::DiffScan s(source(0), length_[0], source(1), length_[1], block);
     s.nameFiles(path_[0], path_[1]);
     s.setShift(shift_);
     s.setCancelFlag(&cancel);

@@ -2,6 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "compare/DiffScan.h"
+#include "platform/ByteSource.h"
 #include "platform/FileProbe.h"
 #include "platform/ReopenedFile.h"
 
@@ -41,7 +42,13 @@ public:
     explicit ReopenedPair(const DumpState& st);
 
     int fd(int f) const { return file_[f].fd(); }
+    /// What file f's bytes are read from: the descriptor and the slot's edits.
+    platform::ByteSource source(int f) const { return platform::ByteSource(file_[f].fd(), edits_[f]); }
+    /// Of the content as the slot holds it (edited or not).
     std::int64_t length(int f) const { return length_[f]; }
+    /// Of the file on disk, as last seen.
+    std::int64_t diskLength(int f) const { return diskLength_[f]; }
+    const std::shared_ptr<const platform::PieceTable>& edits(int f) const { return edits_[f]; }
     std::int64_t written(int f) const { return written_[f]; }
     /// The path of file f (native bytes), for read errors.
     const std::string& path(int f) const { return path_[f]; }
@@ -53,7 +60,9 @@ public:
 
 private:
     platform::ReopenedFile file_[2];
+    std::shared_ptr<const platform::PieceTable> edits_[2];
     std::int64_t length_[2] = {0, 0};
+    std::int64_t diskLength_[2] = {0, 0};
     std::int64_t written_[2] = {-1, -1};
     std::string path_[2];
     std::int64_t shift_ = 0;

@@ -45,7 +45,7 @@ std::optional<std::int64_t> ShiftAndAlignment::anchorAt(std::int64_t upper, std:
         for (const std::int64_t reach : {std::int64_t{4096}, std::int64_t{64 * 1024}}) {
             compare::ResyncLimits limits; // F7's, narrower first
             limits.maxChange = reach;
-            const auto r = compare::resyncFiles(a.handle.fd(), a.fileLen, b.handle.fd(), b.fileLen, upper, lastShift, limits);
+            const auto r = compare::resyncFiles(a.handle.source(), a.fileLen, b.handle.source(), b.fileLen, upper, lastShift, limits);
             // Agreement within a few pages is this page's shift.
             if (r && r->at - upper <= 4 * a.pageSize)
                 return upper + r->shift;
@@ -180,7 +180,7 @@ std::optional<Task<AlignOutcome>> ShiftAndAlignment::alignTask(std::function<voi
         return std::nullopt;
     AlignInput input[2];
     for (int f = 0; f < 2; ++f)
-        input[f] = {files->fd(f), files->length(f), files->written(f), files->path(f)};
+        input[f] = {files->source(f), files->length(f), files->written(f), files->path(f), files->diskLength(f)};
     auto work = std::make_shared<AlignTask>(input[0], input[1], block);
     alignWork_ = work;
     Task<AlignOutcome> task;

@@ -120,6 +120,7 @@ void TaskBuilder::FirstDifference::remember(const ReopenedPair& pair, std::optio
         path[f] = pair.path(f);
         length[f] = pair.length(f);
         written[f] = pair.written(f);
+        edits[f] = pair.edits(f);
     }
     shift = pair.shift();
     first = at;
@@ -132,7 +133,8 @@ std::int64_t TaskBuilder::FirstDifference::noneBefore(const ReopenedPair& pair)
     if (!known || shift != pair.shift())
         return 0;
     for (int f = 0; f < 2; ++f)
-        if (written[f] < 0 || path[f] != pair.path(f) || length[f] != pair.length(f) || written[f] != pair.written(f))
+        if (written[f] < 0 || path[f] != pair.path(f) || length[f] != pair.length(f) || written[f] != pair.written(f) ||
+            edits[f] != pair.edits(f))
             return 0;
     // Identical files: no run anywhere, so every scan may start at the end.
     return first ? *first : std::max(length[0], length[1]);
@@ -144,11 +146,12 @@ std::optional<Task<compare::FindResult>> TaskBuilder::findTask(int slot, const s
     auto file = std::make_shared<const platform::ReopenedFile>(state_.panel[slot].handle.fd());
     if (file->fd() < 0)
         return std::nullopt;
+    const std::shared_ptr<const platform::PieceTable> edits = state_.panel[slot].handle.edits();
     const std::int64_t length = state_.panel[slot].fileLen;
     const std::string name = state_.slot[slot].fileName;
     Task<compare::FindResult> task;
     task.run = [=](const std::atomic<bool>& cancel, const Progress& progress) {
-        compare::Finder finder(file->fd(), length, bytes, rules, block);
+        compare::Finder finder(platform::ByteSource(file->fd(), edits), length, bytes, rules, block);
         finder.nameFile(name);
         finder.setCancelFlag(&cancel);
         finder.setProgress(progress);
@@ -188,7 +191,7 @@ std::optional<Task<TaskBuilder::ResyncSearch>> TaskBuilder::resyncTask(std::size
             return ResyncSearch{compare::ScanStatus::Cancelled, std::nullopt};
         if (first < 0 || first >= files->length(0))
             return ResyncSearch{};
-        auto found = compare::resyncFiles(files->fd(0), files->length(0), files->fd(1), files->length(1), first,
+        auto found = compare::resyncFiles(files->source(0), files->length(0), files->source(1), files->length(1), first,
                                           files->shift(), {}, files->path(0), files->path(1));
         return ResyncSearch{found ? compare::ScanStatus::Found : compare::ScanStatus::NoRun, found};
     };

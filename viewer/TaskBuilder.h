@@ -95,6 +95,8 @@ private:
         std::string path[2];
         std::int64_t length[2] = {-1, -1};
         std::int64_t written[2] = {-1, -1};
+        /// The edited contents counted (kept, so another never takes their place).
+        std::shared_ptr<const platform::PieceTable> edits[2];
         std::int64_t shift = 0;
         std::optional<std::int64_t> first;
         bool known = false;

@@ -61,7 +61,7 @@ void Viewer::load(int slot, const std::string& path)
     shiftAndAlignment_.forgetPair();
     const std::int64_t probed = platform::probeFileSize(path); // an IoError leaves here, unreported
     refuseFileOfOtherSlot(slot, path);
-    panel.fileLen = probed;
+    panel.fileLen = panel.diskLen = probed;
     if (const auto sel = selection(); sel && sel->slot == slot)
         cursorAndSelection_.dropSelection(); // bytes of the file before; the open draws the panel
 
@@ -74,7 +74,7 @@ void Viewer::load(int slot, const std::string& path)
             // what the probe counted a moment before.
             const platform::FileLook held = panel.handle.look();
             if (held.length >= 0)
-                panel.fileLen = held.length;
+                panel.fileLen = panel.diskLen = held.length;
             panel.fileTime = held.written;
             frontend_.setStatus(slot, path, panel.fileLen);
             state_.fileFlags |= 1 << slot;
@@ -177,10 +177,17 @@ bool Viewer::takeNewLengths()
             continue;
         const platform::FileLook look = panel.handle.look();
         const std::int64_t now = look.length;
-        if (!changedSince(look, panel.fileLen, panel.fileTime))
+        if (!changedSince(look, panel.diskLen, panel.fileTime))
             continue;
-        panel.fileLen = now;
+        panel.diskLen = now;
         panel.fileTime = look.written;
+        if (panel.handle.edits()) {
+            // The edits stand over the file as it was; the window is told,
+            // and a save over it will be refused.
+            changed[s] = true;
+            continue;
+        }
+        panel.fileLen = now;
         std::int64_t& offset = state_.slot[s].offset;
         if (offset >= now)
             offset = navigation_.lastPage(s);
@@ -234,7 +241,7 @@ bool Viewer::filesChangedOnDisk() const
 {
     for (int s = 0; s < 2; ++s) {
         const dump::Panel& p = state_.panel[s];
-        if (state_.loaded(s) && changedSince(p.handle.look(), p.fileLen, p.fileTime))
+        if (state_.loaded(s) && changedSince(p.handle.look(), p.diskLen, p.fileTime))
             return true;
     }
     return false;
