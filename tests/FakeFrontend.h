@@ -53,6 +53,21 @@ public:
     {
         refusals.push_back({bytes, limit});
     }
+    /// Answers from settleAnswers in turn (true: the changes were saved or
+    /// discarded), then true.
+    bool settleEdits(int slot) override
+    {
+        settled.push_back(slot);
+        if (settleAnswers.empty())
+            return true;
+        const bool a = settleAnswers.front();
+        settleAnswers.pop_front();
+        return a;
+    }
+    void contentEdited(int slot, bool tableKept) override { edited.push_back({slot, tableKept}); }
+    std::deque<bool> settleAnswers;
+    std::vector<int> settled;
+    std::vector<std::pair<int, bool>> edited;
     void filesChanged(std::array<bool, 2> changed) override
     {
         for (int slot = 0; slot < 2; ++slot) {

@@ -45,6 +45,7 @@ public:
     /// page still starts where it placed it.
     std::optional<std::size_t> current(std::int64_t upper) const;
     void remember(std::size_t hunk, std::int64_t upper) { visited_ = Visit{hunk, upper}; }
+    void forgetVisit() { visited_.reset(); }
 
     /// The hunk to go to from the upper page at upper: the one after (or
     /// before) the hunk last visited there, or else the first hunk that

@@ -2,6 +2,7 @@
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <utility>
 
@@ -11,6 +12,8 @@ using compare::HunkKind;
 
 AlignmentTable::AlignmentTable(std::int64_t len1, std::int64_t len2) : len_{len1, len2}
 {
+    static std::atomic<std::uint64_t> made{0};
+    serial_ = ++made;
     if (len1 < 0 || len2 < 0)
         throw std::invalid_argument("alignment table: negative file length");
 }
@@ -41,6 +44,31 @@ void AlignmentTable::append(std::span<const compare::Hunk> batch)
 {
     for (const compare::Hunk& h : batch)
         append(h);
+}
+
+void AlignmentTable::resolve(std::size_t i, int edited)
+{
+    if (!complete_ || i >= hunks_.size())
+        throw std::invalid_argument("alignment table: no such hunk to resolve");
+    const compare::Hunk h = hunks_.hunk(i);
+    const std::int64_t delta = resolvedDelta(h, edited);
+    hunks_.erase(i);
+    hunks_.moveFrom(i, edited, delta);
+    len_[edited] += delta;
+    --totals_[static_cast<int>(h.kind)].places;
+    totals_[static_cast<int>(h.kind)].bytes -= h.length;
+}
+
+void AlignmentTable::restore(std::size_t i, const compare::Hunk& hunk, int edited)
+{
+    if (!complete_ || i > hunks_.size())
+        throw std::invalid_argument("alignment table: no place to restore a hunk");
+    const std::int64_t delta = resolvedDelta(hunk, edited);
+    hunks_.moveFrom(i, edited, -delta);
+    hunks_.insert(i, hunk);
+    len_[edited] -= delta;
+    ++totals_[static_cast<int>(hunk.kind)].places;
+    totals_[static_cast<int>(hunk.kind)].bytes += hunk.length;
 }
 
 void AlignmentTable::finish()

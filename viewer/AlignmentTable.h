@@ -63,6 +63,8 @@ public:
     void settle(std::int64_t upTo1);
 
     std::int64_t length(int file) const { return len_[file]; }
+    /// Tells this table from any other made before or after it.
+    std::uint64_t serial() const { return serial_; }
     /// How far the alignment is settled in file (its length once complete):
     /// where the last hunk ends, or as far as settle() said.
     std::int64_t frontier(int file) const;
@@ -108,6 +110,20 @@ public:
     /// holds them; a change counts its length once).
     HunkTotal total(compare::HunkKind kind) const { return totals_[static_cast<int>(kind)]; }
 
+    /// Hunk i was copied across into file `edited` (0 or 1), so its place
+    /// is equal now: it goes, and that file's offsets after it move by what
+    /// its length changed (see resolvedDelta). The other hunks and the
+    /// shifts between them stay as they were. Only in a complete table.
+    void resolve(std::size_t i, int edited);
+    /// Puts back a hunk that resolve took out at i (the edit undone).
+    void restore(std::size_t i, const compare::Hunk& hunk, int edited);
+    /// How much file `edited` grows when hunk's bytes are copied into it:
+    /// the other side's bytes come in, its own go.
+    static std::int64_t resolvedDelta(const compare::Hunk& hunk, int edited)
+    {
+        return (hunkHolds(hunk.kind, 1 - edited) ? hunk.length : 0) - (hunkHolds(hunk.kind, edited) ? hunk.length : 0);
+    }
+
     /// Heap bytes the table holds.
     std::size_t memoryBytes() const { return hunks_.memoryBytes(); }
 
@@ -118,6 +134,7 @@ private:
     static std::optional<std::size_t> found(std::size_t i, std::size_t size);
 
     std::int64_t len_[2];
+    std::uint64_t serial_;
     HunkStore hunks_;
     HunkTotal totals_[3];
     bool complete_ = false;

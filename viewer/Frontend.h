@@ -68,6 +68,23 @@ public:
     virtual platform::Date today() { return platform::today(); }
     /// Today's date (today()) in the banner, in black.
     virtual void showDate() = 0;
+
+    /// Why an edit was not made (besides a beep where nothing stands to copy).
+    enum class EditRefusal {
+        EditingOff,   ///< editing has not been turned on
+        TooLarge,     ///< more bytes than an edit holds in memory
+    };
+    virtual void refuseEdit(EditRefusal why) { (void)why; beep(); }
+    /// A slot's content was edited, an edit undone or redone, or a slot
+    /// saved: its status line and the window's title say whether it holds
+    /// changes not saved. tableKept: the aligned table was brought up to
+    /// date with the edit (the map and the list take it from there); else
+    /// whatever reads the pair starts again on the new content.
+    virtual void contentEdited(int slot, bool tableKept) { (void)slot, (void)tableKept; }
+    /// slot holds changes not saved and is about to be released (another
+    /// file opened into it): true once they are saved or the user discards
+    /// them, false (Cancel) to keep the slot as it is.
+    virtual bool settleEdits(int slot) { (void)slot; return true; }
 };
 
 } // namespace viewer

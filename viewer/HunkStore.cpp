@@ -24,6 +24,28 @@ void HunkStore::push(const compare::Hunk& hunk)
     ++size_;
 }
 
+void HunkStore::erase(std::size_t i)
+{
+    for (std::size_t j = i; j + 1 < size_; ++j)
+        at(j) = (*this)[j + 1];
+    --size_;
+}
+
+void HunkStore::insert(std::size_t i, const compare::Hunk& hunk)
+{
+    push(hunk);
+    const Record r = back();
+    for (std::size_t j = size_ - 1; j > i; --j)
+        at(j) = (*this)[j - 1];
+    at(i) = r;
+}
+
+void HunkStore::moveFrom(std::size_t i, int f, std::int64_t delta)
+{
+    for (std::size_t j = i; j < size_; ++j)
+        at(j).at[f] += delta;
+}
+
 void HunkStore::clear()
 {
     chunks_.clear();

@@ -43,10 +43,17 @@ public:
 
     void push(const compare::Hunk& hunk);
     void clear();
+    /// Takes record i out; those after it move down (O(n)).
+    void erase(std::size_t i);
+    /// Puts hunk in at i; those from i on move up (O(n)).
+    void insert(std::size_t i, const compare::Hunk& hunk);
+    /// Adds delta to file f's offset of every record from i on.
+    void moveFrom(std::size_t i, int f, std::int64_t delta);
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     const Record& operator[](std::size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+    Record& at(std::size_t i) { return chunks_[i / kChunk][i % kChunk]; }
     const Record& back() const { return (*this)[size_ - 1]; }
     /// The hunk i as the aligner reported it.
     compare::Hunk hunk(std::size_t i) const;

@@ -62,6 +62,9 @@ public:
     /// Another file was opened: the table and the note of having left it
     /// were for the pair before.
     void forgetPair();
+    /// The hunks of the table moved (one was copied across): F6 goes on
+    /// from the page, not from the hunk it last showed.
+    void forgetVisit() { aligned_.forgetVisit(); }
 
     std::optional<Task<AlignOutcome>> alignTask(std::function<void()> wake, std::size_t block);
     std::size_t takeAlignedHunks();

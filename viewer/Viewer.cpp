@@ -46,6 +46,9 @@ void Viewer::chooseFile(int slot)
 
 void Viewer::openInto(int slot, const std::string& path)
 {
+    if (editing_.modified(slot) && !frontend_.settleEdits(slot))
+        return; // Cancel: the slot keeps its file and its changes
+    editing_.forget(slot);
     state_.panel[slot].handle.close();
     load(slot, path);
     if (slot == 0)

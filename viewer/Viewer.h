@@ -13,6 +13,7 @@
 #include "viewer/Arrivals.h"
 #include "viewer/CursorAndSelection.h"
 #include "viewer/DumpState.h"
+#include "viewer/Editing.h"
 #include "viewer/Frontend.h"
 #include "viewer/Navigation.h"
 #include "viewer/PageUpdates.h"
@@ -75,7 +76,8 @@ public:
     /// The slot's open dialog; Cancel leaves the slot exactly as it was.
     void chooseFile(int slot);
     /// The one way a file comes into a slot (dialog, drop, command line):
-    /// releases the slot's file, opens path in its place and draws its first
+    /// releases the slot's file (asking first what becomes of changes not
+    /// saved; Cancel keeps everything), opens path in its place and draws its first
     /// page; slot 0's open enables the slot-2 button. Reports its own
     /// failures; a failed size probe, or the file the other slot holds,
     /// leaves it as an IoError (the slot then holds no file).
@@ -354,6 +356,13 @@ public:
     /// it); the panels are drawn again.
     void drawCursor() { cursorAndSelection_.drawCursor(); }
 
+    // --- Editing ---------------------------------------------------------
+    /// Edits held in memory until saved, and their undo (see Editing).
+    Editing& editing() { return editing_; }
+    const Editing& editing() const { return editing_; }
+    /// Whether slot's content holds changes not saved.
+    bool modified(int slot) const { return editing_.modified(slot); }
+
     // --- Clipboard -------------------------------------------------------
     void copyPage(int slot);
     /// The text a copy of slot would put on the clipboard.
@@ -376,6 +385,7 @@ private:
     Navigation navigation_{state_, frontend_, *this};
     ShiftAndAlignment shiftAndAlignment_{state_, frontend_, display_, *this, cursorAndSelection_, navigation_};
     TaskBuilder taskBuilder_{state_, frontend_, *this, cursorAndSelection_, shiftAndAlignment_};
+    Editing editing_{state_, frontend_, *this, shiftAndAlignment_, cursorAndSelection_};
 };
 
 } // namespace viewer

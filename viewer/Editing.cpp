@@ -1,0 +1,345 @@
+#include "viewer/Editing.h"
+
+// --- Project ---------------------------------------------------------------
+#include "compare/DiffScan.h"
+#include "platform/ByteSource.h"
+#include "platform/Errors.h"
+#include "viewer/AlignmentTable.h"
+#include "viewer/CursorAndSelection.h"
+#include "viewer/DumpState.h"
+#include "viewer/Frontend.h"
+#include "viewer/PageUpdates.h"
+#include "viewer/ShiftAndAlignment.h"
+
+// --- System ----------------------------------------------------------------
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+namespace viewer {
+
+Editing::Editing(DumpState& state, Frontend& frontend, PageUpdates& pages, ShiftAndAlignment& shiftAndAlignment,
+                 CursorAndSelection& cursorAndSelection)
+    : state_(state), frontend_(frontend), pages_(pages), shiftAndAlignment_(shiftAndAlignment),
+      cursorAndSelection_(cursorAndSelection)
+{
+}
+
+void Editing::setOn(bool on)
+{
+    on_ = on;
+    heldDigit_.reset();
+}
+
+bool Editing::refusedWhileOff()
+{
+    if (on_)
+        return false;
+    frontend_.refuseEdit(Frontend::EditRefusal::EditingOff);
+    return true;
+}
+
+bool Editing::modified(int slot) const
+{
+    const auto& edits = state_.panel[static_cast<std::size_t>(slot)].handle.edits();
+    return edits && !edits->unchanged();
+}
+
+std::shared_ptr<const platform::PieceTable> Editing::contentOf(int slot) const
+{
+    const dump::Panel& p = state_.panel[static_cast<std::size_t>(slot)];
+    if (p.handle.edits())
+        return p.handle.edits();
+    auto plain = std::make_shared<platform::PieceTable>(p.fileLen);
+    plain->keepAlive(bytes_);
+    return plain;
+}
+
+std::vector<std::uint8_t> Editing::bytesOf(int slot, std::int64_t at, std::int64_t n) const
+{
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    const dump::Panel& p = state_.panel[static_cast<std::size_t>(slot)];
+    const std::int64_t got = platform::readAt(p.handle.source(), at, out.data(), n);
+    if (got != n)
+        throw platform::IoError::cannotRead(state_.slot[static_cast<std::size_t>(slot)].fileName,
+                                            got < 0 ? errno : platform::kErrorUnexpectedEnd);
+    return out;
+}
+
+Editing::Place Editing::here() const
+{
+    return Place{{state_.slot[0].offset, state_.slot[1].offset}, state_.shift, state_.cursor.slot, state_.cursor.at};
+}
+
+void Editing::goTo(const Place& place)
+{
+    for (int s = 0; s < 2; ++s) {
+        const dump::Panel& p = state_.panel[static_cast<std::size_t>(s)];
+        state_.slot[static_cast<std::size_t>(s)].offset =
+            std::clamp<std::int64_t>(place.offset[s], 0, std::max<std::int64_t>(p.fileLen - 1, 0));
+    }
+    if (!shiftAndAlignment_.aligned())
+        state_.shift = place.shift;
+    const std::int64_t len = state_.panel[static_cast<std::size_t>(place.cursorSlot)].fileLen;
+    if (place.cursorAt >= 0 && len > 0)
+        cursorAndSelection_.placeCursor(place.cursorSlot, std::min(place.cursorAt, len - 1));
+    pages_.redrawShown();
+}
+
+bool Editing::replace(int slot, std::int64_t at, std::int64_t removed, std::span<const std::uint8_t> bytes,
+                      std::optional<Resolved> resolved)
+{
+    if (static_cast<std::int64_t>(bytes.size()) > kEditLimit) {
+        frontend_.refuseEdit(Frontend::EditRefusal::TooLarge);
+        return false;
+    }
+    const auto before = contentOf(slot);
+    Step step;
+    step.slot = slot;
+    step.at = at;
+    step.removed = before->slice(at, removed);
+    step.removedLength = removed;
+    if (!bytes.empty())
+        step.inserted.push_back(platform::Piece{static_cast<std::int64_t>(bytes.size()), 0, bytes_->keep(bytes)});
+    step.insertedLength = static_cast<std::int64_t>(bytes.size());
+    step.place = here();
+    step.resolved = std::move(resolved);
+    if (step.resolved)
+        step.table = shiftAndAlignment_.table()->serial();
+    auto after = before->replaced(at, removed, step.inserted);
+    undo_.push_back(std::move(step));
+    redo_.clear();
+    apply(slot, std::move(after), undo_.back(), false);
+    return true;
+}
+
+void Editing::apply(int slot, std::shared_ptr<const platform::PieceTable> content, const Step& step, bool undoing)
+{
+    dump::Panel& p = state_.panel[static_cast<std::size_t>(slot)];
+    p.fileLen = content->length();
+    p.handle.setEdits(std::move(content));
+    frontend_.setStatus(slot, state_.slot[static_cast<std::size_t>(slot)].fileName, p.fileLen);
+    // The aligned table follows a hunk copied across (or put back) in
+    // place; any other edit needs the pair aligned anew.
+    AlignmentTable* table = shiftAndAlignment_.table();
+    const bool tableKept = step.resolved && table && table->complete() && table->serial() == step.table;
+    if (tableKept) {
+        if (undoing)
+            table->restore(step.resolved->index, step.resolved->hunk, slot);
+        else
+            table->resolve(step.resolved->index, slot);
+        shiftAndAlignment_.forgetVisit();
+    } else if (shiftAndAlignment_.aligned()) {
+        shiftAndAlignment_.dropAlignment();
+    }
+    state_.lenNoticeCount = 0;
+    if (state_.comparing() && state_.panel[0].fileLen == state_.panel[1].fileLen)
+        frontend_.showDate();
+    pages_.redrawShown();
+    frontend_.contentEdited(slot, tableKept);
+}
+
+void Editing::copyAcross(int from)
+{
+    if (refusedWhileOff())
+        return;
+    heldDigit_.reset();
+    if (!state_.comparing() || !state_.cursor.placed()) {
+        frontend_.beep();
+        return;
+    }
+    pages_.takeNewLengths();
+    if (copySelection(from))
+        return;
+    if (shiftAndAlignment_.aligned())
+        copyHunk(from);
+    else
+        copyRun(from);
+}
+
+bool Editing::copySelection(int from)
+{
+    const auto sel = cursorAndSelection_.selection();
+    if (!sel || sel->bytes.end <= sel->bytes.start)
+        return false;
+    // A click selects the byte (or character) it places the cursor on:
+    // that is the cursor, not a selection of bytes to copy.
+    const Cursor& c = state_.cursor;
+    if (sel->slot == c.slot && sel->bytes.holds(c.at) && sel->bytes.end - sel->bytes.start <= 2)
+        return false;
+    const int to = 1 - from;
+    const AlignmentTable* table = shiftAndAlignment_.table();
+    // The byte of the other file that faces offset of file f.
+    const auto facing = [&](int f, std::int64_t offset) {
+        if (table)
+            return table->counterpart(f, offset).offset;
+        return f == 0 ? offset + state_.shift : offset - state_.shift;
+    };
+    const std::int64_t fromLen = state_.panel[static_cast<std::size_t>(from)].fileLen;
+    const std::int64_t toLen = state_.panel[static_cast<std::size_t>(to)].fileLen;
+    const std::int64_t src = std::clamp<std::int64_t>(sel->slot == from ? sel->bytes.start : facing(sel->slot, sel->bytes.start), 0, fromLen);
+    const std::int64_t n = std::min(sel->bytes.end - sel->bytes.start, fromLen - src);
+    const std::int64_t dst = std::clamp<std::int64_t>(facing(from, src), 0, toLen);
+    if (n <= 0) {
+        frontend_.beep();
+        return true;
+    }
+    if (n > kEditLimit) {
+        frontend_.refuseEdit(Frontend::EditRefusal::TooLarge);
+        return true;
+    }
+    replace(to, dst, std::min(n, toLen - dst), bytesOf(from, src, n), std::nullopt);
+    return true;
+}
+
+void Editing::copyHunk(int from)
+{
+    AlignmentTable* table = shiftAndAlignment_.table();
+    const Cursor& c = state_.cursor;
+    std::optional<std::size_t> i = table ? table->hunkAt(c.slot, c.at) : std::nullopt;
+    // A hunk that the cursor cannot stand on (bytes only the lower file
+    // holds after the upper file's end) is the one F6 showed.
+    if (!i && table)
+        i = shiftAndAlignment_.view().current(state_.slot[0].offset);
+    if (!i) {
+        frontend_.beep();
+        return;
+    }
+    const int to = 1 - from;
+    const compare::Hunk h = table->hunk(*i);
+    const std::int64_t n = hunkHolds(h.kind, from) ? h.length : 0;
+    if (n > kEditLimit) {
+        frontend_.refuseEdit(Frontend::EditRefusal::TooLarge);
+        return;
+    }
+    const std::int64_t removed = hunkHolds(h.kind, to) ? h.length : 0;
+    std::optional<Resolved> resolved;
+    if (table->complete())
+        resolved = Resolved{*i, h};
+    replace(to, h.at[to], removed, bytesOf(from, h.at[from], n), resolved);
+}
+
+void Editing::copyRun(int from)
+{
+    const int to = 1 - from;
+    const Cursor& c = state_.cursor;
+    const std::int64_t shift = state_.shift;
+    const std::int64_t at1 = c.slot == 0 ? c.at : c.at - shift;
+    const dump::Panel& a = state_.panel[0];
+    const dump::Panel& b = state_.panel[1];
+    compare::DiffScan scan(a.handle.source(), a.fileLen, b.handle.source(), b.fileLen);
+    scan.nameFiles(state_.slot[0].fileName, state_.slot[1].fileName);
+    scan.setShift(shift);
+    const compare::RunSearch start = scan.prevRunStart(at1 + 1);
+    std::optional<compare::DiffRun> run;
+    if (start.found())
+        scan.forEachRun(start.start, [&](const compare::DiffRun& r, const compare::RunHead&) {
+            run = r;
+            return false;
+        });
+    if (!run || at1 < run->start || at1 >= run->end()) {
+        frontend_.beep();
+        return;
+    }
+    // The run in each file: where file 2 faces it under the shift.
+    const auto stretch = [&](int f) {
+        const std::int64_t len = state_.panel[static_cast<std::size_t>(f)].fileLen;
+        const std::int64_t off = f == 1 ? shift : 0;
+        const std::int64_t s = std::clamp<std::int64_t>(run->start + off, 0, len);
+        return std::pair{s, std::clamp<std::int64_t>(run->end() + off, s, len)};
+    };
+    const auto [srcStart, srcEnd] = stretch(from);
+    const auto [dstStart, dstEnd] = stretch(to);
+    if (srcEnd - srcStart > kEditLimit) {
+        frontend_.refuseEdit(Frontend::EditRefusal::TooLarge);
+        return;
+    }
+    replace(to, dstStart, dstEnd - dstStart, bytesOf(from, srcStart, srcEnd - srcStart), std::nullopt);
+}
+
+void Editing::typeHexDigit(int digit)
+{
+    if (refusedWhileOff())
+        return;
+    if (digit < 0 || digit > 15 || !state_.cursor.placed()) {
+        frontend_.beep();
+        return;
+    }
+    if (!heldDigit_) {
+        heldDigit_ = digit;
+        return;
+    }
+    const std::uint8_t byte = static_cast<std::uint8_t>(*heldDigit_ * 16 + digit);
+    heldDigit_.reset();
+    typeBytes(std::span(&byte, 1));
+}
+
+void Editing::typeBytes(std::span<const std::uint8_t> bytes)
+{
+    if (refusedWhileOff())
+        return;
+    const Cursor c = state_.cursor;
+    const std::int64_t len = c.placed() ? state_.panel[static_cast<std::size_t>(c.slot)].fileLen : 0;
+    if (bytes.empty() || !c.placed() || c.at >= len) {
+        frontend_.beep();
+        return;
+    }
+    const std::int64_t n = static_cast<std::int64_t>(bytes.size());
+    if (!replace(c.slot, c.at, std::min(n, len - c.at), bytes, std::nullopt))
+        return;
+    if (c.at + n < state_.panel[static_cast<std::size_t>(c.slot)].fileLen)
+        cursorAndSelection_.moveCursor(n);
+}
+
+void Editing::undo()
+{
+    heldDigit_.reset();
+    if (undo_.empty()) {
+        frontend_.beep();
+        return;
+    }
+    Step step = std::move(undo_.back());
+    undo_.pop_back();
+    auto content = contentOf(step.slot)->replaced(step.at, step.insertedLength, step.removed);
+    redo_.push_back(std::move(step));
+    apply(redo_.back().slot, std::move(content), redo_.back(), true);
+    goTo(redo_.back().place);
+}
+
+void Editing::redo()
+{
+    heldDigit_.reset();
+    if (redo_.empty()) {
+        frontend_.beep();
+        return;
+    }
+    Step step = std::move(redo_.back());
+    redo_.pop_back();
+    auto content = contentOf(step.slot)->replaced(step.at, step.removedLength, step.inserted);
+    undo_.push_back(std::move(step));
+    apply(undo_.back().slot, std::move(content), undo_.back(), false);
+    goTo(undo_.back().place);
+}
+
+void Editing::forget(int slot)
+{
+    heldDigit_.reset();
+    for (std::vector<Step>* steps : {&undo_, &redo_}) {
+        std::erase_if(*steps, [slot](const Step& s) { return s.slot == slot; });
+        // The table's places of the others' hunks counted the steps gone.
+        for (Step& s : *steps)
+            s.resolved.reset();
+    }
+    state_.panel[static_cast<std::size_t>(slot)].handle.setEdits(nullptr);
+}
+
+std::size_t Editing::memoryBytes() const
+{
+    std::size_t n = bytes_->memoryBytes();
+    for (const std::vector<Step>* steps : {&undo_, &redo_})
+        for (const Step& s : *steps)
+            n += sizeof(Step) + (s.removed.capacity() + s.inserted.capacity()) * sizeof(platform::Piece);
+    return n;
+}
+
+} // namespace viewer
