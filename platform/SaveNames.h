@@ -18,7 +18,9 @@ enum class SaveTempRole { Content, Backup };
 /// let a later start tell whose it is and whether its process still runs.
 /// When the whole would exceed nameMax bytes, NAME is cut to the longest
 /// start that fits (never inside a UTF-8 sequence), the same cut for every
-/// pid and role, so the file whose own name is nameMax long still saves.
+/// pid and role, so the file whose own name is nameMax long still saves
+/// (two such long names that start alike then share their temporary names'
+/// start; only the pid tells whose they are).
 /// random is written as 8 hex digits.
 std::string saveTempName(const std::string& name, SaveTempRole role, long pid, std::uint32_t random, long nameMax);
 
