@@ -16,6 +16,8 @@ std::string messageOf(IoError::Kind kind, const std::string& path, int fileNumbe
 {
     if (kind == IoError::Kind::Open)
         return "Cannot open file \"" + path + "\": " + reason + ".";
+    if (kind == IoError::Kind::Write)
+        return "Cannot save file \"" + path + "\": " + reason + ".";
     const std::string file = fileNumber > 0 ? "File-" + std::to_string(fileNumber) : "File \"" + path + "\"";
     return file + " read error: " + reason;
 }
@@ -30,6 +32,9 @@ std::string reasonOf(IoError::Kind kind, int code)
     case kErrorUnexpectedEnd: return "unexpected end of file";
     case kErrorChangedWhileAligned: return "the file changed while it was being aligned";
     case kErrorEndsBeforeSelection: return "the file ends before the selection does; it has changed on disk";
+    case kErrorChangedOnDisk: return "The file has changed on disk since it was opened";
+    case kErrorHardLinked: return "The file has more than one hard link; save it under another name";
+    case kErrorSaveCancelled: return "The save was cancelled";
     case EFBIG:
         // Only the open of a pseudo-file gives it a meaning of ours.
         if (kind == IoError::Kind::Open)
@@ -61,6 +66,8 @@ IoError IoError::cannotOpen(const std::string& path, int code) { return IoError(
 IoError IoError::cannotRead(const std::string& path, int code) { return IoError(Kind::Read, path, 0, code); }
 
 IoError IoError::cannotRead(int fileNumber, int code) { return IoError(Kind::Read, {}, fileNumber, code); }
+
+IoError IoError::cannotWrite(const std::string& path, int code) { return IoError(Kind::Write, path, 0, code); }
 
 IoError IoError::cannotRead(const std::string& path, int fileNumber, int code)
 {

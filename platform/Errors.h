@@ -14,8 +14,11 @@ inline constexpr int kErrorOpenInOtherPanel = -1002;   ///< the other slot holds
 inline constexpr int kErrorUnexpectedEnd = -1003;      ///< it ends before the length it was measured at
 inline constexpr int kErrorChangedWhileAligned = -1004; ///< its length or write time changed under the aligned job
 inline constexpr int kErrorEndsBeforeSelection = -1005; ///< it no longer holds all the bytes selected in it
+inline constexpr int kErrorChangedOnDisk = -1006;      ///< the file at the path is no longer the one opened
+inline constexpr int kErrorHardLinked = -1007;         ///< it has more than one hard link (a save would split them)
+inline constexpr int kErrorSaveCancelled = -1008;      ///< the save was cancelled before the file was replaced
 
-/// A file could not be opened or read. The failure is data: its kind, the
+/// A file could not be opened, read or written. The failure is data: its kind, the
 /// file (its path as native bytes, or, where a scan was given no path,
 /// which of the pair it is, 1 or 2) and the reason's code (an errno value
 /// or one of the kError codes). Front ends write their own text from these;
@@ -23,7 +26,7 @@ inline constexpr int kErrorEndsBeforeSelection = -1005; ///< it no longer holds 
 /// nothing reads it back.
 class IoError : public std::runtime_error {
 public:
-    enum class Kind { Open, Read };
+    enum class Kind { Open, Read, Write };
 
     /// The file at path cannot be opened, for code.
     static IoError cannotOpen(const std::string& path, int code);
@@ -35,6 +38,8 @@ public:
     /// File fileNumber of a pair cannot be read: named by its path when one
     /// was given (not empty), else by its number.
     static IoError cannotRead(const std::string& path, int fileNumber, int code);
+    /// The file at path cannot be saved (written, replaced), for code.
+    static IoError cannotWrite(const std::string& path, int code);
 
     Kind kind() const { return kind_; }
     /// The path as given (native bytes, not necessarily UTF-8); empty when

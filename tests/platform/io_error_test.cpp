@@ -54,6 +54,14 @@ TEST(IoError, KeepsItsPartsAndWritesTheEnglishMessage)
         {IoError::cannotRead("b.bin", 2, platform::kErrorEndsBeforeSelection), Kind::Read, "b.bin", 0,
          platform::kErrorEndsBeforeSelection,
          "File \"b.bin\" read error: the file ends before the selection does; it has changed on disk"},
+        {IoError::cannotWrite("c.bin", ENOSPC), Kind::Write, "c.bin", 0, ENOSPC,
+         "Cannot save file \"c.bin\": No space left on device."},
+        {IoError::cannotWrite("c.bin", platform::kErrorChangedOnDisk), Kind::Write, "c.bin", 0,
+         platform::kErrorChangedOnDisk, "Cannot save file \"c.bin\": The file has changed on disk since it was opened."},
+        {IoError::cannotWrite("c.bin", platform::kErrorHardLinked), Kind::Write, "c.bin", 0, platform::kErrorHardLinked,
+         "Cannot save file \"c.bin\": The file has more than one hard link; save it under another name."},
+        {IoError::cannotWrite("c.bin", platform::kErrorSaveCancelled), Kind::Write, "c.bin", 0,
+         platform::kErrorSaveCancelled, "Cannot save file \"c.bin\": The save was cancelled."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
