@@ -4,6 +4,7 @@
 #include "compare/DiffScan.h"
 #include "platform/ByteSource.h"
 #include "platform/Errors.h"
+#include "platform/ReopenedFile.h"
 #include "viewer/AlignmentTable.h"
 #include "viewer/CursorAndSelection.h"
 #include "viewer/DumpState.h"
@@ -331,6 +332,68 @@ void Editing::forget(int slot)
             s.resolved.reset();
     }
     state_.panel[static_cast<std::size_t>(slot)].handle.setEdits(nullptr);
+}
+
+std::optional<Task<Editing::SaveOutcome>> Editing::saveTask(int slot, std::optional<std::string> target)
+{
+    const dump::Panel& p = state_.panel[static_cast<std::size_t>(slot)];
+    if (!state_.loaded(slot) || !p.handle.isOpen())
+        return std::nullopt;
+    auto file = std::make_shared<const platform::ReopenedFile>(p.handle.fd());
+    if (file->fd() < 0)
+        return std::nullopt;
+    const auto content = contentOf(slot);
+    const platform::ExpectedFile expected{p.handle.id(), p.diskLen, p.fileTime};
+    const std::string path = target ? *target : state_.slot[static_cast<std::size_t>(slot)].fileName;
+    const platform::SaveOptions options{keepBackup_};
+    const bool savingAs = target.has_value();
+    Task<SaveOutcome> task;
+    task.run = [file, content, expected, path, options, savingAs](const std::atomic<bool>& cancel,
+                                                                  const Progress& progress) {
+        std::vector<platform::SaveExtent> extents;
+        extents.reserve(content->pieces().size());
+        for (const platform::Piece& piece : content->pieces())
+            extents.push_back({piece.fileOffset, piece.data, piece.length});
+        SaveOutcome outcome;
+        outcome.path = path;
+        try {
+            outcome.now = savingAs ? platform::saveAs(path, file->fd(), extents, options, &cancel, progress)
+                                   : platform::saveOver(path, expected, file->fd(), extents, options, &cancel, progress);
+        } catch (const platform::IoError& e) {
+            outcome.cancelled = e.code() == platform::kErrorSaveCancelled;
+            outcome.failure = std::current_exception();
+        }
+        return outcome;
+    };
+    task.finish = [this, slot, savingAs](const SaveOutcome& outcome) { saved(slot, savingAs, outcome); };
+    return task;
+}
+
+void Editing::saved(int slot, bool savingAs, const SaveOutcome& outcome)
+{
+    if (outcome.cancelled)
+        return; // nothing was written: the edits stay
+    if (outcome.failure) {
+        frontend_.saveFailed(slot, outcome.path, outcome.failure, savingAs);
+        return;
+    }
+    // The slot holds the file just written (its shared lock on the new
+    // file), which is what it showed: the pages, the offsets and the aligned
+    // table stay as they were.
+    dump::Panel& p = state_.panel[static_cast<std::size_t>(slot)];
+    forget(slot);
+    p.handle.close();
+    state_.slot[static_cast<std::size_t>(slot)].fileName = outcome.path;
+    if (!p.handle.open(outcome.path)) {
+        frontend_.showError(slot == 0 ? "File-1 Open error." : "File Open error.");
+        return;
+    }
+    const platform::FileLook look = p.handle.look();
+    p.fileLen = p.diskLen = look.length;
+    p.fileTime = look.written;
+    frontend_.setStatus(slot, outcome.path, p.fileLen);
+    pages_.redrawShown();
+    frontend_.contentEdited(slot, true);
 }
 
 std::size_t Editing::memoryBytes() const

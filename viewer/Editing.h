@@ -3,13 +3,17 @@
 // --- Project ---------------------------------------------------------------
 #include "compare/ScanResults.h"
 #include "platform/PieceTable.h"
+#include "platform/SafeSave.h"
+#include "viewer/Task.h"
 
 // --- System ----------------------------------------------------------------
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace viewer {
@@ -71,6 +75,23 @@ public:
 
     /// Whether slot's content differs from its file.
     bool modified(int slot) const;
+
+    /// What a save did.
+    struct SaveOutcome {
+        std::string path;           ///< written (native bytes)
+        bool cancelled = false;
+        std::exception_ptr failure; ///< an IoError of kind Write, or of the read of the content
+        platform::ExpectedFile now; ///< the file as written
+    };
+    /// Writes slot's content safely (platform::saveOver): over its own file
+    /// (target none), or as a new file target (Save As), which the slot
+    /// then holds. finish takes the file written into the slot (with its
+    /// shared lock), dropping the edits and their history, or tells the
+    /// window why it failed. None when the slot holds no file.
+    std::optional<Task<SaveOutcome>> saveTask(int slot, std::optional<std::string> target);
+    /// Keep the previous version as NAME~ on each save.
+    void setKeepBackup(bool keep) { keepBackup_ = keep; }
+    bool keepBackup() const { return keepBackup_; }
     /// The slot holds another file now, or the one it held was saved: its
     /// edits and their history go.
     void forget(int slot);
@@ -121,6 +142,8 @@ private:
     void copyRun(int from);
     /// True (after telling the window) when editing is off.
     bool refusedWhileOff();
+    /// A save ended: the slot holds the file written, or the window hears why not.
+    void saved(int slot, bool savingAs, const SaveOutcome& outcome);
 
     DumpState& state_;
     Frontend& frontend_;
@@ -128,6 +151,7 @@ private:
     ShiftAndAlignment& shiftAndAlignment_;
     CursorAndSelection& cursorAndSelection_;
     bool on_ = false;
+    bool keepBackup_ = false;
     std::optional<int> heldDigit_;
     std::shared_ptr<platform::EditBytes> bytes_ = std::make_shared<platform::EditBytes>();
     std::vector<Step> undo_;

@@ -81,6 +81,18 @@ public:
     /// date with the edit (the map and the list take it from there); else
     /// whatever reads the pair starts again on the new content.
     virtual void contentEdited(int slot, bool tableKept) { (void)slot, (void)tableKept; }
+    /// A save of slot's content to path failed (failure: an IoError), or was
+    /// refused because the file on disk is no longer the one opened; the
+    /// edits stay. savingAs: it was a Save As.
+    virtual void saveFailed(int slot, const std::string& path, std::exception_ptr failure, bool savingAs)
+    {
+        (void)slot, (void)path, (void)savingAs;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            reportFailure(e);
+        }
+    }
     /// slot holds changes not saved and is about to be released (another
     /// file opened into it): true once they are saved or the user discards
     /// them, false (Cancel) to keep the slot as it is.

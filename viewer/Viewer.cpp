@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/FileProbe.h"
 #include "platform/HexText.h"
+#include "platform/SafeSave.h"
 #include "viewer/ReopenedPair.h"
 
 // --- System ----------------------------------------------------------------
@@ -68,6 +69,9 @@ void Viewer::load(int slot, const std::string& path)
     if (const auto sel = selection(); sel && sel->slot == slot)
         cursorAndSelection_.dropSelection(); // bytes of the file before; the open draws the panel
 
+    // A save of this file that was killed half-way left its new content
+    // beside it: no process will finish it now.
+    platform::removeStaleSaves(path);
     const bool opened = panel.handle.open(path);
     try {
         if (!opened) {
@@ -178,6 +182,13 @@ bool Viewer::takeNewLengths()
         dump::Panel& panel = state_.panel[s];
         if (!state_.loaded(s) || !panel.handle.isOpen())
             continue;
+        // A save (ours in another window, an editor's) puts a new file in
+        // the old one's place: a slot without edits takes it up.
+        const std::string& path = state_.slot[s].fileName;
+        if (const auto id = platform::fileIdOf(path);
+            id && *id != panel.handle.id() && !panel.handle.edits() && panel.handle.open(path)) {
+            panel.diskLen = -1; // what the new file holds is new, whatever its length
+        }
         const platform::FileLook look = panel.handle.look();
         const std::int64_t now = look.length;
         if (!changedSince(look, panel.diskLen, panel.fileTime))

@@ -119,8 +119,11 @@ TEST(ChangedFile, ComparisonGoesOnWithTheLengthsTheFilesHaveNow)
         {"first grown", 0, Change::Grow, 1500, {560, 864, 992}, true, {1500, 1024}, 1280},
         {"second rewritten at the same length", 1, Change::Rewrite, 1024, {256}, true, {1024, 1024}, 768},
         {"second deleted", 1, Change::Delete, 0, {560, 864}, false, {1024, 1024}, 768},
-        {"second renamed over", 1, Change::RenameOver, 0, {560, 864}, false, {1024, 1024}, 768},
-        {"first renamed over", 0, Change::RenameOver, 0, {560, 864}, false, {1024, 1024}, 768},
+        // A new file in the old one's place (a save's rename) is taken up:
+        // "short", five bytes that differ from the other file's first five,
+        // and the other file's tail, one run from 0 on the first page.
+        {"second renamed over", 1, Change::RenameOver, 5, {}, true, {1024, 5}, 768},
+        {"first renamed over", 0, Change::RenameOver, 5, {}, true, {5, 1024}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +133,7 @@ TEST(ChangedFile, ComparisonGoesOnWithTheLengthsTheFilesHaveNow)
         f.v.openInto(0, paths[0]);
         f.v.openInto(1, paths[1]);
         f.v.moveTo(768); // a page the truncations cut into or past
-        const bool keepsOld = c.how == Change::Delete || c.how == Change::RenameOver;
+        const bool keepsOld = c.how == Change::Delete;
         std::vector<std::string> expected;
         if (keepsOld)
             expected = freshExports(paths, c.end); // what the open files hold
