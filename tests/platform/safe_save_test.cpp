@@ -589,7 +589,7 @@ TEST(SafeSaveNames, NameTheirFileAndProcessAndAlwaysFit)
     for (const std::string other : {"a.bin", ".a.bin", "a.bin~", ".a.bin.duoscope-save.", ".a.bin.duoscope-save.12",
                                     ".a.bin.duoscope-save.12.1234567", ".a.bin.duoscope-save.12.1234567G",
                                     ".a.bin.duoscope-save.x2.12345678", ".a.bin.duoscope-save..12345678",
-                                    ".a.bin.duoscope-save.12.12345678.part", ".b.bin.duoscope-save.12.12345678"})
+                                    ".a.bin.duoscope-save.12.12345678.old", ".b.bin.duoscope-save.12.12345678"})
         EXPECT_EQ(platform::saveTempOwner(other, a, NAME_MAX), std::nullopt) << other;
 }
 
