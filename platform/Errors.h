@@ -6,7 +6,7 @@
 
 namespace platform {
 
-/// Reasons of our own why a file cannot be opened or read, beside the
+/// Reasons of our own why a file cannot be opened, read or saved, beside the
 /// system's errno values (which are positive).
 inline constexpr int kErrorInUse = -1000;              ///< a writer holds a lock on it
 inline constexpr int kErrorNotRegular = -1001;         ///< a FIFO, socket or device

@@ -69,8 +69,9 @@ using SaveProgress = std::function<void(std::int64_t done, std::int64_t total)>;
 /// long, an I/O error, cancel: kErrorSaveCancelled, an original shorter than
 /// an extent needs: kErrorUnexpectedEnd, an extent with a negative offset or
 /// length: EINVAL) throws IoError of kind Write naming path as given, with
-/// the errno value or kError code; the original, NAME~ and the folder are
-/// then as they were, with no temporary file left.
+/// the errno value or kError code; the original and the folder are then as
+/// they were, with no temporary file left. (Only when the last rename fails
+/// after a backup was made does NAME~ already hold the unchanged original.)
 ///
 /// Returns what the file at the path now is, the ExpectedFile for a later
 /// save over it.

@@ -266,6 +266,22 @@ TEST(SafeSave, KeepBackupLeavesTheOldBytesInNameTilde)
     EXPECT_EQ(contentOf(backup), "new bytes");
 }
 
+TEST(SafeSave, KeepsTheOwnerWhereAllowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another owner";
+    Opened file("someone else's", 04750); // a set-id bit that a change of owner would clear
+    ASSERT_EQ(::chown(file.path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(file.path.c_str(), 04750), 0);
+    file.reopen();
+    file.saveOver(std::move(Content().original(0, 7).memory(" file")));
+    const struct stat after = statOf(file.path);
+    EXPECT_EQ(contentOf(file.path), "someone file");
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+    EXPECT_EQ(after.st_mode & 07777, 04750u);
+}
+
 TEST(SafeSave, SavesThroughASymbolicLink)
 {
     // a chain: link → ../sub-link (relative, from its own folder) → real/target
@@ -573,7 +589,7 @@ TEST(SafeSaveNames, NameTheirFileAndProcessAndAlwaysFit)
     for (const std::string other : {"a.bin", ".a.bin", "a.bin~", ".a.bin.duoscope-save.", ".a.bin.duoscope-save.12",
                                     ".a.bin.duoscope-save.12.1234567", ".a.bin.duoscope-save.12.1234567G",
                                     ".a.bin.duoscope-save.x2.12345678", ".a.bin.duoscope-save..12345678",
-                                    ".a.bin.duoscope-save.12.12345678.part", ".b.bin.duoscope-save.12.12345678"})
+                                    ".a.bin.duoscope-save.12.12345678.old", ".b.bin.duoscope-save.12.12345678"})
         EXPECT_EQ(platform::saveTempOwner(other, a, NAME_MAX), std::nullopt) << other;
 }
 
