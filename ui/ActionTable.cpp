@@ -1,6 +1,7 @@
 #include "ui/ActionTable.h"
 
 // --- Project ---------------------------------------------------------------
+#include "ui/EditCommands.h"
 #include "ui/NavigationCommands.h"
 #include "ui/FindCommands.h"
 #include "ui/MainWindow.h"
@@ -18,6 +19,7 @@ constexpr const char* kWindow = "ui::MainWindow";
 constexpr const char* kNavigation = "ui::NavigationCommands";
 constexpr const char* kFind = "ui::FindCommands";
 constexpr const char* kPair = "ui::PairOverview";
+constexpr const char* kEdit = "ui::EditCommands";
 
 using Runs = ActionEntry::Runs;
 using M = MainWindow;
@@ -37,6 +39,11 @@ const std::vector<ActionEntry>& ActionTable::entries()
          [](M& w, bool) { w.viewer_.chooseFile(0); }},
         {"Select2B1", MenuPlace::File, kWindow, QT_TRANSLATE_NOOP("ui::MainWindow", "Select2(&B)"), {},
          [](M& w, bool) { w.viewer_.chooseFile(1); }},
+        // Saving the changes made with editing on, through the safe save.
+        {"Save1", MenuPlace::File, kEdit, QT_TRANSLATE_NOOP("ui::EditCommands", "保存(&S)"), {key(Qt::CTRL | Qt::Key_S)},
+         [](M& w, bool) { w.editCommands_->save(); }, Runs::Held, false, "", false, false, "SaveSeparator1"},
+        {"SaveAs1", MenuPlace::File, kEdit, QT_TRANSLATE_NOOP("ui::EditCommands", "名前を付けて保存(&V)..."),
+         {key(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [](M& w, bool) { w.editCommands_->saveAs(); }},
         // Quit never waits behind a job.
         {"QuitQ2", MenuPlace::File, kWindow, QT_TRANSLATE_NOOP("ui::MainWindow", "Quit(&Q)"), {},
          [](M& w, bool) { w.quit(); }, Runs::AtOnce, false, "", false, false, "QuitQ1"},
@@ -141,6 +148,25 @@ const std::vector<ActionEntry>& ActionTable::entries()
         {"CopyArray1", MenuPlace::Copy, kWindow,
          QT_TRANSLATE_NOOP("ui::MainWindow", "選択範囲をC言語の配列でコピー(&R)"), {},
          [](M& w, bool) { w.viewer_.copySelection(dump::CopyFormat::CArray); }},
+
+        // --- Edit ---------------------------------------------------------
+        // Off until chosen for the window, and never remembered: a window
+        // that is not asked to edit never writes a file.
+        {"Editing1", MenuPlace::Edit, kEdit, QT_TRANSLATE_NOOP("ui::EditCommands", "編集を許可(&E)"),
+         {key(Qt::CTRL | Qt::Key_E)}, [](M& w, bool on) { w.editCommands_->setEditing(on); }, Runs::Held, true},
+        {"CopyDown1", MenuPlace::Edit, kEdit, QT_TRANSLATE_NOOP("ui::EditCommands", "相違を下のファイルへコピー(&D)"),
+         {key(Qt::CTRL | Qt::SHIFT | Qt::Key_Down)}, [](M& w, bool) { w.editCommands_->copyAcross(0); }, Runs::Held,
+         false, "", false, false, ""},
+        {"CopyUp1", MenuPlace::Edit, kEdit, QT_TRANSLATE_NOOP("ui::EditCommands", "相違を上のファイルへコピー(&U)"),
+         {key(Qt::CTRL | Qt::SHIFT | Qt::Key_Up)}, [](M& w, bool) { w.editCommands_->copyAcross(1); }},
+        {"Undo1", MenuPlace::Edit, kEdit, QT_TRANSLATE_NOOP("ui::EditCommands", "元に戻す(&Z)"),
+         {key(Qt::CTRL | Qt::Key_Z)}, [](M& w, bool) { w.editCommands_->undo(); }, Runs::Held, false, "", false, false,
+         ""},
+        {"Redo1", MenuPlace::Edit, kEdit, QT_TRANSLATE_NOOP("ui::EditCommands", "やり直し(&Y)"),
+         {key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), key(Qt::CTRL | Qt::Key_Y)}, [](M& w, bool) { w.editCommands_->redo(); }},
+        {"KeepBackup1", MenuPlace::Edit, kEdit, QT_TRANSLATE_NOOP("ui::EditCommands", "保存するとき前の版を「名前~」に残す(&B)"),
+         {}, [](M& w, bool on) { w.editCommands_->setKeepBackup(on); }, Runs::AtOnce, true, "Edit/KeepBackup", true,
+         false, ""},
 
         // --- View ---------------------------------------------------------
         // The dump's size: the window follows its panels.

@@ -13,7 +13,7 @@ class MainWindow;
 
 /// The menus of the menu bar, in their order; None for keys of the window
 /// that no menu lists.
-enum class MenuPlace { File, Page, Copy, View, Help, None };
+enum class MenuPlace { File, Page, Copy, Edit, View, Help, None };
 
 /// One command of the window as the user reaches it: its name (the action's
 /// objectName, which tests and the explanation find it by), where it is

@@ -28,6 +28,12 @@ QString ErrorTexts::reasonOf(const platform::IoError& e)
     case platform::kErrorUnexpectedEnd: return tr("ファイルが途中で終わっています");
     case platform::kErrorChangedWhileAligned: return tr("比較の途中でファイルが変更されました");
     case platform::kErrorEndsBeforeSelection: return tr("ファイルが選択範囲より前で終わっています。ディスク上で変更されました");
+    case platform::kErrorChangedOnDisk:
+        return tr("開いた後でディスク上のファイルが変更されたか、置き換えられました");
+    case platform::kErrorHardLinked:
+        return tr("このファイルにはほかの名前 (ハードリンク) があり、置き換えるとそれらと切り離されます。"
+                  "別の名前で保存してください");
+    case platform::kErrorSaveCancelled: return tr("保存を取り消しました");
     case EFBIG:
         if (e.kind() == platform::IoError::Kind::Open)
             return tr("大きさ 0 と報告しながら 64 MiB を超える内容があります。"
@@ -47,6 +53,8 @@ QString ErrorTexts::of(const std::exception& e)
                                                   : utf8(platform::pathDisplayText(io->path()));
         if (io->kind() == platform::IoError::Kind::Open)
             return tr("ファイル \"%1\" を開けません: %2。").arg(name, reasonOf(*io));
+        if (io->kind() == platform::IoError::Kind::Write)
+            return tr("ファイル \"%1\" を保存できません: %2。元のファイルはそのままです。").arg(name, reasonOf(*io));
         return tr("ファイル \"%1\" を読み込めません: %2。").arg(name, reasonOf(*io));
     }
     if (dynamic_cast<const platform::OverflowError*>(&e))

@@ -3,6 +3,7 @@
 #include "ui/ActionTable.h"
 #include "ui/BackgroundJob.h"
 #include "ui/NavigationCommands.h"
+#include "ui/EditCommands.h"
 #include "ui/FindCommands.h"
 #include "ui/DifferenceMapStrip.h"
 #include "ui/DumpPanel.h"
@@ -117,9 +118,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     createControls();
     navigationCommands_ = new NavigationCommands(*this);
     findCommands_ = new FindCommands(*this);
+    editCommands_ = new EditCommands(*this);
     createValuesPanel();
     createMenus();
     pairOverview_ = new PairOverview(*this);
+    editCommands_->refreshItems();
 }
 
 MainWindow::~MainWindow() = default;
@@ -269,7 +272,8 @@ void MainWindow::createMenus()
         QString title;
     };
     const Menu menus[] = {
-        {"File1", tr("ﾌｧｲﾙ(&F)")}, {"P1", tr("ページ(&P)")}, {"Copy1", tr("ｺﾋﾟｰ(&C)")}, {"View1", tr("表示(&V)")},
+        {"File1", tr("ﾌｧｲﾙ(&F)")}, {"P1", tr("ページ(&P)")}, {"Copy1", tr("ｺﾋﾟｰ(&C)")}, {"Edit1", tr("編集(&D)")},
+        {"View1", tr("表示(&V)")},
         {"M1", tr("ﾍﾙﾌﾟ(&H)")},
     };
     QMenu* menu[std::size(menus)] = {};
@@ -390,6 +394,8 @@ void MainWindow::moveEvent(QMoveEvent* event)
 
 void MainWindow::quit()
 {
+    if (!editCommands_->settleAll())
+        return; // Cancel: the window and its changes stay
     viewer_.closeFiles();
     close();
 }
@@ -435,6 +441,12 @@ void MainWindow::releaseCommands()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    bool settled = true;
+    guarded([&] { settled = editCommands_->settleAll(); });
+    if (!settled) {
+        event->ignore(); // Cancel: the window and its changes stay
+        return;
+    }
     held_.clear();
     if (holder_) {
         BackgroundJob* job = holder_;
@@ -559,6 +571,8 @@ void MainWindow::setStatus(int slot, const std::string& path, std::int64_t lengt
 {
     const std::string text = viewer::statusText(path, length, tr(" %1 (%2 / $%3 バイト)").toStdString());
     statusText_[static_cast<std::size_t>(slot)] = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (viewer_.modified(slot))
+        statusText_[static_cast<std::size_t>(slot)] += EditCommands::changedMark();
     showStatus(slot);
 }
 
@@ -773,5 +787,63 @@ void MainWindow::tellFileChanged(int slot)
 }
 
 void MainWindow::shiftChanged(bool) { pairOverview_->pairChanged(); }
+
+void MainWindow::refuseEdit(EditRefusal why) { editCommands_->refused(why); }
+
+void MainWindow::contentEdited(int slot, bool tableKept)
+{
+    editCommands_->contentEdited(slot);
+    if (tableKept)
+        pairOverview_->tableEdited();
+    else
+        pairOverview_->pairChanged(); // what reads the pair reads the new content
+    cursorMoved();
+}
+
+void MainWindow::saveFailed(int slot, const std::string& path, std::exception_ptr failure, bool savingAs)
+{
+    editCommands_->saveFailed(slot, path, failure, savingAs);
+}
+
+bool MainWindow::settleEdits(int slot) { return editCommands_->settle(slot); }
+
+int MainWindow::askSaveChanges(const QString& question)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Duoscope"), question,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save: return static_cast<int>(EditCommands::Choice::Save);
+    case QMessageBox::Discard: return static_cast<int>(EditCommands::Choice::Discard);
+    default: return static_cast<int>(EditCommands::Choice::Cancel);
+    }
+}
+
+std::optional<std::string> MainWindow::chooseSavePath(int slot)
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SaveDialog%1").arg(slot + 1));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setWindowTitle(tr("名前を付けて保存"));
+    const std::string& current = viewer_.state().slot[static_cast<std::size_t>(slot)].fileName;
+    if (!current.empty())
+        dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(current)));
+    dialog.resize(kOpenDialogSize);
+    if (!execDialog(dialog) || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    bool taken = false;
+    guarded([&] { taken = editCommands_->typed(*event); });
+    if (taken)
+        event->accept();
+    else
+        QMainWindow::keyPressEvent(event);
+}
 
 } // namespace ui

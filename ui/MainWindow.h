@@ -40,6 +40,7 @@ namespace ui {
 struct ActionEntry;
 class BackgroundJob;
 class NavigationCommands;
+class EditCommands;
 class FindCommands;
 class DumpPanel;
 class PairOverview;
@@ -125,6 +126,10 @@ public:
     void refuseLargeCopy(std::int64_t bytes, std::int64_t limit) override;
     void setClipboardText(const std::string& utf8) override;
     void cursorMoved() override;
+    void refuseEdit(EditRefusal why) override;
+    void contentEdited(int slot, bool tableKept) override;
+    void saveFailed(int slot, const std::string& path, std::exception_ptr failure, bool savingAs) override;
+    bool settleEdits(int slot) override;
 
     /// Shows text in the window's status area (the right end of the lower
     /// status line) in a part of its own called name, after the parts shown
@@ -145,6 +150,8 @@ public:
     PairOverview& pairOverview() { return *pairOverview_; }
     /// Find, find next and find previous.
     FindCommands& findCommands() { return *findCommands_; }
+    /// Editing, copying differences across, undo and saving.
+    EditCommands& editCommands() { return *editCommands_; }
     /// Runs the window's long operations.
     TaskRunner& tasks() { return *tasks_; }
     /// The text column's encoding menu.
@@ -166,6 +173,12 @@ protected:
     virtual bool execDialog(QDialog& dialog);
     /// Asks a question with OK and Cancel; true for OK.
     virtual bool askToGoOn(const QString& title, const QString& question);
+    /// Asks what becomes of changes not saved: Save, Discard or Cancel.
+    virtual int askSaveChanges(const QString& question);
+    /// The name to save slot's file under (native bytes), or none (Cancel).
+    virtual std::optional<std::string> chooseSavePath(int slot);
+    /// Hex digits typed while editing is on go to the cursor's byte.
+    void keyPressEvent(QKeyEvent* event) override;
     /// The part of the screen a window may use, in the window's pixels.
     virtual viewer::ScreenRect availableArea() const;
 
@@ -235,6 +248,7 @@ private:
     std::function<QDialog*(QWidget*)> makeExplanationBox_;
     NavigationCommands* navigationCommands_ = nullptr;
     FindCommands* findCommands_ = nullptr;
+    EditCommands* editCommands_ = nullptr;
     TextEncodingMenu* textEncoding_ = nullptr;
     ValuesDock* valuesDock_ = nullptr;
     PairOverview* pairOverview_ = nullptr;
@@ -253,6 +267,7 @@ private:
     friend class WindowLayout; // places the window's widgets
     friend class NavigationCommands; // runs its dialogs the way the window does
     friend class FindCommands;
+    friend class EditCommands; // asks and saves the way the window does
 };
 
 } // namespace ui

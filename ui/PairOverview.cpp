@@ -135,6 +135,23 @@ void PairOverview::refreshViews()
 
 void PairOverview::pairChanged() { restart(); }
 
+void PairOverview::tableEdited()
+{
+    viewer::Viewer& v = window_.viewer();
+    if (!v.aligned() || !v.alignment()) {
+        restart();
+        return;
+    }
+    map_ = viewer::DifferenceMap(v.alignment()->length(0));
+    mapHunks_ = 0;
+    syncMapWithTable();
+    listModel_->showTable(*v.alignment());
+    if (v.alignment()->complete())
+        listModel_->setFinished();
+    showSummary();
+    strip_->update();
+}
+
 void PairOverview::stop() { cancelJob(); }
 
 void PairOverview::cancelJob()

@@ -69,6 +69,10 @@ public:
     /// aligned comparison left): the job starts anew on what the viewer
     /// holds now.
     void pairChanged();
+    /// A hunk was copied across (or put back) and the viewer's table moved
+    /// with it: the map and the list are built again from the table, and
+    /// no job starts.
+    void tableEdited();
     /// Cancels the job (the window is closing).
     void stop();
 

@@ -297,13 +297,16 @@ void OddInputsTest::aFileThatChangesWhileOpen_data()
                                  << QStringLiteral("相違 479 バイト / 最初 $64") << qint64{1280};
     QTest::newRow("second deleted") << 1 << "delete" << 1024 << QList<qint64>{560, 864} << false << three
                                     << qint64{768};
-    QTest::newRow("first renamed over") << 0 << "rename" << 1024 << QList<qint64>{560, 864} << false << three
-                                        << qint64{768};
+    // A new file in the old one's place (what a save does) is taken up:
+    // "abc" differs from the other file's first three bytes, and its tail is
+    // the rest of the run from 0.
+    QTest::newRow("first renamed over") << 0 << "rename" << 3 << QList<qint64>{} << true
+                                        << QStringLiteral("相違 1024 バイト / 最初 $0") << qint64{0};
 }
 
-// Truncated or grown: one message naming the file, the status line, the
-// count and F6 on the new length; deleted or renamed over: the open file
-// stays what it was and nothing is said.
+// Truncated, grown or renamed over: one message naming the file, the status
+// line, the count and F6 on the new length; deleted: the open file stays
+// what it was and nothing is said.
 void OddInputsTest::aFileThatChangesWhileOpen()
 {
     QFETCH(int, slot);

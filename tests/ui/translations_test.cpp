@@ -120,7 +120,7 @@ void TranslationsTest::japaneseIsTheClassicWindow()
     ui::installTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
     TestForm form;
     form.startWith({});
-    QCOMPARE(menuTitles(form), (QStringList{u("ﾌｧｲﾙ(&F)"), u("ページ(&P)"), u("ｺﾋﾟｰ(&C)"), u("表示(&V)"), u("文字ｺｰﾄﾞ(&E)"),
+    QCOMPARE(menuTitles(form), (QStringList{u("ﾌｧｲﾙ(&F)"), u("ページ(&P)"), u("ｺﾋﾟｰ(&C)"), u("編集(&D)"), u("表示(&V)"), u("文字ｺｰﾄﾞ(&E)"),
                                             u("ﾍﾙﾌﾟ(&H)")}));
     QCOMPARE(itemText(form, "Select1A1"), u("Select1(&A)"));
     QCOMPARE(itemText(form, "N1A1"), u("Copy1(&A)"));
@@ -152,7 +152,7 @@ void TranslationsTest::everyOtherLocaleReadsEnglish()
     ui::installTranslations(locale);
     TestForm form;
     form.startWith({});
-    QCOMPARE(menuTitles(form), (QStringList{u("&File"), u("&Page"), u("&Copy"), u("&View"), u("Text &Encoding"),
+    QCOMPARE(menuTitles(form), (QStringList{u("&File"), u("&Page"), u("&Copy"), u("E&dit"), u("&View"), u("Text &Encoding"),
                                             u("&Help")}));
     QCOMPARE(itemText(form, "Select1A1"), u("Select File-1 (&A)"));
     QCOMPARE(itemText(form, "QuitQ2"), u("&Quit"));
