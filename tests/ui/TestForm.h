@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/EditCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/Translations.h"
 
@@ -28,6 +29,12 @@ public:
     /// Questions asked (OK / Cancel), and the answer each gets.
     QStringList questions;
     bool answerOk = false;
+    /// What is asked before changes not saved go (Save / Discard / Cancel),
+    /// and the answers, in turn (Cancel once they run out).
+    QStringList saveQuestions;
+    std::vector<ui::EditCommands::Choice> saveAnswers;
+    /// The names Save As asks for and gets, in turn (Cancel once they run out).
+    std::vector<std::string> savePaths;
     /// Today, when not the real date.
     std::optional<platform::Date> date;
 
@@ -44,6 +51,23 @@ protected:
     {
         questions << question;
         return answerOk;
+    }
+    int askSaveChanges(const QString& question) override
+    {
+        saveQuestions << question;
+        if (saveAnswers.empty())
+            return static_cast<int>(ui::EditCommands::Choice::Cancel);
+        const ui::EditCommands::Choice answer = saveAnswers.front();
+        saveAnswers.erase(saveAnswers.begin());
+        return static_cast<int>(answer);
+    }
+    std::optional<std::string> chooseSavePath(int) override
+    {
+        if (savePaths.empty())
+            return std::nullopt;
+        std::string path = savePaths.front();
+        savePaths.erase(savePaths.begin());
+        return path;
     }
     bool execDialog(QDialog& dialog) override
     {
