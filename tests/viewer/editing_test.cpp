@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -35,6 +37,12 @@ std::string contentOf(const viewer::Viewer& v, int slot)
         ++i;
     return ::testing::AssertionFailure() << "lengths " << is.size() << " and " << want.size() << ", first difference at "
                                          << i;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string randomBytes(std::mt19937& rng, std::size_t n)
@@ -302,12 +310,20 @@ TEST(Editing, RandomEditsMatchAPlainModel)
             ASSERT_TRUE(same(contentOf(f.v, 0), history[now].first)) << "step " << step;
             ASSERT_TRUE(same(contentOf(f.v, 1), history[now].second)) << "step " << step;
         }
-        while (now > 0) {
-            f.v.editing().undo();
-            --now;
+        // Saved, each file holds what the model says, and the window reads
+        // the same from the files it now holds.
+        for (int s = 0; s < 2; ++s) {
+            auto save = f.v.editing().saveTask(s, std::nullopt);
+            ASSERT_TRUE(save);
+            const auto outcome = save->runHere();
+            ASSERT_FALSE(outcome.failure);
+            EXPECT_FALSE(f.v.modified(s));
         }
-        EXPECT_TRUE(same(contentOf(f.v, 0), upper));
-        EXPECT_TRUE(same(contentOf(f.v, 1), lower));
+        EXPECT_TRUE(same(readFile(f.dir.path() + "/a"), history[now].first));
+        EXPECT_TRUE(same(readFile(f.dir.path() + "/b"), history[now].second));
+        EXPECT_TRUE(same(contentOf(f.v, 0), history[now].first));
+        EXPECT_TRUE(same(contentOf(f.v, 1), history[now].second));
+        EXPECT_FALSE(f.v.editing().canUndo()); // the history went with the old files
     }
 }
 
