@@ -59,6 +59,28 @@ void AlignmentTable::resolve(std::size_t i, int edited)
     totals_[static_cast<int>(h.kind)].bytes -= h.length;
 }
 
+AlignmentTable::Standing AlignmentTable::standing(int file, std::int64_t at, std::int64_t n) const
+{
+    using Kind = Standing::Kind;
+    if (!complete_ || n <= 0 || at < 0 || n > len_[file] - at)
+        return {};
+    const std::size_t i = firstEndingAfter(file, at);
+    if (i < hunks_.size()) {
+        const HunkStore::Record& h = hunks_[i];
+        if (h.extent(file) > 0 && h.at[file] <= at && at + n <= h.end(file))
+            return {Kind::InHunk, i, 0};
+        if (h.at[file] < at + n)
+            return {}; // the stretch ends (or a place of the other file's bytes lies) inside
+    }
+    // After hunk i - 1 the files are equal under its shift, up to hunk i
+    // (or the ends), in both files alike.
+    const std::int64_t shift = i == 0 ? 0 : hunks_[i - 1].end(1) - hunks_[i - 1].end(0);
+    const std::int64_t other = file == 0 ? at + shift : at - shift;
+    if (other < 0 || n > len_[1 - file] - other)
+        return {};
+    return {Kind::Equal, i, other};
+}
+
 void AlignmentTable::restore(std::size_t i, const compare::Hunk& hunk, int edited)
 {
     if (!complete_ || i > hunks_.size())

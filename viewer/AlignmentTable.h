@@ -117,6 +117,17 @@ public:
     void resolve(std::size_t i, int edited);
     /// Puts back a hunk that resolve took out at i (the edit undone).
     void restore(std::size_t i, const compare::Hunk& hunk, int edited);
+    /// Where bytes [at, at + n) of file stand (n > 0), for an overwrite of
+    /// them: wholly in one equal stretch (a change of them would be hunk
+    /// index, facing `other` in the other file), wholly inside one hunk that
+    /// holds them, or across a hunk's edge.
+    struct Standing {
+        enum class Kind { Equal, InHunk, Across } kind = Kind::Across;
+        std::size_t index = 0;
+        std::int64_t other = 0;
+    };
+    Standing standing(int file, std::int64_t at, std::int64_t n) const;
+
     /// How much file `edited` grows when hunk's bytes are copied into it:
     /// the other side's bytes come in, its own go.
     static std::int64_t resolvedDelta(const compare::Hunk& hunk, int edited)

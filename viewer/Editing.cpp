@@ -88,7 +88,7 @@ void Editing::goTo(const Place& place)
 }
 
 bool Editing::replace(int slot, std::int64_t at, std::int64_t removed, std::span<const std::uint8_t> bytes,
-                      std::optional<Resolved> resolved)
+                      TableEdit tableEdit, Resolved resolved)
 {
     if (static_cast<std::int64_t>(bytes.size()) > kEditLimit) {
         frontend_.refuseEdit(Frontend::EditRefusal::TooLarge);
@@ -104,9 +104,10 @@ bool Editing::replace(int slot, std::int64_t at, std::int64_t removed, std::span
         step.inserted.push_back(platform::Piece{static_cast<std::int64_t>(bytes.size()), 0, bytes_->keep(bytes)});
     step.insertedLength = static_cast<std::int64_t>(bytes.size());
     step.place = here();
+    step.tableEdit = tableEdit;
     step.resolved = std::move(resolved);
-    if (step.resolved)
-        step.table = shiftAndAlignment_.table()->serial();
+    if (const AlignmentTable* table = shiftAndAlignment_.table())
+        step.table = table->serial();
     auto after = before->replaced(at, removed, step.inserted);
     undo_.push_back(std::move(step));
     redo_.clear();
@@ -123,12 +124,17 @@ void Editing::apply(int slot, std::shared_ptr<const platform::PieceTable> conten
     // The aligned table follows a hunk copied across (or put back) in
     // place; any other edit needs the pair aligned anew.
     AlignmentTable* table = shiftAndAlignment_.table();
-    const bool tableKept = step.resolved && table && table->complete() && table->serial() == step.table;
+    const bool tableKept = step.tableEdit != TableEdit::Realign && table && table->complete() &&
+                           table->serial() == step.table;
     if (tableKept) {
-        if (undoing)
-            table->restore(step.resolved->index, step.resolved->hunk, slot);
-        else
-            table->resolve(step.resolved->index, slot);
+        // Add is Resolve the other way round: a change put in, or taken out.
+        const bool takeOut = (step.tableEdit == TableEdit::Resolve) != undoing;
+        if (step.tableEdit != TableEdit::Keep) {
+            if (takeOut)
+                table->resolve(step.resolved.index, slot);
+            else
+                table->restore(step.resolved.index, step.resolved.hunk, slot);
+        }
         shiftAndAlignment_.forgetVisit();
     } else if (shiftAndAlignment_.aligned()) {
         shiftAndAlignment_.dropAlignment();
@@ -189,7 +195,7 @@ bool Editing::copySelection(int from)
         frontend_.refuseEdit(Frontend::EditRefusal::TooLarge);
         return true;
     }
-    replace(to, dst, std::min(n, toLen - dst), bytesOf(from, src, n), std::nullopt);
+    replace(to, dst, std::min(n, toLen - dst), bytesOf(from, src, n), TableEdit::Realign, Resolved{});
     return true;
 }
 
@@ -214,10 +220,7 @@ void Editing::copyHunk(int from)
         return;
     }
     const std::int64_t removed = hunkHolds(h.kind, to) ? h.length : 0;
-    std::optional<Resolved> resolved;
-    if (table->complete())
-        resolved = Resolved{*i, h};
-    replace(to, h.at[to], removed, bytesOf(from, h.at[from], n), resolved);
+    replace(to, h.at[to], removed, bytesOf(from, h.at[from], n), TableEdit::Resolve, Resolved{*i, h});
 }
 
 void Editing::copyRun(int from)
@@ -255,7 +258,35 @@ void Editing::copyRun(int from)
         frontend_.refuseEdit(Frontend::EditRefusal::TooLarge);
         return;
     }
-    replace(to, dstStart, dstEnd - dstStart, bytesOf(from, srcStart, srcEnd - srcStart), std::nullopt);
+    replace(to, dstStart, dstEnd - dstStart, bytesOf(from, srcStart, srcEnd - srcStart), TableEdit::Realign,
+            Resolved{});
+}
+
+std::pair<Editing::TableEdit, Editing::Resolved> Editing::overwriteInTable(int slot, std::int64_t at,
+                                                                        std::span<const std::uint8_t> bytes) const
+{
+    const AlignmentTable* table = shiftAndAlignment_.table();
+    if (!table || !table->complete() || bytes.empty())
+        return {TableEdit::Realign, {}};
+    const auto n = static_cast<std::int64_t>(bytes.size());
+    const AlignmentTable::Standing st = table->standing(slot, at, n);
+    using Kind = AlignmentTable::Standing::Kind;
+    if (st.kind == Kind::InHunk)
+        return {TableEdit::Keep, {}};
+    if (st.kind == Kind::Across)
+        return {TableEdit::Realign, {}};
+    // A change of the typed bytes against the bytes facing them.
+    compare::Hunk h;
+    h.kind = compare::HunkKind::Changed;
+    h.at[slot] = at;
+    h.at[1 - slot] = st.other;
+    h.length = n;
+    const int head = static_cast<int>(std::min<std::int64_t>(n, compare::RunHead::kBytes));
+    const std::vector<std::uint8_t> facing = bytesOf(1 - slot, st.other, head);
+    std::copy_n(bytes.data(), head, h.head.bytes[slot]);
+    std::copy_n(facing.data(), head, h.head.bytes[1 - slot]);
+    h.head.count[0] = h.head.count[1] = head;
+    return {TableEdit::Add, Resolved{st.index, h}};
 }
 
 void Editing::typeHexDigit(int digit)
@@ -285,8 +316,10 @@ void Editing::typeBytes(std::span<const std::uint8_t> bytes)
         frontend_.beep();
         return;
     }
-    const std::int64_t n = static_cast<std::int64_t>(bytes.size());
-    if (!replace(c.slot, c.at, std::min(n, len - c.at), bytes, std::nullopt))
+    const std::int64_t n = std::min(static_cast<std::int64_t>(bytes.size()), len - c.at);
+    bytes = bytes.first(static_cast<std::size_t>(n)); // typing overwrites, never past the end
+    const auto [tableEdit, resolved] = overwriteInTable(c.slot, c.at, bytes);
+    if (!replace(c.slot, c.at, n, bytes, tableEdit, resolved))
         return;
     if (c.at + n < state_.panel[static_cast<std::size_t>(c.slot)].fileLen)
         cursorAndSelection_.moveCursor(n);
@@ -329,7 +362,7 @@ void Editing::forget(int slot)
         std::erase_if(*steps, [slot](const Step& s) { return s.slot == slot; });
         // The table's places of the others' hunks counted the steps gone.
         for (Step& s : *steps)
-            s.resolved.reset();
+            s.tableEdit = TableEdit::Realign;
     }
     state_.panel[static_cast<std::size_t>(slot)].handle.setEdits(nullptr);
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace viewer {
@@ -106,7 +107,14 @@ private:
         int cursorSlot = 0;
         std::int64_t cursorAt = -1;
     };
-    /// A hunk of the aligned table that an edit resolved.
+    /// What an edit did to the aligned table, so that undo and redo can do
+    /// it again or take it back in place.
+    enum class TableEdit {
+        Realign, ///< the table cannot follow: the pair is aligned anew
+        Keep,    ///< the bytes changed inside a hunk: the table stands
+        Resolve, ///< hunk was copied across and goes
+        Add,     ///< bytes of an equal stretch were overwritten: hunk, a change, comes in
+    };
     struct Resolved {
         std::size_t index = 0;
         compare::Hunk hunk;
@@ -120,14 +128,17 @@ private:
         std::int64_t removedLength = 0;
         std::int64_t insertedLength = 0;
         Place place;
-        std::optional<Resolved> resolved;
-        std::uint64_t table = 0; ///< the serial of the table resolved in
+        TableEdit tableEdit = TableEdit::Realign;
+        Resolved resolved;       ///< the hunk of Resolve and Add
+        std::uint64_t table = 0; ///< the serial of the table it was made in
     };
 
     /// Replaces [at, at + removed) of slot's content with bytes and keeps
     /// the step for undo; false (refused) when too large.
     bool replace(int slot, std::int64_t at, std::int64_t removed, std::span<const std::uint8_t> bytes,
-                 std::optional<Resolved> resolved);
+                 TableEdit tableEdit, Resolved resolved);
+    /// What an overwrite of [at, at + bytes) of slot does to the table.
+    std::pair<TableEdit, Resolved> overwriteInTable(int slot, std::int64_t at, std::span<const std::uint8_t> bytes) const;
     /// Makes slot read content, brings the aligned table along (step's
     /// hunk resolved, or restored when undoing) and tells the window.
     void apply(int slot, std::shared_ptr<const platform::PieceTable> content, const Step& step, bool undoing);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <tuple>
 #include <string>
 
 using compare::HunkKind;
@@ -37,6 +38,25 @@ std::string contentOf(const viewer::Viewer& v, int slot)
         ++i;
     return ::testing::AssertionFailure() << "lengths " << is.size() << " and " << want.size() << ", first difference at "
                                          << i;
+}
+
+/// The aligned table as an edit script: file 1 with every hunk applied is
+/// file 2, as the viewer reads them now.
+bool tableRebuildsLower(const viewer::Viewer& v)
+{
+    const std::string one = contentOf(v, 0), two = contentOf(v, 1);
+    const viewer::AlignmentTable* table = v.alignedView().table();
+    std::string made;
+    std::int64_t at = 0;
+    for (std::size_t i = 0; i < table->size(); ++i) {
+        const compare::Hunk h = table->hunk(i);
+        made += one.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(h.at[0] - at));
+        if (h.kind != HunkKind::Deleted)
+            made += two.substr(static_cast<std::size_t>(h.at[1]), static_cast<std::size_t>(h.length));
+        at = h.at[0] + (h.kind == HunkKind::Inserted ? 0 : h.length);
+    }
+    made += one.substr(static_cast<std::size_t>(at));
+    return made == two;
 }
 
 std::string readFile(const std::string& path)
@@ -212,6 +232,67 @@ TEST(Editing, TypedHexDigitsOverwriteTheCursorsByteAndMoveOn)
     EXPECT_EQ(f.ui.beeps, 1);
 }
 
+// Bytes typed in the aligned comparison: in an equal stretch they become a
+// change in the table, in place, as a fresh alignment of the edited files
+// finds it; inside a change the table stands; undo and redo follow.
+TEST(Editing, TypedBytesInTheAlignedComparisonKeepTheTableTrue)
+{
+    std::mt19937 rng(21);
+    const std::string base = randomBytes(rng, 0x3000);
+    std::string lower = base.substr(0, 0x400) + "INSERTED" + base.substr(0x400);
+    lower[0x1008] = static_cast<char>(lower[0x1008] ^ 0x33); // a change at file 1's $1000
+    Editing f;
+    f.open(base, lower);
+    f.v.editing().setOn(true);
+    f.alignFully();
+    ASSERT_EQ(f.v.alignment()->size(), 2u);
+    const auto hunksNow = [&] {
+        std::vector<std::tuple<HunkKind, std::int64_t, std::int64_t, std::int64_t>> out;
+        for (std::size_t i = 0; i < f.v.alignment()->size(); ++i) {
+            const compare::Hunk h = f.v.alignment()->hunk(i);
+            out.emplace_back(h.kind, h.at[0], h.at[1], h.length);
+        }
+        return out;
+    };
+    // The lower file's $2008 (file 1's $2000), in an equal stretch after the
+    // insertion: a change of two bytes comes in between the hunks.
+    f.v.moveTo(0x2000); // the lower page starts at its counterpart, $2008
+    f.v.pressAt(1, 100, 38, false);
+    ASSERT_EQ(f.v.cursor().at, 0x2008);
+    const int typed = static_cast<int>(static_cast<unsigned char>(~lower[0x2008])) ;
+    f.v.editing().typeHexDigit(typed >> 4);
+    f.v.editing().typeHexDigit(typed & 15);
+    f.v.editing().typeHexDigit((typed >> 4) ^ 1);
+    f.v.editing().typeHexDigit(typed & 15);
+    ASSERT_TRUE(f.v.aligned());
+    EXPECT_EQ(f.ui.edited.back(), std::make_pair(1, true));
+    EXPECT_EQ(f.v.alignment()->size(), 4u); // one change a byte, as typed
+    EXPECT_EQ(std::get<1>(hunksNow()[2]), 0x2000);
+    EXPECT_EQ(std::get<2>(hunksNow()[2]), 0x2008);
+    EXPECT_TRUE(tableRebuildsLower(f.v));
+
+    // Inside the change at $1000 the table stands as it is.
+    f.v.moveTo(0x1000);
+    f.v.pressAt(1, 100, 38, false);
+    ASSERT_EQ(f.v.cursor().at, 0x1008);
+    f.v.editing().typeHexDigit(0);
+    f.v.editing().typeHexDigit(0);
+    EXPECT_EQ(f.v.alignment()->size(), 4u);
+    EXPECT_EQ(f.ui.edited.back(), std::make_pair(1, true));
+    EXPECT_TRUE(tableRebuildsLower(f.v));
+
+    const auto before = hunksNow();
+    for (int i = 0; i < 3; ++i)
+        f.v.editing().undo();
+    EXPECT_TRUE(same(contentOf(f.v, 1), lower));
+    EXPECT_EQ(f.v.alignment()->size(), 2u);
+    EXPECT_TRUE(tableRebuildsLower(f.v));
+    for (int i = 0; i < 3; ++i)
+        f.v.editing().redo();
+    EXPECT_EQ(hunksNow(), before);
+    EXPECT_TRUE(tableRebuildsLower(f.v));
+}
+
 TEST(Editing, OpeningAnotherFileAsksAndCancelKeepsTheChanges)
 {
     Editing f;
@@ -258,7 +339,7 @@ TEST(Editing, RandomEditsMatchAPlainModel)
         f.v.editing().setOn(true);
         std::vector<std::pair<std::string, std::string>> history{{upper, lower}};
         std::size_t now = 0;
-        for (int step = 0; step < 60; ++step) {
+        for (int step = 0; step < 200; ++step) {
             const int what = static_cast<int>(rng() % 6);
             if (what == 0 && now > 0) {
                 f.v.editing().undo();
@@ -309,6 +390,9 @@ TEST(Editing, RandomEditsMatchAPlainModel)
             }
             ASSERT_TRUE(same(contentOf(f.v, 0), history[now].first)) << "step " << step;
             ASSERT_TRUE(same(contentOf(f.v, 1), history[now].second)) << "step " << step;
+            if (f.v.aligned() && f.v.alignment()->complete()) {
+                ASSERT_TRUE(tableRebuildsLower(f.v)) << "step " << step;
+            }
         }
         // Saved, each file holds what the model says, and the window reads
         // the same from the files it now holds.
