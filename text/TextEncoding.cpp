@@ -64,4 +64,12 @@ std::string textEncodingNames()
     return out;
 }
 
+const TextEncoding& encodingOfCodec(const TextCodec& codec)
+{
+    for (const TextEncoding& e : textEncodings())
+        if (&e.codec == &codec)
+            return e;
+    return defaultTextEncoding();
+}
+
 } // namespace text

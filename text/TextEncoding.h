@@ -31,6 +31,9 @@ const TextEncoding& defaultTextEncoding();
 /// there is none.
 const TextEncoding* findTextEncoding(std::string_view name);
 
+/// The encoding whose codec this is; the default one for a codec of none.
+const TextEncoding& encodingOfCodec(const TextCodec& codec);
+
 /// The names of every encoding, as "CP932, UTF-8, ...".
 std::string textEncodingNames();
 

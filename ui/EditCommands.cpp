@@ -1,7 +1,9 @@
 #include "ui/EditCommands.h"
 
 // --- Project ---------------------------------------------------------------
+#include "compare/Pattern.h"
 #include "platform/Cp932.h"
+#include "text/TextEncoding.h"
 #include "platform/Errors.h"
 #include "ui/ErrorTexts.h"
 #include "ui/MainWindow.h"
@@ -128,6 +130,21 @@ bool EditCommands::typed(const QKeyEvent& event)
     if (!editing.on() || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     const QString text = event.text();
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    const viewer::DumpState& st = window_.viewer().state();
+    if (st.cursor.inText && st.cursor.placed()) {
+        // A character of the text column's encoding, its bytes over the cursor's.
+        const std::string encoding = text::encodingOfCodec(*st.panel[static_cast<std::size_t>(st.cursor.slot)].codec).name;
+        const compare::Pattern bytes = compare::textPattern(text.toStdString(), encoding);
+        if (!bytes.ok() || bytes.bytes.empty()) {
+            window_.beep();
+            window_.showNote(tr("\"%1\" はこの文字コードで書けません").arg(text));
+            return true;
+        }
+        editing.typeBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.bytes.data()), bytes.bytes.size()));
+        return true;
+    }
     if (text.size() != 1)
         return false;
     bool ok = false;

@@ -88,6 +88,7 @@ const char* const kHelp = QT_TRANSLATE_NOOP("ui::ExplanationBox",
     " Ctrl+Shift+Up       カーソルの相違を上のファイルへ\r\n"
     "                     (整列中はその塊、挿入・削除も)\r\n"
     " 0-9, A-F            16進2桁でカーソルのバイトを書換\r\n"
+    "                     (テキスト欄では文字で書換)\r\n"
     " Ctrl+Z / Ctrl+Y     元に戻す / やり直し\r\n"
     " Ctrl+S              変更したファイルを保存\r\n"
     " Ctrl+Shift+S        名前を付けて保存\r\n"

@@ -28,13 +28,7 @@ namespace ui {
 namespace {
 
 /// iconv's name of the encoding the panel's text column reads.
-std::string encodingOf(const dump::Panel& panel)
-{
-    for (const text::TextEncoding& e : text::textEncodings())
-        if (&e.codec == panel.codec)
-            return e.name;
-    return "CP932";
-}
+std::string encodingOf(const dump::Panel& panel) { return text::encodingOfCodec(*panel.codec).name; }
 
 } // namespace
 

@@ -26,6 +26,9 @@ struct Cursor {
     /// keys, the values panel), so a window that never does looks as
     /// the classic one.
     bool drawn = false;
+    /// Placed by a click in the text column: typing there writes characters
+    /// of the column's encoding rather than hex digits.
+    bool inText = false;
 
     bool placed() const { return at >= 0; }
 };

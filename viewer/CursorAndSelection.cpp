@@ -18,7 +18,8 @@ namespace viewer {
 
 void CursorAndSelection::placeCursor(int slot, std::int64_t at)
 {
-    state_.cursor = Cursor{slot, at, shownOffset(state_, slot), state_.cursor.drawn};
+    // It stays in the column it was last clicked in.
+    state_.cursor = Cursor{slot, at, shownOffset(state_, slot), state_.cursor.drawn, state_.cursor.inText};
 }
 
 void CursorAndSelection::drawCursor()
@@ -170,6 +171,7 @@ void CursorAndSelection::pressAt(int slot, int x, int y, bool extend)
     setSelection(slot, *hit, *hit);
     placeCursor(slot, hit->start);
     state_.cursor.drawn = true;
+    state_.cursor.inText = x >= shownGrid(slot).textX();
     pages_.redrawShown();
 }
 

@@ -317,6 +317,7 @@
  Ctrl+Shift+Up       カーソルの相違を上のファイルへ<byte value="xd"/>
                      (整列中はその塊、挿入・削除も)<byte value="xd"/>
  0-9, A-F            16進2桁でカーソルのバイトを書換<byte value="xd"/>
+                     (テキスト欄では文字で書換)<byte value="xd"/>
  Ctrl+Z / Ctrl+Y     元に戻す / やり直し<byte value="xd"/>
  Ctrl+S              変更したファイルを保存<byte value="xd"/>
  Ctrl+Shift+S        名前を付けて保存<byte value="xd"/>
@@ -406,6 +407,7 @@
                      (aligned: the whole hunk)<byte value="xd"/>
  0-9, A-F            two hex digits overwrite the<byte value="xd"/>
                      cursor&apos;s byte<byte value="xd"/>
+                     (text column: characters)<byte value="xd"/>
  Ctrl+Z / Ctrl+Y     undo / redo<byte value="xd"/>
  Ctrl+S              save the changed files<byte value="xd"/>
  Ctrl+Shift+S        save under another name<byte value="xd"/>

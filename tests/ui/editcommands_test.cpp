@@ -70,6 +70,16 @@ void clickByte(TestForm& form, int slot, int k)
     QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(g.cellX(k) + g.unit(), g.rowY(0) + g.pitch() / 2));
 }
 
+/// Characters typed into the window, one key press each, as an input
+/// method hands them over (QTest's key clicks take ASCII alone).
+void typeText(TestForm& form, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&form, &press);
+    }
+}
+
 /// Upper: random bytes. Lower: the same with a change, two insertions and
 /// a deletion.
 struct Pair {
@@ -95,6 +105,7 @@ private slots:
     void aSaveOverAFileChangedOnDiskIsRefused();
     void aSaveThatCannotBeWrittenSaysSoAndKeepsTheChanges();
     void changesAreAskedAboutBeforeTheyGo();
+    void typingWritesHexDigitsOrTheTextColumnsCharacters();
 };
 
 void EditCommandsTest::nothingIsWrittenUntilEditingIsAllowed()
@@ -258,6 +269,33 @@ void EditCommandsTest::changesAreAskedAboutBeforeTheyGo()
     action(*form, "QuitQ2")->trigger();
     QCOMPARE(readFile(b), std::string("abcdefgh"));
     QVERIFY(!form->isVisible());
+}
+
+// Hex digits over a hex cell; characters over the text column, as the
+// bytes of its encoding (Shift_JIS: a half-width katakana one byte, a kanji
+// two); a character the encoding lacks changes nothing.
+void EditCommandsTest::typingWritesHexDigitsOrTheTextColumnsCharacters()
+{
+    TempDir dir;
+    const std::string a = dir.write("a.bin", std::string(16, '.'));
+    auto form = makeForm({a});
+    action(*form, "Editing1")->trigger();
+    clickByte(*form, 0, 1);
+    QTest::keyClicks(form.get(), QStringLiteral("4a"));
+    QCOMPARE(form->viewer().state().cursor.at, 2);
+
+    auto* panel = form->findChild<ui::DumpPanel*>(QStringLiteral("PaintBox1"));
+    const dump::PanelGrid g = dump::measureGrid(panel->canvas());
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(g.textX() + 4 * g.unit() + g.unit() / 2, g.rowY(0) + g.pitch() / 2));
+    QCOMPARE(form->viewer().state().cursor.at, 4);
+    typeText(*form, QString::fromUtf8("Zｱ本"));
+    const int beeps = form->beeps;
+    typeText(*form, QString::fromUtf8("ẞ")); // no character of code page 932
+    QCOMPARE(form->beeps, beeps + 1);
+    const dump::Panel& p = form->viewer().state().panel[0];
+    std::string content(static_cast<std::size_t>(p.fileLen), '\0');
+    platform::readAt(p.handle.source(), 0, content.data(), p.fileLen);
+    QCOMPARE(content, std::string(".J..Z\xB1\x96\x7B........", 16));
 }
 
 QTEST_MAIN(EditCommandsTest)
