@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
+#include <unistd.h>
 #include <iterator>
 #include <random>
 #include <tuple>
@@ -408,6 +411,14 @@ TEST(Editing, RandomEditsMatchAPlainModel)
         EXPECT_TRUE(same(contentOf(f.v, 0), history[now].first));
         EXPECT_TRUE(same(contentOf(f.v, 1), history[now].second));
         EXPECT_FALSE(f.v.editing().canUndo()); // the history went with the old files
+        // The window holds the new files with its shared lock: a writer that
+        // asks for an exclusive one is kept out.
+        for (const char* name : {"/a", "/b"}) {
+            const int fd = ::open((f.dir.path() + name).c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+            ::close(fd);
+        }
     }
 }
 
