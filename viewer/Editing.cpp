@@ -1,7 +1,6 @@
 #include "viewer/Editing.h"
 
 // --- Project ---------------------------------------------------------------
-#include "compare/DiffScan.h"
 #include "platform/ByteSource.h"
 #include "platform/Errors.h"
 #include "platform/ReopenedFile.h"
@@ -223,25 +222,72 @@ void Editing::copyHunk(int from)
     replace(to, h.at[to], removed, bytesOf(from, h.at[from], n), TableEdit::Resolve, Resolved{*i, h});
 }
 
+std::optional<compare::DiffRun> Editing::runAt(std::int64_t at1)
+{
+    // Read outwards from the cursor, at most kEditLimit bytes each way, so
+    // that a pair that differs throughout never holds the window up: a run
+    // longer than an edit can take is refused as too large.
+    const std::int64_t shift = state_.shift;
+    const std::int64_t len0 = state_.panel[0].fileLen;
+    const std::int64_t len1 = state_.panel[1].fileLen;
+    const std::int64_t floor = std::max<std::int64_t>(0, -shift);       // before it file 2 has no byte
+    const std::int64_t common = std::min(len0, len1 - shift);            // both hold bytes below it
+    const std::int64_t tailEnd = std::max(len0, len1 - shift);           // past the common part: all a run
+    if (at1 < floor || at1 >= tailEnd)
+        return std::nullopt;
+    constexpr std::int64_t kBlock = 64 << 10;
+    std::vector<std::uint8_t> a(kBlock), b(kBlock);
+    const auto load = [&](std::int64_t from, std::int64_t n) {
+        const platform::ByteSource one = state_.panel[0].handle.source();
+        const platform::ByteSource two = state_.panel[1].handle.source();
+        if (platform::readAt(one, from, a.data(), n) != n)
+            throw platform::IoError::cannotRead(state_.slot[0].fileName, platform::kErrorUnexpectedEnd);
+        if (platform::readAt(two, from + shift, b.data(), n) != n)
+            throw platform::IoError::cannotRead(state_.slot[1].fileName, platform::kErrorUnexpectedEnd);
+    };
+    if (at1 < common) {
+        load(at1, 1);
+        if (a[0] == b[0])
+            return std::nullopt; // the cursor stands on an equal byte
+    }
+    std::int64_t end = std::min(at1, common);
+    while (end < common) {
+        const std::int64_t n = std::min(kBlock, common - end);
+        load(end, n);
+        std::int64_t k = 0;
+        while (k < n && a[static_cast<std::size_t>(k)] != b[static_cast<std::size_t>(k)])
+            ++k;
+        end += k;
+        if (k < n)
+            break;
+        if (end - at1 > kEditLimit)
+            return compare::DiffRun{at1, kEditLimit + 1}; // too large either way
+    }
+    if (end == common)
+        end = tailEnd; // the longer file's tail goes on from a run that reaches it
+    std::int64_t start = std::min(at1, common);
+    while (start > floor) {
+        const std::int64_t n = std::min(kBlock, start - floor);
+        load(start - n, n);
+        std::int64_t k = n;
+        while (k > 0 && a[static_cast<std::size_t>(k - 1)] != b[static_cast<std::size_t>(k - 1)])
+            --k;
+        start -= n - k;
+        if (k > 0)
+            break;
+        if (at1 - start > kEditLimit)
+            return compare::DiffRun{start, kEditLimit + 1};
+    }
+    return compare::DiffRun{start, end - start};
+}
+
 void Editing::copyRun(int from)
 {
     const int to = 1 - from;
     const Cursor& c = state_.cursor;
     const std::int64_t shift = state_.shift;
-    const std::int64_t at1 = c.slot == 0 ? c.at : c.at - shift;
-    const dump::Panel& a = state_.panel[0];
-    const dump::Panel& b = state_.panel[1];
-    compare::DiffScan scan(a.handle.source(), a.fileLen, b.handle.source(), b.fileLen);
-    scan.nameFiles(state_.slot[0].fileName, state_.slot[1].fileName);
-    scan.setShift(shift);
-    const compare::RunSearch start = scan.prevRunStart(at1 + 1);
-    std::optional<compare::DiffRun> run;
-    if (start.found())
-        scan.forEachRun(start.start, [&](const compare::DiffRun& r, const compare::RunHead&) {
-            run = r;
-            return false;
-        });
-    if (!run || at1 < run->start || at1 >= run->end()) {
+    const std::optional<compare::DiffRun> run = runAt(c.slot == 0 ? c.at : c.at - shift);
+    if (!run) {
         frontend_.beep();
         return;
     }
@@ -254,7 +300,7 @@ void Editing::copyRun(int from)
     };
     const auto [srcStart, srcEnd] = stretch(from);
     const auto [dstStart, dstEnd] = stretch(to);
-    if (srcEnd - srcStart > kEditLimit) {
+    if (run->length > kEditLimit || srcEnd - srcStart > kEditLimit) {
         frontend_.refuseEdit(Frontend::EditRefusal::TooLarge);
         return;
     }

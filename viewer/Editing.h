@@ -151,6 +151,10 @@ private:
     bool copySelection(int from);
     void copyHunk(int from);
     void copyRun(int from);
+    /// The run of differing bytes (under the shift, in file 1's offsets)
+    /// that holds at1, read outwards from it; one longer than kEditLimit
+    /// when the run is longer than an edit takes; none on an equal byte.
+    std::optional<compare::DiffRun> runAt(std::int64_t at1);
     /// True (after telling the window) when editing is off.
     bool refusedWhileOff();
     /// A save ended: the slot holds the file written, or the window hears why not.

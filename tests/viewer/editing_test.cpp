@@ -186,18 +186,23 @@ TEST(Editing, PlainComparisonCopiesTheRunAtTheCursor)
         int from;
         std::int64_t cursor; // in the upper file
         std::string expectLower, expectUpper;
+        std::int64_t shift = 0;
     };
     const Case cases[] = {
         {"change", "0123456789abcdef", "0123XYZ789abcdef", 0, 5, "0123456789abcdef", "0123456789abcdef"},
         {"change upwards", "0123456789abcdef", "0123XYZ789abcdef", 1, 4, "0123XYZ789abcdef", "0123XYZ789abcdef"},
         {"upper tail", "0123456789abcdef", "0123456789", 0, 12, "0123456789abcdef", "0123456789abcdef"},
         {"lower tail deleted", "0123456789", "0123456789abcdef", 0, 9, "0123456789abcdef", "0123456789"},
+        // Under a shift of 2 the upper $4 faces the lower $6.
+        {"under a shift", "0123456789abcdef", "XX0123Z56789abcdef", 0, 4, "XX0123456789abcdef", "0123456789abcdef", 2},
+        {"a shifted tail", "0123456789abcdef", "XX0123456789", 0, 12, "XX0123456789abcdef", "0123456789abcdef", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Editing f;
         f.open(c.upper, c.lower);
         f.v.editing().setOn(true);
+        f.v.shiftBy(c.shift);
         f.v.pressAt(0, 100 + 30 * static_cast<int>(c.cursor % 16), 38, false);
         ASSERT_EQ(f.v.cursor().at, c.cursor);
         f.v.editing().copyAcross(c.from);
