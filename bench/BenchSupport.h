@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -122,6 +123,22 @@ private:
 };
 
 /// Reads a file once so later reads come from the page cache.
+/// A leading --size-mib=N taken out of args: N MiB, or fallback without
+/// it; -1 (after saying why) when N is below least MiB.
+inline std::int64_t takeSizeMiB(std::vector<char*>& args, std::int64_t fallback, std::int64_t least = 1)
+{
+    std::int64_t size = fallback;
+    if (args.size() > 1 && std::strncmp(args[1], "--size-mib=", 11) == 0) {
+        size = std::int64_t{std::atoll(args[1] + 11)} << 20;
+        args.erase(args.begin() + 1);
+    }
+    if (size < (least << 20)) {
+        std::fprintf(stderr, "--size-mib wants %lld or more\n", static_cast<long long>(least));
+        return -1;
+    }
+    return size;
+}
+
 inline void warm(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY);

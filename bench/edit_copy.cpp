@@ -118,14 +118,9 @@ BENCHMARK(BM_RedrawYardstick)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     std::vector<char*> args{argv, argv + argc};
-    if (args.size() > 1 && std::strncmp(args[1], "--size-mib=", 11) == 0) {
-        sizeBytes = std::int64_t{std::atoll(args[1] + 11)} << 20;
-        args.erase(args.begin() + 1);
-    }
-    if (sizeBytes < (std::int64_t{16} << 20)) {
-        std::fprintf(stderr, "--size-mib wants 16 or more\n");
+    sizeBytes = bench_support::takeSizeMiB(args, sizeBytes, 16);
+    if (sizeBytes < 0)
         return 2;
-    }
     Setup s;
     setup = &s;
     bench_support::MedianReporter reporter;

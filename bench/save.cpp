@@ -116,14 +116,9 @@ BENCHMARK(BM_SaveBesideCp)->Iterations(2)->Unit(benchmark::kMillisecond)->UseMan
 int main(int argc, char** argv)
 {
     std::vector<char*> args{argv, argv + argc};
-    if (args.size() > 1 && std::strncmp(args[1], "--size-mib=", 11) == 0) {
-        sizeBytes = std::int64_t{std::atoll(args[1] + 11)} << 20;
-        args.erase(args.begin() + 1);
-    }
-    if (sizeBytes <= 0) {
-        std::fprintf(stderr, "--size-mib wants a positive number\n");
+    sizeBytes = bench_support::takeSizeMiB(args, sizeBytes);
+    if (sizeBytes < 0)
         return 2;
-    }
     Files f;
     files = &f;
     bench_support::MedianReporter reporter;

@@ -80,6 +80,20 @@ void typeText(TestForm& form, const QString& text)
     }
 }
 
+/// A window on "abcdefgh" and "abXdefgh" with editing allowed and the
+/// differing byte copied down: the lower file is changed and not saved.
+std::unique_ptr<TestForm> withLowerChanged(const TempDir& dir, std::string& a, std::string& b)
+{
+    a = dir.write("a.bin", "abcdefgh");
+    b = dir.write("b.bin", "abXdefgh");
+    auto form = makeForm({a, b});
+    action(*form, "Editing1")->trigger();
+    setAligned(*form, false);
+    clickByte(*form, 1, 2);
+    action(*form, "CopyDown1")->trigger();
+    return form;
+}
+
 /// Upper: random bytes. Lower: the same with a change, two insertions and
 /// a deletion.
 struct Pair {
@@ -182,14 +196,10 @@ void EditCommandsTest::copyingEveryHunkDownThenSavingMakesTheLowerFileTheUpper()
 void EditCommandsTest::aSaveOverAFileChangedOnDiskIsRefused()
 {
     TempDir dir;
-    const std::string a = dir.write("a.bin", "abcdefgh"), b = dir.write("b.bin", "abXdefgh");
-    auto form = makeForm({a, b});
-    action(*form, "Editing1")->trigger();
-    setAligned(*form, false);
-    clickByte(*form, 1, 2);
+    std::string a, b;
+    auto form = withLowerChanged(dir, a, b);
     QCOMPARE(form->viewer().cursor().at, 2);
     QCOMPARE(form->viewer().cursor().slot, 1);
-    action(*form, "CopyDown1")->trigger();
     QVERIFY(form->viewer().modified(1));
 
     // Another program writes the file meanwhile (same length, a later time).
@@ -211,12 +221,8 @@ void EditCommandsTest::aSaveOverAFileChangedOnDiskIsRefused()
 void EditCommandsTest::aSaveThatCannotBeWrittenSaysSoAndKeepsTheChanges()
 {
     TempDir dir;
-    const std::string a = dir.write("a.bin", "abcdefgh"), b = dir.write("b.bin", "abXdefgh");
-    auto form = makeForm({a, b});
-    action(*form, "Editing1")->trigger();
-    setAligned(*form, false);
-    clickByte(*form, 1, 2);
-    action(*form, "CopyDown1")->trigger();
+    std::string a, b;
+    auto form = withLowerChanged(dir, a, b);
     // A folder that takes no new file, whoever runs the test.
     form->savePaths = {"/proc/duoscope-cannot-be-here.bin"};
     action(*form, "SaveAs1")->trigger();
@@ -242,14 +248,10 @@ void EditCommandsTest::aSaveThatCannotBeWrittenSaysSoAndKeepsTheChanges()
 void EditCommandsTest::changesAreAskedAboutBeforeTheyGo()
 {
     TempDir dir;
-    const std::string a = dir.write("a.bin", "abcdefgh"), b = dir.write("b.bin", "abXdefgh");
+    std::string a, b;
+    auto form = withLowerChanged(dir, a, b);
     const std::string c = dir.write("c.bin", "another");
-    auto form = makeForm({a, b});
     form->show();
-    action(*form, "Editing1")->trigger();
-    setAligned(*form, false);
-    clickByte(*form, 1, 2);
-    action(*form, "CopyDown1")->trigger();
     QVERIFY(form->viewer().modified(1));
 
     // Opening another file into the changed panel: Cancel keeps all.
