@@ -154,6 +154,8 @@ bool EditCommands::typed(const QKeyEvent& event)
     editing.typeHexDigit(digit);
     if (const auto held = editing.heldDigit())
         window_.showNote(tr("%1_ (もう一桁でバイトを書き換えます)").arg(*held, 1, 16).toUpper());
+    else
+        window_.showInStatusArea(QStringLiteral("Note"), QString()); // the byte is written
     return true;
 }
 

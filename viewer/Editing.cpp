@@ -168,10 +168,9 @@ bool Editing::copySelection(int from)
     const auto sel = cursorAndSelection_.selection();
     if (!sel || sel->bytes.end <= sel->bytes.start)
         return false;
-    // A click selects the byte (or character) it places the cursor on:
-    // that is the cursor, not a selection of bytes to copy.
-    const Cursor& c = state_.cursor;
-    if (sel->slot == c.slot && sel->bytes.holds(c.at) && sel->bytes.end - sel->bytes.start <= 2)
+    // A click selects the byte (or the character) it places the cursor on:
+    // that marks the cursor, not bytes to copy.
+    if (sel->bytes.end - sel->bytes.start <= kClickSelects)
         return false;
     const int to = 1 - from;
     const AlignmentTable* table = shiftAndAlignment_.table();
@@ -367,8 +366,13 @@ void Editing::typeBytes(std::span<const std::uint8_t> bytes)
     const auto [tableEdit, resolved] = overwriteInTable(c.slot, c.at, bytes);
     if (!replace(c.slot, c.at, n, bytes, tableEdit, resolved))
         return;
+    // The byte a click selected is written over: the cursor alone goes on.
+    if (const auto sel = cursorAndSelection_.selection(); sel && sel->bytes.end - sel->bytes.start <= kClickSelects)
+        cursorAndSelection_.dropSelection();
     if (c.at + n < state_.panel[static_cast<std::size_t>(c.slot)].fileLen)
         cursorAndSelection_.moveCursor(n);
+    else
+        pages_.redrawShown();
 }
 
 void Editing::undo()

@@ -34,6 +34,9 @@ struct DumpState;
 /// With editing off (the default) nothing here changes any content.
 class Editing {
 public:
+    /// The most bytes a click selects (a double-byte character): a selection
+    /// of no more is the cursor's mark, not bytes to copy.
+    static constexpr std::int64_t kClickSelects = 2;
     /// The most bytes one edit copies into memory.
     static constexpr std::int64_t kEditLimit = std::int64_t{256} << 20;
 
@@ -52,7 +55,8 @@ public:
     /// selection's bytes where there is one; in the aligned comparison the
     /// hunk at the cursor (a change overwritten, bytes that only the
     /// source holds inserted, bytes only the destination holds deleted);
-    /// else the run of differing bytes at the cursor. Beeps where there is
+    /// else the run of differing bytes at the cursor. A selection of no more
+    /// than a click selects (kClickSelects) counts as the cursor. Beeps where there is
     /// nothing to copy; refuses with editing off.
     void copyAcross(int from);
 
