@@ -29,7 +29,7 @@ namespace patch {
 class IpsEncoder : public PatchEncoder {
 public:
     static constexpr std::int64_t kLimit = std::int64_t{1} << 24;
-    static constexpr std::int64_t kJoin = 6;
+    static constexpr std::int64_t kJoin = 5;
     static constexpr std::int64_t kMinRun = 16;
     static constexpr std::int64_t kEofOffset = 0x454F46;
     static constexpr std::int64_t kMaxRecord = 0xFFFF;

@@ -56,6 +56,7 @@ void VcdiffEncoder::copy(std::int64_t from1, std::int64_t n)
             flushWindow(); // a sliver at a window's edge: start the next one
             continue;
         }
+        closeAdd();
         if (k >= 4 && k <= 18) {
             instructions_.push_back(static_cast<std::uint8_t>(kCopyFour + (k - 4)));
         } else {
@@ -102,13 +103,8 @@ void VcdiffEncoder::add(const std::uint8_t* data, std::int64_t n)
 {
     while (n > 0) {
         const std::int64_t k = room(n);
-        if (k <= 17) {
-            instructions_.push_back(static_cast<std::uint8_t>(kAddOne + (k - 1)));
-        } else {
-            instructions_.push_back(kAddSized);
-            putVcdiffInt(instructions_, static_cast<std::uint64_t>(k));
-        }
         data_.insert(data_.end(), data, data + k);
+        pendingAdd_ += k; // one ADD for neighbouring stretches of new bytes
         windowLength_ += k;
         target_ += k;
         data += k;
@@ -116,10 +112,25 @@ void VcdiffEncoder::add(const std::uint8_t* data, std::int64_t n)
     }
 }
 
+void VcdiffEncoder::closeAdd()
+{
+    const std::int64_t k = pendingAdd_;
+    if (k == 0)
+        return;
+    if (k <= 17) {
+        instructions_.push_back(static_cast<std::uint8_t>(kAddOne + (k - 1)));
+    } else {
+        instructions_.push_back(kAddSized);
+        putVcdiffInt(instructions_, static_cast<std::uint64_t>(k));
+    }
+    pendingAdd_ = 0;
+}
+
 void VcdiffEncoder::run(std::uint8_t byte, std::int64_t n)
 {
     while (n > 0) {
         const std::int64_t k = room(n);
+        closeAdd();
         instructions_.push_back(kRunSized);
         putVcdiffInt(instructions_, static_cast<std::uint64_t>(k));
         data_.push_back(byte);
@@ -131,6 +142,7 @@ void VcdiffEncoder::run(std::uint8_t byte, std::int64_t n)
 
 void VcdiffEncoder::flushWindow()
 {
+    closeAdd();
     std::vector<std::uint8_t> delta; // the delta encoding's own header
     putVcdiffInt(delta, static_cast<std::uint64_t>(windowLength_));
     delta.push_back(0); // no section is compressed

@@ -36,6 +36,8 @@ public:
 
 private:
     void add(const std::uint8_t* data, std::int64_t n);
+    /// Writes the ADD instruction for the new bytes gathered since the last one.
+    void closeAdd();
     void run(std::uint8_t byte, std::int64_t n);
     void literalBytes(const std::uint8_t* data, std::int64_t n);
     /// How many of n target bytes the open window still takes (at least one,
@@ -52,6 +54,7 @@ private:
     bool hasSegment_ = false;
     std::int64_t segmentStart_ = 0;
     std::int64_t segmentEnd_ = 0;
+    std::int64_t pendingAdd_ = 0;
     std::vector<std::uint8_t> data_;
     std::vector<std::uint8_t> instructions_;
     std::vector<std::uint8_t> addresses_;
