@@ -98,7 +98,10 @@ int makePatch(const Options& o, Output& out, const compare::Progress& progress)
             summary = patch::writeAlignedPatch(format, bytesOf(file1, 1), bytesOf(file2, 2), sink, run);
         }
     } catch (const patch::PatchError& e) {
-        throw std::runtime_error(std::string("cannot write a ") + patch::formatName(format) + " patch: " + e.what());
+        std::string name = patch::formatName(format);
+        for (char& c : name)
+            c = static_cast<char>(c - 'a' + 'A'); // the formats' own spelling: VCDIFF, BPS, IPS
+        throw std::runtime_error("cannot write the " + name + " patch: " + e.what());
     }
     if (o.json)
         out.append(patchSummaryJson(*summary) + "\n");
