@@ -75,6 +75,26 @@ void TargetOutput::putRun(std::uint8_t byte, std::int64_t n)
 
 void TargetOutput::putFrom(const FileBytes& source, std::int64_t offset, std::int64_t n)
 {
+    // Long stretches with no checksum to keep go from file to file in the
+    // kernel, which may share the blocks instead of copying them, as cp does.
+    if (n >= static_cast<std::int64_t>(kBuffer) && !keepCrc_ && !keepAdler_ && source.source.plain() && !plainCopy_) {
+        flush();
+        loff_t in = offset, to = flushed_;
+        while (n > 0) {
+            const ssize_t r = ::copy_file_range(source.source.fd, &in, fd_, &to, static_cast<std::size_t>(n), 0);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0) {
+                // Refused (another file system, an old kernel), failed or the
+                // source ended: the plain copy goes on, and says which.
+                plainCopy_ = r < 0;
+                break;
+            }
+            n -= r;
+        }
+        offset = in;
+        flushed_ = to;
+    }
     while (n > 0) {
         if (used_ == buffer_.size())
             flush();

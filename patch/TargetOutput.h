@@ -58,6 +58,7 @@ private:
     std::size_t used_ = 0;
     std::int64_t flushed_ = 0; ///< bytes in the file before buffer_
     bool keepCrc_ = false;
+    bool plainCopy_ = false; ///< copy_file_range refused once: read and write
     platform::Crc32 crc_;
     bool keepAdler_ = false;
     std::uint32_t adlerA_ = 1;
