@@ -10,6 +10,7 @@ namespace cli {
 /// tools use, each said once:
 ///   duoscope: cannot open 'PATH': REASON
 ///   duoscope: cannot read 'PATH': REASON
+///   duoscope: cannot write 'PATH': REASON
 ///   duoscope: OPTION: what is wrong (see duoscope --help)
 
 /// A file name as messages quote it: between single quotes, a quote inside

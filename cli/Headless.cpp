@@ -10,6 +10,7 @@
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/PagePrinter.h"
+#include "cli/PatchCommand.h"
 #include "cli/ProgressLine.h"
 #include "cli/ValuesPrinter.h"
 #include "compare/BlockReader.h"
@@ -138,6 +139,8 @@ int perform(const Options& o, Output& out, ProgressLine& progress)
         return printer.report(o.report) ? kDiffer : kSame;
     }
     case Mode::Find: return find(o, out, progress);
+    case Mode::Patch: return makePatch(o, out, report);
+    case Mode::Apply: return applyPatch(o, out);
     case Mode::Values:
         printValues(out, openAll(o.files), o.offset, o.shift, o.bigEndian ? dump::ByteOrder::Big : dump::ByteOrder::Little,
                     *text::findTextEncoding(o.textEncoding), o.json);

@@ -113,6 +113,39 @@ std::string hunkSummaryJson(const std::int64_t hunks[3], const std::int64_t byte
     return s + lengths(length1, length2);
 }
 
+namespace {
+
+std::string crcText(std::uint32_t v)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s = "\"";
+    for (int shift = 28; shift >= 0; shift -= 4)
+        s += digits[(v >> shift) & 0xF];
+    return s + "\"";
+}
+
+} // namespace
+
+std::string patchSummaryJson(const patch::PatchSummary& p)
+{
+    std::string s = hunkSummaryJson(p.hunks, p.bytes, p.length1, p.length2);
+    s.pop_back(); // the closing brace: more follows
+    s.insert(std::string("{\"type\":\"summary\"").size(), std::string(",\"format\":\"") + patch::formatName(p.format) + "\"");
+    s += ",\"patch_length\":" + number(p.patchLength) + ",\"patch_crc32\":" + crcText(p.patchCrc);
+    if (p.crc1)
+        s += ",\"crc32_1\":" + crcText(*p.crc1);
+    if (p.crc2)
+        s += ",\"crc32_2\":" + crcText(*p.crc2);
+    return s + "}";
+}
+
+std::string applySummaryJson(const patch::ApplySummary& a)
+{
+    return std::string("{\"type\":\"summary\",\"format\":\"") + patch::formatName(a.format) +
+           "\",\"patch_length\":" + number(a.patchLength) + ",\"steps\":" + number(a.steps) + ",\"checked\":\"" +
+           a.checked + "\",\"crc32_2\":" + crcText(a.crc2) + lengths(a.length1, a.length2);
+}
+
 std::string findSummaryJson(std::int64_t matches, const std::string& pattern, std::int64_t length)
 {
     std::string hex(pattern.size() * 2, '\0');

@@ -3,6 +3,7 @@
 // --- Project ---------------------------------------------------------------
 #include "compare/Aligner.h"
 #include "compare/DiffScan.h"
+#include "patch/PatchSummary.h"
 
 // --- System ----------------------------------------------------------------
 #include <cstddef>
@@ -40,6 +41,14 @@ std::string countSummaryJson(std::int64_t bytes, std::int64_t length1, std::int6
 /// compare::HunkKind.
 std::string hunkSummaryJson(const std::int64_t hunks[3], const std::int64_t bytes[3], std::int64_t length1,
                             std::int64_t length2);
+/// The summary of --patch: --align's, with "format" after "type", then
+/// "patch_length", "patch_crc32" and the files' "crc32_1" and "crc32_2"
+/// (CRC-32s as 8 upper-case hex digits in a string).
+std::string patchSummaryJson(const patch::PatchSummary& summary);
+/// The summary of --apply: "format", "patch_length", "steps" (VCDIFF
+/// windows, BPS actions, IPS records), "checked" (crc32, adler32 or none),
+/// the output's "crc32_2", "length1" and "length2" (the output's).
+std::string applySummaryJson(const patch::ApplySummary& summary);
 /// The summary of --find: the matches, the bytes searched for, the file's length.
 std::string findSummaryJson(std::int64_t matches, const std::string& pattern, std::int64_t length);
 

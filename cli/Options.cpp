@@ -1,6 +1,7 @@
 #include "cli/Options.h"
 
 // --- Project ---------------------------------------------------------------
+#include "patch/PatchFormat.h"
 #include "platform/HexText.h"
 #include "text/TextEncoding.h"
 
@@ -87,6 +88,12 @@ private:
             find(value(s));
         else if (n == "--values")
             values(value(s));
+        else if (n == "--patch")
+            patchFormat(value(s));
+        else if (n == "--apply")
+            noValue(s), setMode(Mode::Apply, n);
+        else if (n == "-o" || n == "--output")
+            output(s);
         else if (n == "--big-endian" || n == "--little-endian")
             noValue(s), opt_.bigEndian = n == "--big-endian";
         else if (n == "--hex")
@@ -142,7 +149,7 @@ private:
     void setMode(Mode m, const std::string& name)
     {
         if (opt_.mode != Mode::Window && opt_.mode != m)
-            fail(name + ": give one of --print, --diff, --find and --values, not two");
+            fail(name + ": give one of --print, --diff, --find, --values, --patch and --apply, not two");
         opt_.mode = m;
     }
     void find(const std::string& pattern)
@@ -151,6 +158,30 @@ private:
             return;
         setMode(Mode::Find, "--find");
         opt_.pattern = pattern;
+    }
+    void patchFormat(const std::string& v)
+    {
+        if (!error_.empty())
+            return;
+        setMode(Mode::Patch, "--patch");
+        if (!patch::parsePatchFormat(v))
+            fail("--patch: '" + v + "' is not one of vcdiff, bps, ips");
+        else
+            opt_.patchFormat = patch::formatName(*patch::parsePatchFormat(v));
+    }
+    void output(const Split& s)
+    {
+        if (s.name == "-o" && s.hasValue) {
+            fail("-o: give the file as the next argument (-o FILE) or as --output=FILE");
+            return;
+        }
+        const std::string v = value(s);
+        if (!error_.empty())
+            return;
+        if (v.empty())
+            fail(s.name + ": needs a file name");
+        else
+            opt_.output = v;
     }
     void values(const std::string& v)
     {
@@ -243,7 +274,15 @@ private:
     {
         if (opt_.mode == Mode::Window) {
             const std::string first = used_.empty() ? std::string("duoscope") : used_.front();
-            fail(first + ": give --print, --diff, --find or --values with it");
+            fail(first + ": give --print, --diff, --find, --values, --patch or --apply with it");
+            return;
+        }
+        if (opt_.mode == Mode::Patch || opt_.mode == Mode::Apply) {
+            checkPatch();
+            return;
+        }
+        if (opt_.output) {
+            fail(std::string(outputName()) + ": goes with --patch or --apply");
             return;
         }
         if (opt_.mode == Mode::Find) {
@@ -265,7 +304,7 @@ private:
                 return;
             }
             if (n == "--json" && print) {
-                fail(n + ": goes with --diff, --find or --values, not with --print");
+                fail(n + ": goes with --diff, --find, --values, --patch or --apply, not with --print");
                 return;
             }
             if (n == "--big-endian" || n == "--little-endian") {
@@ -307,6 +346,35 @@ private:
         }
         if (opt_.files.size() != 1)
             fail("--find: takes one file, " + std::to_string(opt_.files.size()) + " given");
+    }
+
+    const char* outputName() const
+    {
+        for (const std::string& n : used_)
+            if (n == "-o" || n == "--output")
+                return n == "-o" ? "-o" : "--output";
+        return "-o";
+    }
+
+    /// --patch FORMAT FILE1 FILE2 [-o PATCH] and --apply PATCH FILE1 -o OUT.
+    void checkPatch()
+    {
+        const bool apply = opt_.mode == Mode::Apply;
+        const char* const mode = apply ? "--apply" : "--patch";
+        for (const std::string& n : used_) {
+            if (n != mode && n != "-o" && n != "--output" && n != "--json" && n != "--quiet" && n != "--no-progress") {
+                fail(n + ": does not go with " + mode);
+                return;
+            }
+        }
+        const std::size_t files = opt_.files.size();
+        if (files != 2)
+            fail(std::string(mode) + ": takes two files (" + (apply ? "PATCH FILE1" : "FILE1 FILE2") + "), " +
+                 std::to_string(files) + " given");
+        else if (apply && !opt_.output)
+            fail("--apply: give the file to write with -o OUT");
+        else if (!apply && opt_.json && !opt_.output)
+            fail("--json: the summary goes to standard output; give the patch a file with -o PATCH");
     }
 
     void checkValues()

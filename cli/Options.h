@@ -8,7 +8,7 @@
 
 namespace cli {
 
-enum class Mode { Window, Help, Version, Print, Diff, Find, Values };
+enum class Mode { Window, Help, Version, Print, Diff, Find, Values, Patch, Apply };
 enum class Encoding { Utf8, Cp932 };
 enum class ColourWhen { Auto, Always, Never };
 enum class DiffReport { Runs, Count, First };
@@ -31,6 +31,8 @@ struct Options {
     bool bigEndian = false;   ///< --big-endian (--values)
     bool json = false;        ///< --json: JSON Lines for --diff and --find
     bool progress = true;     ///< off with --quiet or --no-progress
+    std::string patchFormat;  ///< --patch: vcdiff, bps or ips (checked)
+    std::optional<std::string> output; ///< -o / --output: the file --patch or --apply writes
     std::vector<std::string> files;
 };
 
@@ -51,7 +53,8 @@ struct ParsedOptions {
 bool wantsHeadless(const std::vector<std::string>& args);
 
 /// Reads the arguments (without the program name). --help and --version win
-/// over everything else; otherwise exactly one of --print, --diff, --find and --values, with
+/// over everything else; otherwise exactly one of --print, --diff, --find, --values, --patch
+/// and --apply, with
 /// the options that belong to it and its files.
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 

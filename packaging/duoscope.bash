@@ -1,6 +1,6 @@
 # Bash completion for duoscope: its options, the values of those that take
-# a word from a list (--text-encoding, --encoding, --color, --pages), and file
-# names. Installed as share/bash-completion/completions/duoscope; it needs
+# a word from a list (--text-encoding, --encoding, --color, --pages, --patch),
+# and file names. Installed as share/bash-completion/completions/duoscope; it needs
 # nothing of the bash-completion package, so it can also be sourced alone.
 
 _duoscope()
@@ -9,7 +9,7 @@ _duoscope()
     local prev=${COMP_WORDS[COMP_CWORD-1]}
     local options="--print --diff --find --offset --pages --encoding --text-encoding --color --count --first
                    --align --shift --hex --ignore-case --json --quiet --no-progress --values --big-endian
-                   --little-endian --help --version"
+                   --little-endian --patch --apply --output --help --version"
     local encodings="CP932 UTF-8 EUC-JP UTF-16LE UTF-16BE WINDOWS-1252 ASCII"
     local option="" prefix=""
 
@@ -33,7 +33,7 @@ _duoscope()
     else
         case $prev in
         # --color takes its value only after "=": "--color FILE" is a file.
-        --text-encoding | --encoding | --pages | --offset | --shift | --find | --values) option=$prev ;;
+        --text-encoding | --encoding | --pages | --offset | --shift | --find | --values | --patch) option=$prev ;;
         esac
     fi
 
@@ -44,6 +44,7 @@ _duoscope()
     --encoding) values="utf-8 cp932" ;;
     --color | --colour) values="auto always never" ;;
     --pages) values="all" ;;
+    --patch) values="vcdiff bps ips" ;;
     *) return ;; # a number or a pattern: nothing to offer
     esac
     if [[ -n $option ]]; then
@@ -52,7 +53,7 @@ _duoscope()
     fi
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "$options -h" -- "$cur"))
+        COMPREPLY=($(compgen -W "$options -h -o" -- "$cur"))
         return
     fi
     _duoscope_files "$cur"

@@ -11,6 +11,7 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <random>
 #include <signal.h>
@@ -143,7 +144,7 @@ int createTemp(TempName& temp, const std::string& name, SaveTempRole role, mode_
 {
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
         temp.name = saveTempName(name, role, static_cast<long>(::getpid()), randomWord(), nameMax);
-        const int fd = ::openat(temp.folderFd, temp.name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+        const int fd = ::openat(temp.folderFd, temp.name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode);
         if (fd >= 0) {
             temp.armed = true;
             return fd;
@@ -374,14 +375,15 @@ void checkCancel(const std::atomic<bool>* cancel)
 }
 
 /// Both saves: expected is null for Save As.
-ExpectedFile save(const std::string& path, const ExpectedFile* expected, int sourceFd,
-                  std::span<const SaveExtent> content, const SaveOptions& options, const std::atomic<bool>* cancel,
-                  const SaveProgress& progress)
+/// Writes the new content into the temporary file's descriptor.
+using ContentFill = std::function<void(int outFd)>;
+
+ExpectedFile save(const std::string& path, const ExpectedFile* expected, const ContentFill& fill,
+                  const SaveOptions& options, const std::atomic<bool>* cancel)
 {
     if (path.empty() || path.find('\0') != std::string::npos)
         fail(ENOENT);
     checkCancel(cancel);
-    const std::int64_t total = totalOf(content);
     const Place place = placeOf(followLinks(path));
     Fd folder(openFolder(place.folder));
     const long nameMax = nameMaxOf(folder.fd);
@@ -397,10 +399,7 @@ ExpectedFile save(const std::string& path, const ExpectedFile* expected, int sou
     // stricter than the umask's); a new file is made as any new file is.
     TempName temp{folder.fd, {}};
     Fd out(createTemp(temp, place.name, SaveTempRole::Content, exists ? 0600 : 0666, nameMax));
-    ContentWriter writer(sourceFd, out.fd, total, cancel, progress);
-    for (const SaveExtent& e : content)
-        writer.write(e);
-    writer.between();
+    fill(out.fd);
     if (exists)
         takeOwnerAndMode(out.fd, old);
     struct stat written {};
@@ -430,6 +429,19 @@ bool running(long pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+/// The fill that copies extents, block by block.
+ContentFill extentFill(int sourceFd, std::span<const SaveExtent> content, const std::atomic<bool>* cancel,
+                       const SaveProgress& progress)
+{
+    const std::int64_t total = totalOf(content); // refused before any file is made
+    return [=, &progress](int outFd) {
+        ContentWriter writer(sourceFd, outFd, total, cancel, progress);
+        for (const SaveExtent& e : content)
+            writer.write(e);
+        writer.between();
+    };
+}
+
 } // namespace
 
 ExpectedFile saveOver(const std::string& path, const ExpectedFile& expected, int sourceFd,
@@ -437,7 +449,7 @@ ExpectedFile saveOver(const std::string& path, const ExpectedFile& expected, int
                       const std::atomic<bool>* cancel, const SaveProgress& progress)
 {
     try {
-        return save(path, &expected, sourceFd, content, options, cancel, progress);
+        return save(path, &expected, extentFill(sourceFd, content, cancel, progress), options, cancel);
     } catch (const SaveFailure& f) {
         throw IoError::cannotWrite(path, f.code);
     }
@@ -447,7 +459,17 @@ ExpectedFile saveAs(const std::string& target, int sourceFd, std::span<const Sav
                     const SaveOptions& options, const std::atomic<bool>* cancel, const SaveProgress& progress)
 {
     try {
-        return save(target, nullptr, sourceFd, content, options, cancel, progress);
+        return save(target, nullptr, extentFill(sourceFd, content, cancel, progress), options, cancel);
+    } catch (const SaveFailure& f) {
+        throw IoError::cannotWrite(target, f.code);
+    }
+}
+
+ExpectedFile saveStreamed(const std::string& target, const std::function<void(int outFd)>& write,
+                          const SaveOptions& options)
+{
+    try {
+        return save(target, nullptr, write, options, nullptr);
     } catch (const SaveFailure& f) {
         throw IoError::cannotWrite(target, f.code);
     }

@@ -89,6 +89,16 @@ ExpectedFile saveAs(const std::string& target, int sourceFd, std::span<const Sav
                     const SaveOptions& options, const std::atomic<bool>* cancel = nullptr,
                     const SaveProgress& progress = {});
 
+/// Writes target in the same safe way as saveAs, its content written by
+/// write into the temporary file's descriptor (open for reading too, so
+/// what is written can be read back; write uses pwrite or write from
+/// offset 0). Anything write throws ends the save with no temporary file
+/// left and the target as it was, and is thrown on unchanged; the save's
+/// own failures throw IoError of kind Write naming target. Returns what
+/// the file now is.
+ExpectedFile saveStreamed(const std::string& target, const std::function<void(int outFd)>& write,
+                          const SaveOptions& options = {});
+
 /// Removes the temporary files that earlier saves of path (links followed,
 /// as a save follows them) left in its folder when their process was killed:
 /// those whose pid no longer runs. Those of running processes (a save under

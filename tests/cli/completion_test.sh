@@ -39,7 +39,7 @@ for option in $("$bin" --help | grep -oE '^  (--[a-z-]+)(, --[a-z-]+)?' | grep -
     esac
 done
 check "a prefix" "--text-encoding" "$(offered duoscope --print --te)"
-check "two options" "--pages --print" "$(offered duoscope --p)"
+check "three options" "--pages --patch --print" "$(offered duoscope --p)"
 
 # The encoding names are the program's own, as its message lists them.
 names=$("$bin" --print --text-encoding=none x 2>&1 | sed -n "s/.*is not one of \(.*\) (see.*/\1/p" | tr -d ',' |
@@ -52,6 +52,9 @@ check "--text-encoding U" "UTF-16BE UTF-16LE UTF-8" "$(offered duoscope --print 
 check "--encoding=" "cp932 utf-8" "$(offered duoscope --print --encoding = '')"
 check "--color=a" "always auto" "$(offered duoscope --print --color = a)"
 check "--pages a" "all" "$(offered duoscope --print --pages a)"
+check "--patch FORMAT" "bps ips vcdiff" "$(offered duoscope --patch '')"
+check "--patch=v" "vcdiff" "$(offered duoscope --patch = v)"
+check "--ap" "--apply" "$(offered duoscope --ap)"
 check "--offset takes a number" "" "$(offered duoscope --print --offset '')"
 check "--find takes a pattern" "" "$(offered duoscope --find '')"
 

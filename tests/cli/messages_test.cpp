@@ -48,11 +48,11 @@ TEST(Messages, EveryTroubleIsOneGnuStyleLine)
         {{"--diff", a, shiftJis}, "duoscope: cannot open '" + shiftJis + "': No such file or directory\n"},
         // Options: "OPTION: what is wrong (see duoscope --help)", the pointer once.
         {{"--bogus", a}, std::string("duoscope: --bogus: unknown option") + kSeeHelp},
-        {{"--count", a, a}, std::string("duoscope: --count: give --print, --diff, --find or --values with it") + kSeeHelp},
+        {{"--count", a, a}, std::string("duoscope: --count: give --print, --diff, --find, --values, --patch or --apply with it") + kSeeHelp},
         {{"--diff", a}, std::string("duoscope: --diff: takes two files, 1 given") + kSeeHelp},
         {{"--print", "--pages", "0", a}, std::string("duoscope: --pages: '0' is neither a count of 1 or more nor 'all'") + kSeeHelp},
         {{"--diff", "--count", "--first", a, a}, std::string("duoscope: --first: give either --count or --first, not both") + kSeeHelp},
-        {{"--print", "--json", a}, std::string("duoscope: --json: goes with --diff, --find or --values, not with --print") + kSeeHelp},
+        {{"--print", "--json", a}, std::string("duoscope: --json: goes with --diff, --find, --values, --patch or --apply, not with --print") + kSeeHelp},
         {{"--print", "--offset"}, std::string("duoscope: --offset: needs a value") + kSeeHelp},
         {{"--diff=x", a, a}, std::string("duoscope: --diff: takes no value") + kSeeHelp},
         {{"--find", "zz", "--hex", a}, std::string("duoscope: --find: 'z' is not a hex digit (hex bytes look like DE AD BE EF)") + kSeeHelp},
