@@ -4,6 +4,7 @@
 #include "cli/ErrorText.h"
 #include "cli/InputFile.h"
 #include "cli/JsonLines.h"
+#include "patch/FileSink.h"
 #include "patch/PatchApplier.h"
 #include "patch/PatchError.h"
 #include "patch/PatchWriter.h"
@@ -19,29 +20,6 @@
 namespace cli {
 
 namespace {
-
-/// A file descriptor written to in full, or an IoError naming path.
-class FdSink : public patch::ByteSink {
-public:
-    FdSink(int fd, const std::string& path) : fd_(fd), path_(path) {}
-
-    void write(const std::uint8_t* data, std::size_t n) override
-    {
-        while (n > 0) {
-            const ssize_t w = ::write(fd_, data, n);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                throw platform::IoError::cannotWrite(path_, w < 0 ? errno : ENOSPC);
-            data += w;
-            n -= static_cast<std::size_t>(w);
-        }
-    }
-
-private:
-    int fd_;
-    const std::string& path_;
-};
 
 /// Standard output, through the headless mode's own buffer.
 class OutputSink : public patch::ByteSink {
@@ -90,7 +68,7 @@ int makePatch(const Options& o, Output& out, const compare::Progress& progress)
             refuseSame(*o.output, file1, "FILE1");
             refuseSame(*o.output, file2, "FILE2");
             platform::saveStreamed(*o.output, [&](int fd) {
-                FdSink sink(fd, *o.output);
+                patch::FileSink sink(fd, *o.output);
                 summary = patch::writeAlignedPatch(format, bytesOf(file1, 1), bytesOf(file2, 2), sink, run);
             });
         } else {

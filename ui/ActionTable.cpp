@@ -44,6 +44,8 @@ const std::vector<ActionEntry>& ActionTable::entries()
          [](M& w, bool) { w.editCommands_->save(); }, Runs::Held, false, "", false, false, "SaveSeparator1"},
         {"SaveAs1", MenuPlace::File, kEdit, QT_TRANSLATE_NOOP("ui::EditCommands", "名前を付けて保存(&V)..."),
          {key(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [](M& w, bool) { w.editCommands_->saveAs(); }},
+        {"SavePatch1", MenuPlace::File, kEdit, QT_TRANSLATE_NOOP("ui::EditCommands", "相違をパッチとして保存(&P)..."),
+         {}, [](M& w, bool) { w.editCommands_->savePatch(); }},
         // Quit never waits behind a job.
         {"QuitQ2", MenuPlace::File, kWindow, QT_TRANSLATE_NOOP("ui::MainWindow", "Quit(&Q)"), {},
          [](M& w, bool) { w.quit(); }, Runs::AtOnce, false, "", false, false, "QuitQ1"},

@@ -2,6 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "compare/Pattern.h"
+#include "patch/PatchError.h"
 #include "platform/Cp932.h"
 #include "text/TextEncoding.h"
 #include "platform/Errors.h"
@@ -9,10 +10,12 @@
 #include "ui/MainWindow.h"
 #include "ui/PairOverview.h"
 #include "ui/TaskRunner.h"
+#include "viewer/PatchExport.h"
 
 // --- Qt --------------------------------------------------------------------
 #include <QAction>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QStringList>
 
 // --- System ----------------------------------------------------------------
@@ -74,6 +77,52 @@ void EditCommands::saveAs()
     }
     if (const auto target = window_.chooseSavePath(slot))
         saveSlot(slot, *target, {});
+}
+
+void EditCommands::savePatch()
+{
+    viewer::Viewer& v = window_.viewer();
+    if (!v.state().comparing()) {
+        window_.beep();
+        return;
+    }
+    const auto target = window_.choosePatchPath();
+    if (!target)
+        return;
+    const auto format = viewer::patchFormatOfName(*target);
+    if (!format) {
+        window_.errorBox(tr("パッチの形式はファイル名の拡張子で選びます (.vcdiff, .bps, .ips)。"));
+        return;
+    }
+    const std::string path = *target;
+    TaskRunner::Build<viewer::PatchOutcome> build = [this, &v, format, path] {
+        auto task = viewer::patchTask(v.state(), v.alignment(), *format, path);
+        if (!task) {
+            window_.showNote(tr("パッチは比較しているファイルの上には書けません"));
+            return task;
+        }
+        task->finish = [this](const viewer::PatchOutcome& outcome) { patchWritten(outcome); };
+        return task;
+    };
+    window_.tasks().runHolding(build, tr("パッチ"), tr("\"%1\" を書いています...").arg(fileNameOf(path)), 300);
+}
+
+void EditCommands::patchWritten(const viewer::PatchOutcome& outcome)
+{
+    if (outcome.failure) {
+        try {
+            std::rethrow_exception(outcome.failure);
+        } catch (const patch::PatchError& e) {
+            window_.errorBox(tr("パッチ \"%1\" を書けません: %2").arg(fileNameOf(outcome.path), QString::fromUtf8(e.what())));
+        } catch (const std::exception& e) {
+            window_.errorBox(ErrorTexts::of(e));
+        }
+        return;
+    }
+    if (outcome.summary)
+        window_.showNote(tr("パッチ \"%1\" を書きました (%2 バイト)")
+                             .arg(fileNameOf(outcome.path))
+                             .arg(QLocale::c().toString(static_cast<qlonglong>(outcome.summary->patchLength))));
 }
 
 void EditCommands::saveSlot(int slot, std::optional<std::string> target, std::function<void()> after)

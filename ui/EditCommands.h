@@ -15,6 +15,10 @@
 
 class QKeyEvent;
 
+namespace viewer {
+struct PatchOutcome;
+}
+
 namespace ui {
 
 class MainWindow;
@@ -44,6 +48,10 @@ public:
     /// user chooses.
     void saveAs();
     void setKeepBackup(bool keep);
+    /// Writes a patch that turns the upper file into the lower one (File
+    /// menu: Save Differences as Patch...), in the format its name's
+    /// extension says, as a held job with progress.
+    void savePatch();
 
     /// slot holds changes and is about to be released: asks Save, Discard
     /// or Cancel, saving at once for Save; true when the slot may go.
@@ -72,6 +80,8 @@ public:
     enum class Choice { Save, Discard, Cancel };
 
 private:
+    /// A patch job ended: a note of what was written, or why not.
+    void patchWritten(const viewer::PatchOutcome& outcome);
     /// Runs the save of slot (to target, or over its own file) as a held
     /// job; after runs once it succeeded.
     void saveSlot(int slot, std::optional<std::string> target, std::function<void()> after);

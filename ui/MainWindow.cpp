@@ -20,6 +20,7 @@
 #include "ui/Translations.h"
 #include "ui/ValuesDock.h"
 #include "ui/WindowLayout.h"
+#include "viewer/PatchExport.h"
 #include "viewer/StatusText.h"
 #include "platform/DateText.h"
 #include "platform/Cp932.h"
@@ -834,6 +835,29 @@ std::optional<std::string> MainWindow::chooseSavePath(int slot)
     if (!execDialog(dialog) || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+}
+
+std::optional<std::string> MainWindow::choosePatchPath()
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("PatchDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setWindowTitle(tr("相違をパッチとして保存"));
+    const QStringList filters = {tr("VCDIFF (xdelta3) (*.vcdiff *.xdelta *.vcd)"), tr("BPS (*.bps)"), tr("IPS (*.ips)")};
+    dialog.setNameFilters(filters);
+    dialog.resize(kOpenDialogSize);
+    if (!execDialog(dialog) || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    QString name = dialog.selectedFiles().constFirst();
+    // A name without the format's extension takes the chosen filter's.
+    static const char* const kExtensions[] = {".vcdiff", ".bps", ".ips"};
+    const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+    std::string path = QFile::encodeName(name).toStdString();
+    if (!viewer::patchFormatOfName(path) && chosen >= 0)
+        path += kExtensions[chosen];
+    return path;
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)

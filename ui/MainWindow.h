@@ -177,6 +177,9 @@ protected:
     virtual int askSaveChanges(const QString& question);
     /// The name to save slot's file under (native bytes), or none (Cancel).
     virtual std::optional<std::string> chooseSavePath(int slot);
+    /// The name of a patch to write (native bytes), its extension saying
+    /// the format, or none (Cancel).
+    virtual std::optional<std::string> choosePatchPath();
     /// Hex digits typed while editing is on go to the cursor's byte.
     void keyPressEvent(QKeyEvent* event) override;
     /// The part of the screen a window may use, in the window's pixels.

@@ -238,6 +238,38 @@
         <source> [未保存の変更あり]</source>
         <translation> [changes not saved]</translation>
     </message>
+    <message>
+        <source>相違をパッチとして保存(&amp;P)...</source>
+        <translation>Save Differences as &amp;Patch...</translation>
+    </message>
+    <message>
+        <source>パッチの形式はファイル名の拡張子で選びます (.vcdiff, .bps, .ips)。</source>
+        <translation>The patch format is chosen by the file name&apos;s extension (.vcdiff, .bps, .ips).</translation>
+    </message>
+    <message>
+        <source>パッチは比較しているファイルの上には書けません</source>
+        <translation>A patch cannot be written over a file being compared</translation>
+    </message>
+    <message>
+        <source>パッチ</source>
+        <translation>Patch</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; を書いています...</source>
+        <translation>Writing &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>パッチ &quot;%1&quot; を書けません: %2</source>
+        <translation>Cannot write patch &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>パッチ &quot;%1&quot; を書きました (%2 バイト)</source>
+        <translation>Patch &quot;%1&quot; written (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; はこの文字コードで書けません</source>
+        <translation>&quot;%1&quot; cannot be written in this encoding</translation>
+    </message>
 </context>
 <context>
     <name>ui::ErrorBox</name>
@@ -675,6 +707,22 @@
     <message>
         <source>名前を付けて保存</source>
         <translation>Save As</translation>
+    </message>
+    <message>
+        <source>相違をパッチとして保存</source>
+        <translation>Save Differences as Patch</translation>
+    </message>
+    <message>
+        <source>VCDIFF (xdelta3) (*.vcdiff *.xdelta *.vcd)</source>
+        <translation>VCDIFF (xdelta3) (*.vcdiff *.xdelta *.vcd)</translation>
+    </message>
+    <message>
+        <source>BPS (*.bps)</source>
+        <translation>BPS (*.bps)</translation>
+    </message>
+    <message>
+        <source>IPS (*.ips)</source>
+        <translation>IPS (*.ips)</translation>
     </message>
 </context>
 <context>

@@ -61,6 +61,7 @@ protected:
         saveAnswers.erase(saveAnswers.begin());
         return static_cast<int>(answer);
     }
+    std::optional<std::string> choosePatchPath() override { return chooseSavePath(0); }
     std::optional<std::string> chooseSavePath(int) override
     {
         if (savePaths.empty())

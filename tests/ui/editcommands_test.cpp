@@ -6,6 +6,8 @@
 #include "TempDir.h"
 #include "TestForm.h"
 #include "dump/PageRenderer.h"
+#include "patch/PatchApplier.h"
+#include "platform/SafeSave.h"
 #include "ui/DumpPanel.h"
 #include "ui/EditCommands.h"
 #include "ui/PairOverview.h"
@@ -15,10 +17,12 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testing_support::TempDir;
 using testing_support::TestForm;
@@ -120,6 +124,8 @@ private slots:
     void aSaveThatCannotBeWrittenSaysSoAndKeepsTheChanges();
     void changesAreAskedAboutBeforeTheyGo();
     void typingWritesHexDigitsOrTheTextColumnsCharacters();
+    void differencesSavedAsAPatchRebuildTheLowerFile_data();
+    void differencesSavedAsAPatchRebuildTheLowerFile();
 };
 
 void EditCommandsTest::nothingIsWrittenUntilEditingIsAllowed()
@@ -298,6 +304,57 @@ void EditCommandsTest::typingWritesHexDigitsOrTheTextColumnsCharacters()
     std::string content(static_cast<std::size_t>(p.fileLen), '\0');
     platform::readAt(p.handle.source(), 0, content.data(), p.fileLen);
     QCOMPARE(content, std::string(".J..Z\xB1\x96\x7B........", 16));
+}
+
+void EditCommandsTest::differencesSavedAsAPatchRebuildTheLowerFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("aligned");
+    QTest::newRow("vcdiff, aligned") << "d.vcdiff" << true;
+    QTest::newRow("bps, aligned") << "d.bps" << true;
+    QTest::newRow("bps, plain") << "d.BPS" << false;
+    QTest::newRow("ips, plain") << "d.ips" << false;
+}
+
+// The patch turns the upper file into the lower one as the window holds
+// it, edits included: applied to the upper file it gives those bytes.
+void EditCommandsTest::differencesSavedAsAPatchRebuildTheLowerFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, aligned);
+    TempDir dir;
+    const Pair pair;
+    const std::string a = dir.write("upper.bin", pair.upper), b = dir.write("lower.bin", pair.lower);
+    auto form = makeForm({a, b});
+    setAligned(*form, aligned);
+    action(*form, "Editing1")->trigger();
+    clickByte(*form, 1, 3);
+    QTest::keyClicks(form.get(), QStringLiteral("5a")); // an edit not saved goes into the patch too
+    std::string lower = pair.lower;
+    lower[3] = 0x5A;
+    QTRY_VERIFY(!form->pairOverview().running());
+
+    const std::string patchPath = dir.path() + "/" + name.toStdString();
+    form->savePaths = {patchPath};
+    action(*form, "SavePatch1")->trigger();
+    QTRY_VERIFY(!form->busy());
+    QVERIFY2(form->errors.isEmpty(), qPrintable(form->errors.join('\n')));
+
+    const std::string out = dir.path() + "/rebuilt.bin";
+    const int patchFd = ::open(patchPath.c_str(), O_RDONLY);
+    const int sourceFd = ::open(a.c_str(), O_RDONLY);
+    QVERIFY(patchFd >= 0 && sourceFd >= 0);
+    struct stat ps {};
+    ::fstat(patchFd, &ps);
+    platform::saveStreamed(out, [&](int fd) {
+        patch::TargetOutput target(fd, out);
+        patch::applyPatch({patchFd, ps.st_size, patchPath, 1}, {sourceFd, static_cast<std::int64_t>(pair.upper.size()), a, 2},
+                          target, true);
+    });
+    ::close(patchFd);
+    ::close(sourceFd);
+    QVERIFY(readFile(out) == lower);
+    QCOMPARE(readFile(b), pair.lower); // the lower file itself is not saved
 }
 
 QTEST_MAIN(EditCommandsTest)

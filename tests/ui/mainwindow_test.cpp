@@ -261,16 +261,17 @@ void MainWindowTest::layoutFollowsTheMeasuredFont()
         titles << a->text();
     QCOMPARE(titles, (QStringList{u("ﾌｧｲﾙ(&F)"), u("ページ(&P)"), u("ｺﾋﾟｰ(&C)"), u("編集(&D)"), u("表示(&V)"), u("文字ｺｰﾄﾞ(&E)"),
                               u("ﾍﾙﾌﾟ(&H)")}));
-    // The File menu: two selects, a separator line, Save and Save As, a
-    // separator line, Quit.
+    // The File menu: two selects, a separator line, Save, Save As and Save
+    // Differences as Patch, a separator line, Quit.
     const auto fileItems = form->findChild<QMenu*>("File1")->actions();
-    QCOMPARE(fileItems.size(), 7);
+    QCOMPARE(fileItems.size(), 8);
     QVERIFY(fileItems[2]->isSeparator());
     QCOMPARE(fileItems[2]->objectName(), QStringLiteral("SaveSeparator1"));
     QCOMPARE(fileItems[3]->objectName(), QStringLiteral("Save1"));
     QCOMPARE(fileItems[4]->objectName(), QStringLiteral("SaveAs1"));
-    QVERIFY(fileItems[5]->isSeparator());
-    QCOMPARE(fileItems[5]->objectName(), QStringLiteral("QuitQ1"));
+    QCOMPARE(fileItems[5]->objectName(), QStringLiteral("SavePatch1"));
+    QVERIFY(fileItems[6]->isSeparator());
+    QCOMPARE(fileItems[6]->objectName(), QStringLiteral("QuitQ1"));
 
     // The default font is 15 pixels high, and "0" in IPAPGothic there is 9
     // wide: line height 16 * 13 / 10 = 20, width 9 * 75 * 13 / 10 = 877.
