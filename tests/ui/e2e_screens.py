@@ -207,7 +207,7 @@ def check_wide_address(program, tmp, shots, converter):
     print('wide address: a blank unit between the colon and the first cell')
 
 
-MENU_KEYS = 'fpcveh'  # File, Page, Copy, View, Text encoding, Help
+MENU_KEYS = 'fpcdveh'  # File, Page, Copy, Edit, View, Text encoding, Help
 
 
 def popup_geometry(w):
