@@ -3,6 +3,7 @@
 // --- Project ---------------------------------------------------------------
 #include "platform/ByteSource.h"
 #include "platform/Errors.h"
+#include "platform/FileProbe.h"
 #include "platform/ReopenedFile.h"
 #include "viewer/AlignmentTable.h"
 #include "viewer/CursorAndSelection.h"
@@ -430,9 +431,13 @@ std::optional<Task<Editing::SaveOutcome>> Editing::saveTask(int slot, std::optio
     const std::string path = target ? *target : state_.slot[static_cast<std::size_t>(slot)].fileName;
     const platform::SaveOptions options{keepBackup_};
     const bool savingAs = target.has_value();
+    // The other panel's file is never replaced by this one's: the two panels
+    // would then hold one file.
+    const platform::FileId other = state_.loaded(1 - slot) ? state_.panel[static_cast<std::size_t>(1 - slot)].handle.id()
+                                                           : platform::FileId{};
     Task<SaveOutcome> task;
-    task.run = [file, content, expected, path, options, savingAs](const std::atomic<bool>& cancel,
-                                                                  const Progress& progress) {
+    task.run = [file, content, expected, path, options, savingAs, other](const std::atomic<bool>& cancel,
+                                                                         const Progress& progress) {
         std::vector<platform::SaveExtent> extents;
         extents.reserve(content->pieces().size());
         for (const platform::Piece& piece : content->pieces())
@@ -440,6 +445,8 @@ std::optional<Task<Editing::SaveOutcome>> Editing::saveTask(int slot, std::optio
         SaveOutcome outcome;
         outcome.path = path;
         try {
+            if (const auto id = platform::fileIdOf(path); savingAs && id && *id == other)
+                throw platform::IoError::cannotWrite(path, platform::kErrorOpenInOtherPanel);
             outcome.now = savingAs ? platform::saveAs(path, file->fd(), extents, options, &cancel, progress)
                                    : platform::saveOver(path, expected, file->fd(), extents, options, &cancel, progress);
         } catch (const platform::IoError& e) {

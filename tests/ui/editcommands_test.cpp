@@ -240,6 +240,16 @@ void EditCommandsTest::aSaveThatCannotBeWrittenSaysSoAndKeepsTheChanges()
     QVERIFY(form->viewer().modified(1));
     QCOMPARE(readFile(b), std::string("abXdefgh"));
 
+    // Not over the file the other panel holds.
+    form->errors.clear();
+    form->savePaths = {a};
+    action(*form, "SaveAs1")->trigger();
+    QTRY_VERIFY(!form->busy());
+    QCOMPARE(form->errors.size(), 1);
+    QVERIFY2(form->errors.front().contains(QStringLiteral("もう一方のパネル")), qPrintable(form->errors.front()));
+    QCOMPARE(readFile(a), std::string("abcdefgh"));
+    QVERIFY(form->viewer().modified(1));
+
     // Save As into a folder that can take it: the slot holds the new file.
     const std::string copy = dir.path() + "/copy.bin";
     form->savePaths = {copy};
