@@ -2,7 +2,8 @@
 // copy_file_range into a temporary file, fsync, rename, folder sync) beside
 // `cp --reflink=never` of the same file on the same disk in the same run,
 // and beside cp followed by `sync FILE`, which syncs the copy as the save
-// does its file. Each iteration times all three; the counters are their
+// does its file. Each of them starts after a sync of everything, so none
+// pays for what another left to be written back. Each iteration times all three; the counters are their
 // times and the save's time over each yardstick's.
 // --size-mib=N changes the size (first on the command line).
 
@@ -73,6 +74,9 @@ void BM_SaveBesideCp(benchmark::State& state)
             break;
         }
         const platform::FileLook look = handle.look();
+        // Each starts with nothing waiting to be written back: what the one
+        // before left dirty would otherwise be paid by the next.
+        ::sync();
         auto t0 = std::chrono::steady_clock::now();
         try {
             platform::saveOver(files->doc, {handle.id(), look.length, look.written}, handle.fd(), content, {});
@@ -84,6 +88,7 @@ void BM_SaveBesideCp(benchmark::State& state)
         handle.close();
 
         ::unlink(files->copy.c_str()); // cp makes a new file, as the save does
+        ::sync();
         t0 = std::chrono::steady_clock::now();
         const bool copied = bench_support::runChild({"cp", "--reflink=never", files->doc, files->copy}).status == 0;
         const double copiedIn = secondsSince(t0);
