@@ -301,6 +301,43 @@ TEST(Editing, TypedBytesInTheAlignedComparisonKeepTheTableTrue)
     EXPECT_TRUE(tableRebuildsLower(f.v));
 }
 
+// What the window reads besides the pages reads the edited content too:
+// the count, the next difference, Find, the values panel, a copied
+// selection.
+TEST(Editing, ScansAndReadingsSeeTheEditsAtOnce)
+{
+    Editing f;
+    f.open(std::string(0x300, 'a'), std::string(0x300, 'a'));
+    f.v.editing().setOn(true);
+    f.v.moveTo(0x200);
+    f.v.pressAt(1, 100 + 30 * 4, 38, false); // the lower file's $204
+    for (int d : {0x5, 0xA, 0x5, 0xB})
+        f.v.editing().typeHexDigit(d); // "Z[" at $204
+
+    const compare::DiffCount count = f.v.countTask()->runHere();
+    EXPECT_EQ(count.differing, 2);
+    EXPECT_EQ(count.first, 0x204);
+
+    const compare::FindResult found = f.v.findTask(1, "Z[", {}, true, 0)->runHere();
+    ASSERT_TRUE(found.found());
+    EXPECT_EQ(found.offset, 0x204);
+    EXPECT_FALSE(f.v.findTask(0, "Z[", {}, true, 0)->runHere().found());
+
+    f.v.moveTo(0x200); // Find showed the match two rows down
+    f.v.pressAt(1, 100 + 30 * 4, 38, false);
+    ASSERT_EQ(f.v.cursor().at, 0x204);
+    const viewer::CursorValues values = viewer::cursorValues(f.v.state(), dump::ByteOrder::Little);
+    ASSERT_FALSE(values.rows.empty());
+    EXPECT_TRUE(values.rows.front().differs);
+    f.v.pressAt(1, 100 + 30 * 3, 38, false);
+    f.v.dragTo(1, 100 + 30 * 6, 38);
+    EXPECT_EQ(f.v.selectedBytes(), "aZ[a");
+
+    f.v.moveTo(0);
+    f.v.nextDifference();
+    EXPECT_EQ(f.v.state().slot[0].offset, 0x1E0); // two rows above the difference's row
+}
+
 TEST(Editing, OpeningAnotherFileAsksAndCancelKeepsTheChanges)
 {
     Editing f;
