@@ -2,24 +2,19 @@
 
 // --- Project ---------------------------------------------------------------
 #include "platform/Errors.h"
+#include "platform/WriteAt.h"
 
 // --- System ----------------------------------------------------------------
 #include <cerrno>
-#include <unistd.h>
 
 namespace patch {
 
 void FileSink::write(const std::uint8_t* data, std::size_t n)
 {
-    while (n > 0) {
-        const ssize_t w = ::write(fd_, data, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            throw platform::IoError::cannotWrite(path_, w < 0 ? errno : ENOSPC);
-        data += w;
-        n -= static_cast<std::size_t>(w);
-    }
+    const auto count = static_cast<std::int64_t>(n);
+    if (platform::writeAt(fd_, written_, data, count) < 0)
+        throw platform::IoError::cannotWrite(path_, errno);
+    written_ += count;
 }
 
 } // namespace patch

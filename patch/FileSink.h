@@ -11,9 +11,9 @@
 
 namespace patch {
 
-/// A file descriptor written to in full (a save's temporary file); a write
-/// that fails, or a full disk, throws platform::IoError of kind Write
-/// naming path.
+/// A new file written to in full from its start (a save's temporary file);
+/// a write that fails, or a full disk, throws platform::IoError of kind
+/// Write naming path.
 class FileSink : public ByteSink {
 public:
     FileSink(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -22,6 +22,7 @@ public:
 private:
     int fd_;
     std::string path_;
+    std::int64_t written_ = 0;
 };
 
 } // namespace patch

@@ -3,6 +3,7 @@
 // --- Project ---------------------------------------------------------------
 #include "platform/Errors.h"
 #include "platform/ReadAt.h"
+#include "platform/WriteAt.h"
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
@@ -154,15 +155,8 @@ void TargetOutput::read(std::int64_t at, std::uint8_t* out, std::int64_t n)
 
 void TargetOutput::flush()
 {
-    std::size_t done = 0;
-    while (done < used_) {
-        const ssize_t w = ::pwrite(fd_, buffer_.data() + done, used_ - done, flushed_ + static_cast<std::int64_t>(done));
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            fail(w < 0 ? errno : ENOSPC);
-        done += static_cast<std::size_t>(w);
-    }
+    if (platform::writeAt(fd_, flushed_, buffer_.data(), static_cast<std::int64_t>(used_)) < 0)
+        fail(errno);
     flushed_ += static_cast<std::int64_t>(used_);
     used_ = 0;
 }
@@ -170,16 +164,9 @@ void TargetOutput::flush()
 void TargetOutput::writeAt(std::int64_t at, const std::uint8_t* data, std::int64_t n)
 {
     flush();
-    const std::int64_t end = at + n;
-    while (n > 0) {
-        const ssize_t w = ::pwrite(fd_, data, static_cast<std::size_t>(n), at);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            fail(w < 0 ? errno : ENOSPC);
-        data += w, at += w, n -= w;
-    }
-    flushed_ = std::max(flushed_, end);
+    if (platform::writeAt(fd_, at, data, n) < 0)
+        fail(errno);
+    flushed_ = std::max(flushed_, at + n);
 }
 
 void TargetOutput::truncate(std::int64_t length)

@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/ReadAt.h"
 #include "platform/SaveNames.h"
+#include "platform/WriteAt.h"
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
@@ -162,19 +163,11 @@ ExpectedFile lookOf(const struct stat& st)
             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
-/// Writes all n bytes at offset, going on after interruptions.
+/// Writes all n bytes at offset, or fails with the system's reason.
 void writeAllAt(int fd, const std::uint8_t* data, std::int64_t n, std::int64_t offset)
 {
-    while (n > 0) {
-        const ssize_t w = ::pwrite(fd, data, static_cast<std::size_t>(n), offset);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            fail(w < 0 ? errno : ENOSPC);
-        data += w;
-        n -= w;
-        offset += w;
-    }
+    if (writeAt(fd, offset, data, n) < 0)
+        fail(errno);
 }
 
 /// True when copy_file_range refuses for reasons a plain copy does not
