@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <stdexcept>
@@ -282,3 +283,93 @@ TEST(AlignmentTable, BytesFacingEachOtherOutsideHunksAreEqual)
         }
     }
 }
+
+namespace {
+
+// Where bytes about to be overwritten stand, in the six hunks' table:
+// within an equal stretch (and what faces them), inside one hunk that
+// holds them, or across an edge (a hunk's, or the place of bytes only the
+// other file holds).
+TEST(AlignmentTableEdits, WhereOverwrittenBytesStand)
+{
+    using Kind = AlignmentTable::Standing::Kind;
+    struct Case {
+        int file;
+        std::int64_t at, n;
+        Kind kind;
+        std::size_t index;
+        std::int64_t other;
+        const char* where;
+    };
+    const Case cases[] = {
+        {0, 0, 100, Kind::Equal, 0, 0, "the whole stretch before the first hunk"},
+        {0, 50, 51, Kind::Across, 0, 0, "into the first change"},
+        {0, 101, 2, Kind::InHunk, 0, 0, "inside the first change"},
+        {0, 199, 1, Kind::Equal, 1, 199, "the byte before an insertion's place"},
+        {0, 199, 2, Kind::Across, 0, 0, "over an insertion's place"},
+        {0, 200, 1, Kind::Equal, 2, 205, "the byte after an insertion's place, facing +5"},
+        {1, 200, 5, Kind::InHunk, 1, 0, "the inserted bytes in file 2"},
+        {0, 405, 2, Kind::InHunk, 3, 0, "inside the deleted bytes in file 1"},
+        {1, 404, 2, Kind::Across, 0, 0, "over a deletion's place in file 2"},
+        {0, 990, 10, Kind::Equal, 6, 981, "the tail, facing -9"},
+        {0, 995, 10, Kind::Across, 0, 0, "past the end"},
+    };
+    const AlignmentTable t = completeTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const AlignmentTable::Standing s = t.standing(c.file, c.at, c.n);
+        EXPECT_EQ(s.kind, c.kind);
+        if (c.kind == Kind::Equal) {
+            EXPECT_EQ(s.index, c.index);
+            EXPECT_EQ(s.other, c.other);
+        }
+    }
+    // Nothing is known of a table still being filled.
+    AlignmentTable partial(1000, 991);
+    partial.append(sixHunks()[0]);
+    EXPECT_EQ(partial.standing(0, 10, 1).kind, Kind::Across);
+}
+
+// A hunk copied across goes, and the edited file's later offsets move by
+// what it grew; putting it back gives the table as it was.
+TEST(AlignmentTableEdits, ResolvingAHunkMovesTheEditedFileAndRestoringUndoesIt)
+{
+    struct Case {
+        std::size_t index;
+        int edited;
+        std::int64_t delta;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, 1, -5, "an insertion copied up into file 2 is deleted there"},
+        {1, 0, +5, "an insertion copied into file 1 is inserted there"},
+        {3, 1, +17, "a deletion copied into file 2 puts the bytes back"},
+        {2, 0, 0, "a change keeps every offset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AlignmentTable t = completeTable();
+        const Hunk gone = t.hunk(c.index);
+        const Hunk after = t.hunk(c.index + 1);
+        const std::int64_t length = t.length(c.edited);
+        t.resolve(c.index, c.edited);
+        EXPECT_EQ(t.size(), 5u);
+        EXPECT_EQ(t.length(c.edited), length + c.delta);
+        EXPECT_EQ(t.hunk(c.index).at[c.edited], after.at[c.edited] + c.delta);
+        EXPECT_EQ(t.hunk(c.index).at[1 - c.edited], after.at[1 - c.edited]);
+        const auto ofKind = std::count_if(sixHunks().begin(), sixHunks().end(), [&](const Hunk& h) { return h.kind == gone.kind; });
+        EXPECT_EQ(t.total(gone.kind).places, ofKind - 1);
+        t.restore(c.index, gone, c.edited);
+        ASSERT_EQ(t.size(), 6u);
+        for (std::size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(t.hunk(i).at[0], sixHunks()[i].at[0]);
+            EXPECT_EQ(t.hunk(i).at[1], sixHunks()[i].at[1]);
+        }
+        EXPECT_EQ(t.length(c.edited), length);
+    }
+    AlignmentTable partial(1000, 991);
+    partial.append(sixHunks()[0]);
+    EXPECT_THROW(partial.resolve(0, 1), std::invalid_argument);
+}
+
+} // namespace
