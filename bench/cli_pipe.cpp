@@ -5,7 +5,10 @@
 // differs: a line for each), with --json, and --align where every 64th byte
 // differs (closer differences make one hunk). Every pipeline
 // runs as child processes, timed by its wall-clock time; the processor time
-// of all its processes is kept beside it. --size-mib=N changes the size
+// of all its processes is kept beside it. A second yardstick feeds the same
+// text from a writer that grows the pipe to 1 MiB, as the headless program
+// does (this program itself, run as `--feed TEXT`), so that the pipe's own
+// setting is no part of the comparison. --size-mib=N changes the size
 // (first on the command line).
 
 #include "BenchSupport.h"
@@ -14,6 +17,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -90,6 +95,32 @@ void BM_Listing(benchmark::State& state)
     state.SetLabel(kListings[k].name);
 }
 
+/// `--feed PATH`: the file to standard output, a MiB a write, the pipe
+/// grown to hold one.
+int feed(const char* path)
+{
+    ::fcntl(1, F_SETPIPE_SZ, 1 << 20);
+    const int fd = ::open(path, O_RDONLY);
+    std::vector<char> buf(std::size_t{1} << 20);
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buf.data(), buf.size())) > 0;)
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(1, buf.data() + done, static_cast<std::size_t>(n - done));
+            if (w <= 0)
+                return 1;
+            done += w;
+        }
+    return fd >= 0 ? 0 : 1;
+}
+
+std::string self;
+
+void BM_ItsTextGrownPipe(benchmark::State& state)
+{
+    const int k = static_cast<int>(state.range(0));
+    bench_support::timePipeline(state, {{self, "--feed", files->text[static_cast<std::size_t>(k)]}, {"cat"}}, {0});
+    state.SetLabel(kListings[k].name);
+}
+
 void BM_ItsText(benchmark::State& state)
 {
     const int k = static_cast<int>(state.range(0));
@@ -99,11 +130,15 @@ void BM_ItsText(benchmark::State& state)
 
 BENCHMARK(BM_Listing)->DenseRange(0, kListingCount - 1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ItsText)->DenseRange(0, kListingCount - 1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ItsTextGrownPipe)->DenseRange(0, kListingCount - 1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--feed") == 0)
+        return feed(argv[2]);
+    self = std::filesystem::canonical("/proc/self/exe").string();
     std::vector<char*> args(argv, argv + argc);
     sizeBytes = bench_support::takeSizeMiB(args, sizeBytes, 1);
     if (sizeBytes < 0)
@@ -112,19 +147,27 @@ int main(int argc, char** argv)
     files = &f;
     bench_support::MedianReporter reporter;
     bench_support::runSideBySide(static_cast<int>(args.size()), args.data(), reporter);
-    std::printf("\n%lld MiB into a pipe, beside `cat TEXT | cat` of its own output (wall-clock medians;\n"
-                "processor time of the whole pipeline in brackets; target: print <= 1.3 x, dense diff <= 2 x):\n",
+    std::printf("\n%lld MiB into a pipe (wall-clock medians; processor time of the whole pipeline in brackets)\n"
+                "beside its own output text piped through cat (target: print <= 1.3 x, dense diff <= 2 x),\n"
+                "and beside that text fed through a pipe grown to 1 MiB as ours is:\n",
                 static_cast<long long>(sizeBytes >> 20));
+    std::printf("  %-28s %8s %17s %17s %7s %17s %7s\n", "", "text", "ours", "cat TEXT | cat", "x", "fed, grown pipe",
+                "x");
     for (int k = 0; k < kListingCount; ++k) {
         const std::string arg = "/" + std::to_string(k);
-        const double ours = reporter.time("BM_Listing" + arg);
-        const double text = reporter.time("BM_ItsText" + arg);
-        const double oursCpu = reporter.counter("BM_Listing" + arg, "cpu_ms");
-        const double textCpu = reporter.counter("BM_ItsText" + arg, "cpu_ms");
+        const auto figure = [&](const char* name, double& ms, double& cpu) {
+            ms = reporter.time(name + arg) / 1e6;
+            cpu = reporter.counter(name + arg, "cpu_ms");
+        };
+        double ours, oursCpu, text, textCpu, grown, grownCpu;
+        figure("BM_Listing", ours, oursCpu);
+        figure("BM_ItsText", text, textCpu);
+        figure("BM_ItsTextGrownPipe", grown, grownCpu);
         const auto bytes = static_cast<long long>(std::filesystem::file_size(f.text[static_cast<std::size_t>(k)]));
-        if (ours > 0 && text > 0)
-            std::printf("  %-28s %5lld MB  text %5.0f ms (%4.0f)  ours %5.0f ms (%4.0f)  = %4.2f x\n",
-                        kListings[k].name, bytes / 1000000, text / 1e6, textCpu, ours / 1e6, oursCpu, ours / text);
+        if (ours > 0 && text > 0 && grown > 0)
+            std::printf("  %-28s %5lld MB %6.0f ms (%5.0f) %6.0f ms (%5.0f) %7.2f %6.0f ms (%5.0f) %7.2f\n",
+                        kListings[k].name, bytes / 1000000, ours, oursCpu, text, textCpu, ours / text, grown, grownCpu,
+                        ours / grown);
     }
     files = nullptr;
     return 0;
