@@ -10,6 +10,7 @@
 // --- System ----------------------------------------------------------------
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -227,6 +228,94 @@ inline long peakResidentKiB(const std::vector<std::string>& args)
         ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
     }
     return peak;
+}
+
+/// What a pipeline cost: wall-clock time from the first spawn to the last
+/// end, and the processor time (user and system) of all its processes.
+struct PipelineEnd {
+    bool ok = false; ///< every stage started, and the first ended with an expected status
+    int status = -1; ///< the first stage's exit status
+    double wall = 0;
+    double processor = 0;
+};
+
+/// Runs stages as a shell runs `a | b | c > out`: each stage's standard
+/// output into the next one's input, the last one's into out (a path,
+/// "/dev/null" by default). Stages are found on PATH when they hold no slash.
+inline PipelineEnd runPipeline(const std::vector<std::vector<std::string>>& stages,
+                               const std::string& out = "/dev/null")
+{
+    PipelineEnd end;
+    rusage before{};
+    ::getrusage(RUSAGE_CHILDREN, &before);
+    timespec t0{}, t1{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t0);
+    std::vector<pid_t> pids;
+    int input = -1;
+    bool started = true;
+    for (std::size_t s = 0; s < stages.size(); ++s) {
+        int fds[2] = {-1, -1};
+        const bool last = s + 1 == stages.size();
+        if (!last && ::pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe failed");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (input >= 0)
+            posix_spawn_file_actions_adddup2(&actions, input, 0);
+        if (last)
+            posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        else
+            posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        std::vector<char*> argv;
+        for (const std::string& a : stages[s])
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+            pids.push_back(pid);
+        else
+            started = false;
+        posix_spawn_file_actions_destroy(&actions);
+        if (input >= 0)
+            ::close(input);
+        if (!last) {
+            ::close(fds[1]);
+            input = fds[0];
+        }
+    }
+    for (std::size_t k = 0; k < pids.size(); ++k) {
+        int status = 0;
+        ::waitpid(pids[k], &status, 0);
+        if (k == 0)
+            end.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ::clock_gettime(CLOCK_MONOTONIC, &t1);
+    rusage after{};
+    ::getrusage(RUSAGE_CHILDREN, &after);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    end.ok = started;
+    end.wall = static_cast<double>(t1.tv_sec - t0.tv_sec) + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e9;
+    end.processor = seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) - seconds(before.ru_stime);
+    return end;
+}
+
+/// Times a pipeline per iteration by its wall-clock time (the figure a
+/// user waits for), keeping its processor time as the counter "cpu_ms".
+/// expected: the first stage's exit statuses that count as success.
+inline void timePipeline(benchmark::State& state, const std::vector<std::vector<std::string>>& stages,
+                         std::vector<int> expected, const std::string& out = "/dev/null")
+{
+    double processor = 0;
+    for (auto _ : state) {
+        const PipelineEnd end = runPipeline(stages, out);
+        state.SetIterationTime(end.wall);
+        processor += end.processor;
+        if (!end.ok || std::find(expected.begin(), expected.end(), end.status) == expected.end()) {
+            state.SkipWithError("a stage failed to start or gave a wrong status");
+            break;
+        }
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(processor * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 /// Console output as usual, and the median real time of every benchmark

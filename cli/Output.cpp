@@ -3,11 +3,33 @@
 // --- System ----------------------------------------------------------------
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cli {
 
-Output::Output(int fd, std::size_t capacity) : fd_(fd), capacity_(capacity), buf_(new char[capacity]) {}
+namespace {
+
+/// What a pipe we write to is grown to: a whole drained buffer goes in with
+/// one write while the reader works through the one before, instead of
+/// both sides waking every 64 KiB; through a pipe that costs more than
+/// making the text.
+constexpr int kPipeBytes = 1 << 20;
+
+} // namespace
+
+Output::Output(int fd, std::size_t capacity) : fd_(fd), capacity_(capacity), buf_(new char[capacity])
+{
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode))
+        return;
+    // Never shrunk; a size above the system's limit is refused, which only
+    // leaves the pipe as it was.
+    const int now = ::fcntl(fd, F_GETPIPE_SZ);
+    if (now >= 0 && now < kPipeBytes)
+        ::fcntl(fd, F_SETPIPE_SZ, kPipeBytes);
+}
 
 Output::~Output() = default;
 

@@ -13,7 +13,9 @@ namespace cli {
 /// Standard output as one large buffer drained with large write(2) calls.
 ///
 /// Producers reserve room, fill it through per-byte tables and commit; the
-/// buffer is written out whenever it runs low. A reader that has gone away
+/// buffer is written out whenever it runs low. A pipe is grown to hold a
+/// whole buffer (where the system allows), so a write rarely waits for the
+/// reader. A reader that has gone away
 /// (EPIPE) closes the output quietly; any other write error is kept so the
 /// caller can report it. Once closed or failed, further output is dropped,
 /// and producers stop early by watching open().

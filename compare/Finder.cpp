@@ -2,13 +2,13 @@
 
 // --- Project ---------------------------------------------------------------
 #include "compare/BlockReader.h"
+#include "compare/PatternScan.h"
 #include "platform/Errors.h"
 #include "platform/ReadAt.h"
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <unistd.h>
 #include <utility>
@@ -86,14 +86,11 @@ struct Finder::Impl {
     platform::ByteSource fd;
     std::int64_t length;
     std::string pattern;    ///< as given
-    std::string needle;     ///< every ASCII letter lower-cased when folding, else the pattern
     CharacterLayout layout;
-    bool fold;              ///< ASCII case is ignored and the pattern has letters of their own
     bool zeros;             ///< the pattern is all zero bytes, so it matches everywhere in a hole
-    std::vector<std::size_t> exactAt; ///< letters inside characters: these match only themselves
+    PatternScan scan;       ///< where the bytes match; Starts then says whether a character begins there
     std::size_t block;      ///< new bytes per block; blocks overlap by m - 1
     BlockReader reader;
-    std::vector<std::uint8_t> folded; ///< a block lower-cased, when folding
     std::vector<std::uint8_t> scratch; ///< bytes read before a block, to find where characters start
     Stretch known;          ///< the stretch last probed for holes
     Stretch leads;          ///< [start, end) all Shift_JIS lead bytes, start a character's first byte
@@ -101,20 +98,13 @@ struct Finder::Impl {
     Progress progress;
 
     Impl(const platform::ByteSource& f, std::int64_t len, std::string p, FindRules rules, std::size_t blockSize)
-        : fd(f), length(len), pattern(std::move(p)), needle(pattern), layout(rules.layout),
-          fold(false), zeros(pattern.find_first_not_of('\0') == std::string::npos),
+        : fd(f), length(len), pattern(std::move(p)), layout(rules.layout),
+          zeros(pattern.find_first_not_of('\0') == std::string::npos),
+          // Only letters that stand as characters of their own fold.
+          scan(pattern, rules.ignoreCase ? ownLetters(pattern, layout) : std::vector<bool>{}),
           block(std::max<std::size_t>(blockSize, 1)),
           reader(BlockReader::File{f, len, {}}, block + pattern.size() - 1)
     {
-        const std::vector<bool> own = ownLetters(pattern, layout);
-        fold = rules.ignoreCase && std::find(own.begin(), own.end(), true) != own.end();
-        if (!fold)
-            return;
-        for (std::size_t i = 0; i < pattern.size(); ++i) {
-            needle[i] = static_cast<char>(lowerAscii(byteAt(pattern, i)));
-            if (isLetter(byteAt(pattern, i)) && !own[i])
-                exactAt.push_back(i);
-        }
     }
 
     std::int64_t m() const { return static_cast<std::int64_t>(pattern.size()); }
@@ -122,8 +112,7 @@ struct Finder::Impl {
     bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 
     struct Loaded {
-        const std::uint8_t* raw;  ///< the file's bytes
-        const std::uint8_t* data; ///< what is searched: raw, or lower-cased when folding
+        const std::uint8_t* raw; ///< the file's bytes
         std::int64_t n;
     };
 
@@ -135,11 +124,7 @@ struct Finder::Impl {
         const std::int64_t n = k.count[0];
         if (n < end - start)
             throw reader.readError(0, platform::kErrorUnexpectedEnd);
-        if (!fold)
-            return {k.data[0], k.data[0], n};
-        folded.resize(static_cast<std::size_t>(n));
-        std::transform(k.data[0], k.data[0] + n, folded.begin(), lowerAscii);
-        return {k.data[0], folded.data(), n};
+        return {k.data[0], n};
     }
 
     /// The stretch from p on that is all hole or all data, as the file
@@ -267,21 +252,13 @@ struct Finder::Impl {
         }
     };
 
-    /// The first match in data[from, n), or -1: the folded bytes agree,
-    /// letters inside characters are themselves, and it begins a character.
-    std::int64_t firstIn(const Loaded& k, std::int64_t from, Starts& starts) const
+    /// The first match in the block from `from` on, or -1: the bytes agree
+    /// (folded letters in either case) and it begins a character.
+    std::int64_t firstIn(const Loaded& k, std::int64_t from, Starts& starts)
     {
-        for (std::int64_t p = from; k.n - p >= m(); ++p) {
-            const void* hit = ::memmem(k.data + p, static_cast<std::size_t>(k.n - p), needle.data(), needle.size());
-            if (!hit)
-                return -1;
-            p = static_cast<const std::uint8_t*>(hit) - k.data;
-            const bool exact = std::all_of(exactAt.begin(), exactAt.end(), [&](std::size_t j) {
-                return k.raw[p + static_cast<std::int64_t>(j)] == byteAt(pattern, j);
-            });
-            if (exact && starts.at(p))
+        for (std::int64_t p = scan.first(k.raw, k.n, from); p >= 0; p = scan.first(k.raw, k.n, p + 1))
+            if (starts.at(p))
                 return p;
-        }
         return -1;
     }
 
@@ -400,6 +377,7 @@ Finder& Finder::operator=(Finder&&) noexcept = default;
 void Finder::nameFile(std::string path) { impl_->reader.setPath(0, std::move(path)); }
 void Finder::setCancelFlag(const std::atomic<bool>* cancel) { impl_->cancel = cancel; }
 void Finder::setProgress(Progress progress) { impl_->progress = std::move(progress); }
+bool Finder::scanWith(PatternScan::Unit unit) { return impl_->scan.force(unit); }
 std::int64_t Finder::patternLength() const { return impl_->m(); }
 
 FindResult Finder::next(std::int64_t from)

@@ -2,6 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "compare/DiffScan.h"
+#include "compare/PatternScan.h"
 #include "compare/ScanResults.h"
 
 // --- System ----------------------------------------------------------------
@@ -81,6 +82,11 @@ public:
     void setCancelFlag(const std::atomic<bool>* cancel);
     /// Called from the searching thread once per block.
     void setProgress(Progress progress);
+    /// Compares with unit alone from now on (see PatternScan::force), so
+    /// that tests can give every unit the same inputs; false when the
+    /// processor lacks it. Without it the widest unit runs, helped by
+    /// memchr and memmem.
+    bool scanWith(PatternScan::Unit unit);
 
     std::int64_t patternLength() const;
 

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 using testing_support::TempDir;
@@ -42,6 +43,52 @@ TEST(Output, LargeOutputArrivesWholeAndInOrder)
     }
     EXPECT_EQ(cli_test::slurp(::fileno(f)), expected);
     std::fclose(f);
+}
+
+TEST(Output, APipeGrowsToHoldAWholeBufferAndCarriesEverything)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::string expected;
+    for (int i = 0; expected.size() < 3 * cli::Output::kCapacity; ++i)
+        expected += std::to_string(i) + (i % 5 == 0 ? "\n" : " ");
+    std::string got;
+    std::thread reader([&] {
+        char buf[65536];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+            got.append(buf, static_cast<std::size_t>(n));
+    });
+    {
+        cli::Output out(fds[1]);
+        std::ifstream limit("/proc/sys/fs/pipe-max-size");
+        long most = 0;
+        if (limit >> most && most >= static_cast<long>(cli::Output::kCapacity)) {
+            EXPECT_GE(::fcntl(fds[1], F_GETPIPE_SZ), static_cast<int>(cli::Output::kCapacity));
+        }
+        out.append(expected);
+        EXPECT_TRUE(out.flush());
+        ::close(fds[1]);
+    }
+    reader.join();
+    ::close(fds[0]);
+    EXPECT_EQ(got, expected);
+}
+
+TEST(Output, ALargerPipeIsNotShrunk)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    // Four times the default; allowed beyond pipe-max-size only to root.
+    if (::fcntl(fds[1], F_SETPIPE_SZ, 4 * static_cast<int>(cli::Output::kCapacity)) < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        GTEST_SKIP() << "this user may not make a pipe that large";
+    }
+    const int before = ::fcntl(fds[1], F_GETPIPE_SZ);
+    { cli::Output out(fds[1]); }
+    EXPECT_EQ(::fcntl(fds[1], F_GETPIPE_SZ), before);
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 TEST(Output, ClosedPipeEndsQuietly)
