@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -45,6 +46,14 @@ void FileHandle::close()
     pos_ = 0;
     id_ = FileId{};
     edits_.reset();
+}
+
+void FileHandle::swap(FileHandle& other) noexcept
+{
+    std::swap(fd_, other.fd_);
+    std::swap(pos_, other.pos_);
+    std::swap(id_, other.id_);
+    edits_.swap(other.edits_);
 }
 
 std::int64_t FileHandle::seek(std::int64_t offset)

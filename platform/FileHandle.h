@@ -28,6 +28,8 @@ public:
     /// cannot be read or is locked by a writer. Any earlier file is closed.
     bool open(const std::string& path);
     void close();
+    /// Trades files (and their edits) with other.
+    void swap(FileHandle& other) noexcept;
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     /// The identity of the file opened (of the file itself, also when an

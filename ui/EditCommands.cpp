@@ -210,11 +210,7 @@ bool EditCommands::typed(const QKeyEvent& event)
 
 void EditCommands::contentEdited(int slot)
 {
-    const viewer::DumpState& st = window_.viewer().state();
-    (void)slot;
-    for (int s = 0; s < 2; ++s)
-        if (st.loaded(s))
-            window_.setStatus(s, st.slot[static_cast<std::size_t>(s)].fileName, st.panel[static_cast<std::size_t>(s)].fileLen);
+    (void)slot; // its status line, with the mark, came with the edit
     window_.setWindowTitle(title());
     refreshItems();
 }

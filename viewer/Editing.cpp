@@ -119,7 +119,8 @@ void Editing::apply(int slot, std::shared_ptr<const platform::PieceTable> conten
 {
     dump::Panel& p = state_.panel[static_cast<std::size_t>(slot)];
     p.fileLen = content->length();
-    p.handle.setEdits(std::move(content));
+    // Edits all undone: the file is read as itself again (its holes skipped).
+    p.handle.setEdits(content->unchanged() ? nullptr : std::move(content));
     frontend_.setStatus(slot, state_.slot[static_cast<std::size_t>(slot)].fileName, p.fileLen);
     // The aligned table follows a hunk copied across (or put back) in
     // place; any other edit needs the pair aligned anew.

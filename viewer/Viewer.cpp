@@ -185,9 +185,13 @@ bool Viewer::takeNewLengths()
         // A save (ours in another window, an editor's) puts a new file in
         // the old one's place: a slot without edits takes it up.
         const std::string& path = state_.slot[s].fileName;
-        if (const auto id = platform::fileIdOf(path);
-            id && *id != panel.handle.id() && !panel.handle.edits() && panel.handle.open(path)) {
-            panel.diskLen = -1; // what the new file holds is new, whatever its length
+        if (const auto id = platform::fileIdOf(path); id && *id != panel.handle.id() && !panel.handle.edits()) {
+            // Only a file that opens replaces the one held: else the old stays shown.
+            platform::FileHandle fresh;
+            if (fresh.open(path)) {
+                panel.handle.swap(fresh);
+                panel.diskLen = -1; // what the new file holds is new, whatever its length
+            }
         }
         const platform::FileLook look = panel.handle.look();
         const std::int64_t now = look.length;

@@ -212,3 +212,20 @@ TEST(ChangedFile, MovementKeysWorkOnTheNewLength)
         EXPECT_EQ(f.ui.clipboard, freshExports({path}, c.offset)[0]);
     }
 }
+
+// A path that now names something no slot can hold (a FIFO put in the
+// file's place): the slot keeps the file it holds and shows it as before.
+TEST(ChangedFile, APathReplacedByWhatCannotBeOpenedKeepsTheFileHeld)
+{
+    ViewerFixture f;
+    const std::string path = f.dir.write("first.bin", firstContent());
+    f.v.openInto(0, path);
+    const std::string fifo = f.dir.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::rename(fifo.c_str(), path.c_str()), 0);
+    f.v.moveTo(0x100);
+    EXPECT_TRUE(f.v.state().panel[0].handle.isOpen());
+    EXPECT_EQ(f.v.state().panel[0].fileLen, 1024);
+    EXPECT_EQ(f.v.state().panel[0].readLen, 256);
+    EXPECT_TRUE(f.ui.errors.empty());
+}
