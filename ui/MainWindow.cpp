@@ -120,7 +120,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     navigationCommands_ = new NavigationCommands(*this);
     findCommands_ = new FindCommands(*this);
     editCommands_ = new EditCommands(*this);
-    createValuesPanel();
     createMenus();
     pairOverview_ = new PairOverview(*this);
     editCommands_->refreshItems();
@@ -225,6 +224,13 @@ void MainWindow::createToolBar(QWidget* controlBar)
     }
 }
 
+ValuesDock& MainWindow::valuesDock()
+{
+    if (!valuesDock_)
+        createValuesPanel();
+    return *valuesDock_;
+}
+
 void MainWindow::createValuesPanel()
 {
     valuesDock_ = new ValuesDock(this);
@@ -242,6 +248,10 @@ void MainWindow::createValuesPanel()
 void MainWindow::showValuesPanel(bool shown, bool chosen)
 {
     action("ValuesPanel1")->setChecked(shown);
+    if (chosen)
+        openSettings()->setValue(settingKey(Setting::ValuesPanel), shown);
+    if (!valuesDock_ && !shown)
+        return; // never built: nothing to hide
     if (shown) {
         // As wide as the screen leaves beside the panels, within bounds; a
         // screen too narrow for it gets the panel as a window of its own,
@@ -250,12 +260,10 @@ void MainWindow::showValuesPanel(bool shown, bool chosen)
         constexpr int kWidest = 560;
         const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
         const int room = availableArea().width - layout_.plan().outerWidth - separator;
-        valuesDock_->setFloating(room < kNarrowest);
+        valuesDock().setFloating(room < kNarrowest);
         valuesDock_->setFixedWidth(std::clamp(room, kNarrowest, kWidest));
     }
     valuesDock_->setVisible(shown);
-    if (chosen)
-        openSettings()->setValue(settingKey(Setting::ValuesPanel), shown);
     layout_.placeControls();
     if (isVisible())
         keepOnScreen(this);

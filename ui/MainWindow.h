@@ -156,8 +156,9 @@ public:
     TaskRunner& tasks() { return *tasks_; }
     /// The text column's encoding menu.
     TextEncodingMenu& textEncoding() { return *textEncoding_; }
-    /// The values panel, a dock that reads the bytes at the cursor.
-    ValuesDock& valuesDock() { return *valuesDock_; }
+    /// The values panel, a dock that reads the bytes at the cursor; built
+    /// on first need, as most windows never show it.
+    ValuesDock& valuesDock();
     /// Shows or hides the values panel; chosen, it is remembered.
     void showValuesPanel(bool shown, bool chosen = true);
     /// The width of the screen's part a window may use.

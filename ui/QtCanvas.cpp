@@ -76,8 +76,8 @@ void QtCanvas::setFont(const QFont& font)
     h_ = textHeightOf(font_);
     ascent_ = fm.ascent();
     face_ = QRawFont::fromFont(own);
+    known_.clear();
     fallbacks_.clear();
-    fallbacksMade_ = false;
 }
 
 quint32 QtCanvas::glyphIn(const QRawFont& face, const QString& ch)
@@ -88,39 +88,54 @@ quint32 QtCanvas::glyphIn(const QRawFont& face, const QString& ch)
     return glyphs.isEmpty() ? 0 : glyphs[0];
 }
 
-const std::vector<QRawFont>& QtCanvas::fallbacks() const
+const QRawFont* QtCanvas::fallback(std::size_t k) const
 {
-    if (fallbacksMade_)
-        return fallbacks_;
-    fallbacksMade_ = true;
-    for (const QString& family : textFallbackFaces()) {
+    const QStringList families = textFallbackFaces();
+    while (fallbacks_.size() <= k && fallbacks_.size() < static_cast<std::size_t>(families.size())) {
+        const QString& family = families[static_cast<qsizetype>(fallbacks_.size())];
         QFont font(family);
         font.setPixelSize(h_ > 0 ? h_ : 1);
-        const QRawFont raw = QRawFont::fromFont(ownFaceOnly(font));
+        QRawFont raw = QRawFont::fromFont(ownFaceOnly(font));
         // A family that is not installed comes back as some other face.
-        if (raw.isValid() && raw.familyName().compare(family, Qt::CaseInsensitive) == 0)
-            fallbacks_.push_back(raw);
+        if (!raw.isValid() || raw.familyName().compare(family, Qt::CaseInsensitive) != 0)
+            raw = QRawFont();
+        fallbacks_.push_back(raw);
     }
-    return fallbacks_;
+    return k < fallbacks_.size() ? &fallbacks_[k] : nullptr;
 }
 
-QtCanvas::Glyph QtCanvas::glyphOf(const QString& ch) const
+const QtCanvas::Glyph& QtCanvas::glyphOf(const QString& ch) const
 {
+    // A text encoding of the whole of Unicode could make the memo grow with
+    // every page of random bytes: past a bound it starts again.
+    constexpr qsizetype kMostKnown = 1 << 16;
+    auto known = known_.find(ch);
+    if (known == known_.end()) {
+        if (known_.size() >= kMostKnown)
+            known_.clear();
+        known = known_.insert(ch, findGlyph(ch));
+    }
+    return *known;
+}
+
+QtCanvas::Glyph QtCanvas::findGlyph(const QString& ch) const
+{
+    const auto in = [](const QRawFont& face, quint32 g) { return Glyph{&face, g, face.boundingRect(g)}; };
     const qsizetype units = ch.size();
     const bool oneCodePoint = units == 1 ? !ch[0].isSurrogate() : units == 2 && ch[0].isHighSurrogate() && ch[1].isLowSurrogate();
     if (oneCodePoint) {
         if (const quint32 g = glyphIn(face_, ch))
-            return {&face_, g};
-        for (const QRawFont& face : fallbacks())
-            if (const quint32 g = glyphIn(face, ch))
-                return {&face, g};
+            return in(face_, g);
+        for (std::size_t k = 0; const QRawFont* face = fallback(k); ++k)
+            if (const quint32 g = glyphIn(*face, ch))
+                return in(*face, g);
     }
     const QString mark(QChar::ReplacementCharacter);
     if (const quint32 g = glyphIn(face_, mark))
-        return {&face_, g};
-    for (const QRawFont& face : fallbacks())
-        if (const quint32 g = glyphIn(face, mark))
-            return {&face, g};
+        return in(face_, g);
+    for (std::size_t k = 0; const QRawFont* face = fallback(k); ++k)
+        if (const quint32 g = glyphIn(*face, mark))
+            return in(*face, g);
     return {};
 }
 
@@ -159,12 +174,12 @@ void QtCanvas::textOut(int x, int y, const std::string& text)
     for (const TextCell& cell : cells) {
         if (cell.text.isEmpty() || cell.text == QLatin1String(" "))
             continue;
-        const Glyph g = glyphOf(cell.text);
+        const Glyph& g = glyphOf(cell.text);
         if (!g.face)
             continue;
         const QPointF at(x + cell.column * w_, y + ascent_);
         const QRectF box(x + cell.column * w_, y, cell.span * w_, h_);
-        const QRectF ink = g.face->boundingRect(g.index).translated(at);
+        const QRectF ink = g.ink.translated(at);
         if (ink.isEmpty() || box.contains(ink)) {
             auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.face == g.face; });
             if (run == runs.end())

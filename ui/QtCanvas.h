@@ -8,6 +8,7 @@
 // --- Qt --------------------------------------------------------------------
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QRawFont>
 #include <QRect>
@@ -15,6 +16,7 @@
 #include <QString>
 
 // --- System ----------------------------------------------------------------
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,19 +73,25 @@ public:
 
 private:
     void touched(const QRect& r);
-    /// A glyph of one face.
+    /// A glyph of one face, and its ink from the pen's position.
     struct Glyph {
         const QRawFont* face = nullptr;
         quint32 index = 0;
+        QRectF ink;
     };
     /// The glyph a character (one code point) is drawn with: from the
     /// font's own face, else from a fallback face, else the replacement
-    /// mark's; no face when none has even that.
-    Glyph glyphOf(const QString& ch) const;
+    /// mark's; no face when none has even that. Looked up once per
+    /// character and font: a page asks for the same few hundred again and
+    /// again, and each look costs the face's tables.
+    const Glyph& glyphOf(const QString& ch) const;
+    Glyph findGlyph(const QString& ch) const;
     /// The glyph of ch in face alone, or 0.
     static quint32 glyphIn(const QRawFont& face, const QString& ch);
-    /// The fallback faces at the font's size, made when first needed.
-    const std::vector<QRawFont>& fallbacks() const;
+    /// Fallback face k at the font's size, made when first asked for, so a
+    /// character the first one has never loads the others; null past the
+    /// last. A face that is not installed is an invalid one.
+    const QRawFont* fallback(std::size_t k) const;
 
     QImage& image_;
     QFont font_;
@@ -91,8 +99,9 @@ private:
     /// without text layout; the others as text in font_, which finds them
     /// in another font.
     QRawFont face_;
-    mutable std::vector<QRawFont> fallbacks_;
-    mutable bool fallbacksMade_ = false;
+    /// Made one by one; a deque, as the glyphs known point into it.
+    mutable std::deque<QRawFont> fallbacks_;
+    mutable QHash<QString, Glyph> known_;
     const text::TextCodec* codec_ = &text::shiftJis();
     int w_ = 0;
     int h_ = 0;
