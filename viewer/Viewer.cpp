@@ -73,6 +73,7 @@ void Viewer::load(int slot, const std::string& path)
     // beside it: no process will finish it now.
     platform::removeStaleSaves(path);
     const bool opened = panel.handle.open(path);
+    bool compared = false;
     try {
         if (!opened) {
             frontend_.showError(slot == 0 ? "File-1 Open error." : "File Open error.");
@@ -91,14 +92,21 @@ void Viewer::load(int slot, const std::string& path)
             if (!state_.cursor.placed() || state_.cursor.slot == slot || !state_.loaded(state_.cursor.slot))
                 cursorAndSelection_.placeCursor(slot, 0);
             cursorAndSelection_.markCursor();
-            if (!display_.drawPanel(slot, 0))
+            if (slot == 1 && state_.fileFlags == 3) {
+                // The comparison draws both panels: the lower one drawn
+                // alone first would only be drawn over.
+                compared = true;
+                state_.lenNoticeCount = 0;
+                display_.drawComparison(0);
+            } else if (!display_.drawPanel(slot, 0)) {
                 frontend_.showError("File Open error.");
+            }
         }
     } catch (const platform::IoError&) {
         frontend_.showError(slot == 0 ? "File I/O error." : "File-2 I/O error.");
     }
 
-    if (slot == 1 && state_.fileFlags == 3) {
+    if (slot == 1 && state_.fileFlags == 3 && !compared) {
         state_.lenNoticeCount = 0;
         display_.drawComparison(0);
     }
