@@ -75,7 +75,13 @@ void QtCanvas::setFont(const QFont& font)
     w_ = fm.horizontalAdvance(QStringLiteral("0123456789")) / 10;
     h_ = textHeightOf(font_);
     ascent_ = fm.ascent();
-    face_ = QRawFont::fromFont(own);
+    // The cells are measured in the hinted font, so the grid stays that of
+    // the font at its size; the glyphs are drawn unhinted, which at these
+    // sizes looks the same and takes half the time: the autohinter studies
+    // each of the text column's kanji outlines the first time it is drawn.
+    QFont drawn = own;
+    drawn.setHintingPreference(QFont::PreferNoHinting);
+    face_ = QRawFont::fromFont(drawn);
     known_.clear();
     fallbacks_.clear();
 }
@@ -95,6 +101,7 @@ const QRawFont* QtCanvas::fallback(std::size_t k) const
         const QString& family = families[static_cast<qsizetype>(fallbacks_.size())];
         QFont font(family);
         font.setPixelSize(h_ > 0 ? h_ : 1);
+        font.setHintingPreference(QFont::PreferNoHinting); // as the font's own face
         QRawFont raw = QRawFont::fromFont(ownFaceOnly(font));
         // A family that is not installed comes back as some other face.
         if (!raw.isValid() || raw.familyName().compare(family, Qt::CaseInsensitive) != 0)

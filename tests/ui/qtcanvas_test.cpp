@@ -282,8 +282,11 @@ void QtCanvasTest::drawsEachCharacterAsQtDrawsItAtItsCell()
         fallback.setPixelSize(20);
         faces << fallback;
     }
-    for (QFont& face : faces)
+    // The panels draw their glyphs unhinted, on the hinted font's cells.
+    for (QFont& face : faces) {
         face.setStyleStrategy(QFont::NoFontMerging);
+        face.setHintingPreference(QFont::PreferNoHinting);
+    }
     for (const auto& cell : cells) {
         if (cell.text.isEmpty() || cell.text == QLatin1String(" "))
             continue;
