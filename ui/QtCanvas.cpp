@@ -111,16 +111,26 @@ const QRawFont* QtCanvas::fallback(std::size_t k) const
     return k < fallbacks_.size() ? &fallbacks_[k] : nullptr;
 }
 
-const QtCanvas::Glyph& QtCanvas::glyphOf(const QString& ch) const
+QtCanvas::Glyph QtCanvas::glyphOfBytes(std::string_view bytes) const
 {
+    const auto drawn = [&] {
+        const QString ch = drawnText(codec_->unicode(bytes));
+        return ch.isEmpty() || ch == QLatin1String(" ") ? Glyph{} : findGlyph(ch);
+    };
+    // Every character of the encodings read here is at most four bytes.
+    if (bytes.size() > 7)
+        return drawn();
+    quint64 key = bytes.size();
+    for (const char b : bytes)
+        key = key << 8 | static_cast<std::uint8_t>(b);
     // A text encoding of the whole of Unicode could make the memo grow with
     // every page of random bytes: past a bound it starts again.
     constexpr qsizetype kMostKnown = 1 << 16;
-    auto known = known_.find(ch);
+    auto known = known_.find(key);
     if (known == known_.end()) {
         if (known_.size() >= kMostKnown)
             known_.clear();
-        known = known_.insert(ch, findGlyph(ch));
+        known = known_.insert(key, drawn());
     }
     return *known;
 }
@@ -146,7 +156,12 @@ QtCanvas::Glyph QtCanvas::findGlyph(const QString& ch) const
     return {};
 }
 
-void QtCanvas::setTextCodec(const text::TextCodec& codec) { codec_ = &codec; }
+void QtCanvas::setTextCodec(const text::TextCodec& codec)
+{
+    if (codec_ != &codec)
+        known_.clear(); // the same bytes are other characters now
+    codec_ = &codec;
+}
 
 void QtCanvas::setFontColour(dump::Colour c) { pen_ = colourOf(c); }
 
@@ -156,8 +171,11 @@ void QtCanvas::textOut(int x, int y, const std::string& text)
 {
     if (text.empty())
         return;
-    const std::vector<TextCell> cells = layoutCells(text, *codec_);
-    const QRect area(x, y, w_ * (cells.back().column + cells.back().span), h_);
+    chars_.clear();
+    codec_->characters(text, chars_);
+    if (chars_.empty())
+        return;
+    const QRect area(x, y, w_ * (chars_.back().column + chars_.back().span), h_);
     QPainter p(&image_);
     p.fillRect(area, brush_);
     p.setPen(pen_);
@@ -178,10 +196,9 @@ void QtCanvas::textOut(int x, int y, const std::string& text)
         run.setPositions(positions);
         p.drawGlyphRun(QPointF(0, 0), run);
     };
-    for (const TextCell& cell : cells) {
-        if (cell.text.isEmpty() || cell.text == QLatin1String(" "))
-            continue;
-        const Glyph& g = glyphOf(cell.text);
+    for (const text::TextChar& cell : chars_) {
+        const Glyph g = glyphOfBytes(
+            std::string_view(text).substr(static_cast<std::size_t>(cell.first), static_cast<std::size_t>(cell.length)));
         if (!g.face)
             continue;
         const QPointF at(x + cell.column * w_, y + ascent_);

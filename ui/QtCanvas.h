@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -79,12 +80,14 @@ private:
         quint32 index = 0;
         QRectF ink;
     };
+    /// The glyph the character of these bytes (in the text codec) is drawn
+    /// with; no face for a space or nothing. Looked up once per character,
+    /// font and codec: a page asks for the same few hundred again and
+    /// again, and each look costs a decoding and the face's tables.
+    Glyph glyphOfBytes(std::string_view bytes) const;
     /// The glyph a character (one code point) is drawn with: from the
     /// font's own face, else from a fallback face, else the replacement
-    /// mark's; no face when none has even that. Looked up once per
-    /// character and font: a page asks for the same few hundred again and
-    /// again, and each look costs the face's tables.
-    const Glyph& glyphOf(const QString& ch) const;
+    /// mark's; no face when none has even that.
     Glyph findGlyph(const QString& ch) const;
     /// The glyph of ch in face alone, or 0.
     static quint32 glyphIn(const QRawFont& face, const QString& ch);
@@ -101,7 +104,9 @@ private:
     QRawFont face_;
     /// Made one by one; a deque, as the glyphs known point into it.
     mutable std::deque<QRawFont> fallbacks_;
-    mutable QHash<QString, Glyph> known_;
+    /// Glyphs by their character's bytes and length (glyphOfBytes).
+    mutable QHash<quint64, Glyph> known_;
+    std::vector<text::TextChar> chars_; ///< textOut's characters, kept for their room
     const text::TextCodec* codec_ = &text::shiftJis();
     int w_ = 0;
     int h_ = 0;
