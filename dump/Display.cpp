@@ -35,6 +35,11 @@ bool Display::drawPanel(int panel, std::int64_t offset)
     return drawPageBody(state_.panel[panel], panel, port_, state_.panelHeight, offset);
 }
 
+bool Display::readPanel(int panel, std::int64_t offset)
+{
+    return readPage(state_.panel[panel], panel, port_, offset);
+}
+
 bool Display::drawComparison(std::int64_t upperOffset, std::int64_t lowerOffset)
 {
     header(0, upperOffset);

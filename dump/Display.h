@@ -35,6 +35,10 @@ public:
     /// Caption row, then the page of panel (0 upper, 1 lower) at offset;
     /// false after the renderer reported a failed seek.
     bool drawPanel(int panel, std::int64_t offset);
+    /// Reads the page of panel at offset as drawPanel would, failing as it
+    /// would, but draws nothing: for a panel that a comparison is about to
+    /// draw.
+    bool readPanel(int panel, std::int64_t offset);
 
     /// Both panels, the upper page at upperOffset and the lower at
     /// lowerOffset (the same unless the files are shifted), each on its own

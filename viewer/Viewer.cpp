@@ -98,6 +98,11 @@ void Viewer::load(int slot, const std::string& path)
                 compared = true;
                 state_.lenNoticeCount = 0;
                 display_.drawComparison(0);
+            } else if (slot == 0 && holdLoneDraw_) {
+                if (display_.readPanel(0, 0))
+                    loneDrawHeld_ = true;
+                else
+                    frontend_.showError("File Open error.");
             } else if (!display_.drawPanel(slot, 0)) {
                 frontend_.showError("File Open error.");
             }
@@ -132,6 +137,7 @@ void Viewer::openDropped(const std::string& path)
 bool Viewer::openCommandLine(const std::vector<std::string>& paths)
 {
     if (paths.size() == 1 || paths.size() == 2) {
+        holdLoneDraw_ = paths.size() == 2;
         for (std::size_t s = 0; s < paths.size(); ++s) {
             try {
                 openInto(static_cast<int>(s), paths[s]);
@@ -139,7 +145,17 @@ bool Viewer::openCommandLine(const std::vector<std::string>& paths)
                 // Report and go on: the other path and drops must still work.
                 frontend_.reportFailure(e);
             }
+            holdLoneDraw_ = false;
         }
+        if (loneDrawHeld_ && state_.fileFlags == 1) {
+            try {
+                if (!display_.drawPanel(0, 0))
+                    frontend_.showError("File Open error.");
+            } catch (const platform::IoError&) {
+                frontend_.showError("File I/O error.");
+            }
+        }
+        loneDrawHeld_ = false;
     }
     return !paths.empty();
 }

@@ -371,6 +371,11 @@ public:
 private:
     /// openInto's work once the slot's file is released.
     void load(int slot, const std::string& path);
+    /// A command line of two files: file 1's page is read at its open but
+    /// drawn only if file 2 does not open beside it, since the comparison
+    /// draws both panels.
+    bool holdLoneDraw_ = false;
+    bool loneDrawHeld_ = false;
     /// Throws an IoError when path is the file the other slot holds.
     void refuseFileOfOtherSlot(int slot, const std::string& path) const;
     /// See PageUpdates::redraw.

@@ -339,6 +339,30 @@ TEST(CommandLine, StartupRedrawShowsBothPanelsCompared)
     EXPECT_EQ(f.ui.canvas[1].textAt(160, 38)->font, dump::Colour::Red);
 }
 
+TEST(CommandLine, TwoFilesDrawEachPanelOnceAndFile1AloneWhenFile2Fails)
+{
+    // The comparison draws both panels: anything drawn before it is lost work
+    // at start-up. What each panel holds is one comparison's drawing.
+    Fixture f;
+    f.v.openCommandLine({f.file("a", "abc"), f.file("b", "abd")});
+    const std::size_t opened[2] = {f.ui.drawCount(0), f.ui.drawCount(1)};
+    f.ui.clearDrawing();
+    f.v.startupRedraw();
+    EXPECT_EQ(opened[0], f.ui.drawCount(0));
+    EXPECT_EQ(opened[1], f.ui.drawCount(1));
+    EXPECT_TRUE(f.ui.errors.empty());
+
+    for (const std::string& second : {std::string("missing"), std::string("a")}) {
+        Fixture g;
+        const std::string first = g.file("a", "abc");
+        g.v.openCommandLine({first, second == "a" ? first : g.dir.path() + "/" + second});
+        EXPECT_EQ(g.v.state().fileFlags, 1) << second;
+        EXPECT_EQ(g.ui.errors.size(), 1u) << second;
+        EXPECT_EQ(g.shownAddress(0), " 0000000:") << "file 1 drawn alone after all: " << second;
+        EXPECT_EQ(g.ui.drawCount(1), 0u) << second;
+    }
+}
+
 TEST(CommandLine, StartupRedrawKeepsAMoveMadeBeforeIt)
 {
     // A key pressed before the redraw must not leave the panels showing a
