@@ -10,7 +10,9 @@
 // memory of its own. Beside the time, the CPU time the program has had when
 // it has painted: on a machine that other work keeps busy, the time to the
 // first paint grows with the wait for a processor, the CPU time does not.
-// Targets: first paint <= 1.3x, memory <= 1.2x the bare window's.
+// Targets: first paint <= 1.2x, memory <= 1.2x the bare window's. The
+// machine's speed drifts over a run, so the first paint is also timed with
+// the two programs started in turns, each pair's ratio taken at once.
 
 #include "BenchSupport.h"
 
@@ -349,6 +351,24 @@ void resident(benchmark::State& state, const std::string& name, const std::vecto
     }
 }
 
+/// Ratios of Duoscope's first paint to the bare window's (at Duoscope's
+/// size), the two started one after the other.
+std::vector<double> pairedRatios;
+
+void BM_FirstPaintInTurns(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::map<std::string, double> ours, theirs;
+        // Each ends before the other starts.
+        if (!startPainted(state, duoscope(false), ours))
+            return;
+        if (!startPainted(state, bare(true), theirs))
+            return;
+        state.SetIterationTime(ours.at("painted") / 1e3);
+        pairedRatios.push_back(ours.at("painted") / theirs.at("painted"));
+    }
+}
+
 void BM_FirstPaintDuoscope(benchmark::State& s) { firstPaint(s, "duoscope", duoscope(false)); }
 void BM_FirstPaintDuoscopeSparse(benchmark::State& s) { firstPaint(s, "duoscope sparse", duoscope(true)); }
 void BM_FirstPaintBare(benchmark::State& s) { firstPaint(s, "bare", bare(false)); }
@@ -362,6 +382,7 @@ BENCHMARK(BM_FirstPaintDuoscope)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_FirstPaintDuoscopeSparse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kStarts);
 BENCHMARK(BM_FirstPaintBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kStarts);
 BENCHMARK(BM_FirstPaintBareSameSize)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kStarts);
+BENCHMARK(BM_FirstPaintInTurns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2 * kStarts + 1);
 BENCHMARK(BM_ResidentDuoscope)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ResidentBare)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ResidentBareSameSize)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
@@ -413,13 +434,16 @@ int main(int argc, char** argv)
             std::printf("   bare at duoscope's size %7.1f %s = %4.2fx", same, unit, ours / same);
         std::printf("\n");
     };
-    std::printf("\nwindow start-up beside a bare Qt window (medians; targets: first paint <= 1.3x, memory <= 1.2x):\n");
+    std::printf("\nwindow start-up beside a bare Qt window (medians; targets: first paint <= 1.2x, memory <= 1.2x):\n");
     row("first paint", "ms", reporter.time("BM_FirstPaintDuoscope") / 1e6, reporter.time("BM_FirstPaintDuoscopeSparse") / 1e6,
         reporter.time("BM_FirstPaintBare") / 1e6, reporter.time("BM_FirstPaintBareSameSize") / 1e6);
     row("CPU to paint", "ms", median(cpuMs["duoscope"]), median(cpuMs["duoscope sparse"]), median(cpuMs["bare"]),
         median(cpuMs["bare same size"]));
     row("memory at 2 s", "MiB", median(residentMiB["duoscope"]), 0, median(residentMiB["bare"]),
         median(residentMiB["bare same size"]));
+    if (!pairedRatios.empty())
+        std::printf("  first paint, the two started in turns (%zu pairs): duoscope / bare at duoscope's size = %4.2fx\n",
+                    pairedRatios.size(), median(pairedRatios));
     setup = nullptr;
     return 0;
 }
