@@ -10,6 +10,7 @@
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
+#include <thread>
 
 namespace cli {
 
@@ -19,6 +20,9 @@ DiffPrinter::DiffPrinter(Output& out, const InputFile& file1, const InputFile& f
 {
     scan_.nameFiles(file1.path(), file2.path());
     scan_.setShift(shift);
+    // A cached pair is read faster than one core compares it: both cores
+    // share the count (the window keeps its scans to one thread).
+    scan_.setThreads(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 2u)));
 }
 
 bool DiffPrinter::report(DiffReport kind)

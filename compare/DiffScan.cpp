@@ -11,10 +11,16 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -225,6 +231,10 @@ template <class Skip, class Emit>
 /// of the block to memcmp.
 constexpr std::size_t kNear = 256;
 
+/// The largest stripe and the most threads an operation uses.
+constexpr std::int64_t kMaxStripe = std::int64_t{1} << 40;
+constexpr int kMaxThreads = 64;
+
 /// Thrown inside an operation when the cancel flag is seen; never leaves it.
 struct CancelledScan {};
 
@@ -244,6 +254,8 @@ struct DiffScan::Impl {
     std::int64_t done = 0; ///< bytes of each file examined by the operation
     std::int64_t visited = 0; ///< forEachRun: runs starting before this (scan offset) were visited
     std::int64_t opTotal = 0;
+    int threads = 1;
+    std::int64_t stripe = kDefaultStripe; ///< whole blocks
     /// While a run's first bytes are gathered: where they go and the stretch
     /// [from, to) of the common part still wanted.
     RunHead* head = nullptr;
@@ -527,6 +539,192 @@ struct DiffScan::Impl {
         return start >= 0 ? start : k.end;
     }
 
+    /// Bytes per stripe for a requested size: whole blocks, at least one.
+    std::int64_t stripeOf(std::int64_t want) const
+    {
+        // At most a TiB, so that offsets of stripes past the end cannot overflow.
+        const std::int64_t blocks =
+            std::clamp<std::int64_t>(want / block + (want % block != 0), 1, std::max<std::int64_t>(kMaxStripe / block, 1));
+        return blocks * block;
+    }
+
+    /// Whether an operation over [from, common) is worth more threads: more
+    /// than one stripe of it, in files whose bytes stay put while they are
+    /// read (a regular file; a pipe or a device could not be read twice).
+    bool threaded(std::int64_t from) const
+    {
+        if (threads < 2 || common - std::max<std::int64_t>(from, 0) < 2 * stripe)
+            return false;
+        for (const platform::ByteSource& f : fd) {
+            struct stat st {};
+            if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode))
+                return false;
+        }
+        return true;
+    }
+
+    /// What the threads of one striped operation share.
+    struct Stripes {
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        std::int64_t base = 0;              ///< where stripe 0 starts: a block's start
+        std::atomic<std::int64_t> next{0};  ///< the next stripe to hand out
+        std::atomic<std::int64_t> limit{0}; ///< nothing at or past it is wanted any more
+        std::atomic<std::int64_t> done{0};  ///< bytes of each file examined
+        std::atomic<bool> stop{false};      ///< a thread failed or saw the cancel flag
+        std::mutex lock;                    ///< guards what follows
+        bool cancelled = false;
+        std::int64_t errorAt = std::numeric_limits<std::int64_t>::max();
+        std::exception_ptr error; ///< the failure at the lowest offset
+        std::int64_t reported = 0; ///< progress given so far (the calling thread's own)
+    };
+
+    /// Lowers limit to at most q.
+    static void lower(std::atomic<std::int64_t>& limit, std::int64_t q)
+    {
+        std::int64_t now = limit.load(std::memory_order_relaxed);
+        while (q < now && !limit.compare_exchange_weak(now, q, std::memory_order_relaxed)) {
+        }
+    }
+
+    /// Reads the blocks of [from, to) (within the common part) on the
+    /// threads, a stripe at a time in order of offset, and hands each to
+    /// visit(worker, block, p, end), the buffers holding [p, end) of both
+    /// files; visit returns false to leave the rest of its stripe. worker is
+    /// 0 on the calling thread, which alone reports progress; each worker
+    /// has its own reader, so no thread waits on another but at the end.
+    /// visit may lower the limit it is given: nothing at or past it is read
+    /// any more. Returns the final limit. Throws on the calling thread what
+    /// stopped a thread: the read error at the lowest offset, else
+    /// CancelledScan.
+    template <class Visit>
+    std::int64_t striped(std::int64_t from, std::int64_t to, const Visit& visit)
+    {
+        Stripes st;
+        st.from = from;
+        st.to = to;
+        st.base = alignDown(from);
+        st.limit = to;
+        std::vector<BlockReader> readers;
+        for (int w = 1; w < threads; ++w)
+            readers.push_back(makeReader(reader.path(0), reader.path(1)));
+        std::vector<std::thread> helpers;
+        for (int w = 1; w < threads; ++w) {
+            try {
+                helpers.emplace_back([this, &st, &readers, &visit, w] { work(st, readers[w - 1], w, visit); });
+            } catch (const std::system_error&) {
+                break; // no thread to be had: the calling thread does the rest
+            }
+        }
+        work(st, reader, 0, visit);
+        for (std::thread& t : helpers)
+            t.join();
+        if (st.error)
+            std::rethrow_exception(st.error);
+        if (st.cancelled)
+            throw CancelledScan{};
+        const std::int64_t done = std::min(st.done.load(), opTotal);
+        if (progress && done > st.reported)
+            progress(done, opTotal);
+        return st.limit.load();
+    }
+
+    /// One thread's part of striped(): stripes from the counter until none
+    /// is left or one is wanted no more.
+    template <class Visit>
+    void work(Stripes& st, BlockReader& r, int worker, const Visit& visit)
+    {
+        std::int64_t p = st.from;
+        try {
+            for (;;) {
+                const std::int64_t i = st.next.fetch_add(1, std::memory_order_relaxed);
+                const std::int64_t start = std::max(st.from, st.base + i * stripe);
+                const std::int64_t end = st.to - st.base - i * stripe <= stripe ? st.to : st.base + (i + 1) * stripe;
+                if (start >= st.limit.load(std::memory_order_relaxed))
+                    return;
+                for (p = start; p < end && p < st.limit.load(std::memory_order_relaxed);) {
+                    if (st.stop.load(std::memory_order_relaxed))
+                        return;
+                    if (cancel && cancel->load(std::memory_order_relaxed))
+                        throw CancelledScan{};
+                    const std::int64_t stop = chunkEnd(p, end);
+                    const BlockReader::Block& got = r.load(p, stop);
+                    for (int f = 0; f < 2; ++f)
+                        if (got.count[f] < stop - p) // the file shrank under us
+                            throw r.readError(f, platform::kErrorUnexpectedEnd);
+                    const bool more = visit(worker, got, p, stop, st.limit);
+                    const std::int64_t done = st.done.fetch_add(stop - alignDown(p), std::memory_order_relaxed) +
+                                              (stop - alignDown(p));
+                    if (worker == 0 && progress) {
+                        st.reported = std::min(done, opTotal);
+                        progress(st.reported, opTotal);
+                    }
+                    if (!more)
+                        break;
+                    p = stop;
+                }
+            }
+        } catch (const CancelledScan&) {
+            const std::lock_guard<std::mutex> hold(st.lock);
+            st.cancelled = true;
+            st.stop = true;
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(st.lock);
+            if (p < st.errorAt) {
+                st.errorAt = p;
+                st.error = std::current_exception();
+            }
+            st.stop = true;
+        }
+    }
+
+    /// The first position >= from (>= 0) that differs, as firstFrom(from,
+    /// true) finds it, read by the threads: the lowest difference found
+    /// wins, and stripes past it are left unread.
+    std::int64_t firstDifferingFrom(std::int64_t from)
+    {
+        const std::int64_t q = striped(from, common, [](int, const BlockReader::Block& k, std::int64_t p,
+                                                        std::int64_t end, std::atomic<std::int64_t>& limit) {
+            const auto n = static_cast<std::size_t>(end - p);
+            if (k.hole || std::memcmp(k.data[0], k.data[1], n) == 0)
+                return true;
+            lower(limit, p + static_cast<std::int64_t>(firstIn(k.data[0], k.data[1], n, true)));
+            return false;
+        });
+        if (q < common)
+            return q;
+        return std::max(from, common) < total ? std::max(from, common) : total;
+    }
+
+    /// The count of the common part read by the threads: each adds up its
+    /// own stripes, and the lowest first difference wins.
+    DiffCount countStriped()
+    {
+        struct alignas(64) Part { // a cache line each: the threads never write one line
+            std::int64_t differing = 0;
+            std::int64_t first = std::numeric_limits<std::int64_t>::max();
+        };
+        std::vector<Part> parts(static_cast<std::size_t>(threads));
+        striped(0, common, [&parts](int worker, const BlockReader::Block& k, std::int64_t p, std::int64_t end,
+                                    std::atomic<std::int64_t>&) {
+            const auto n = static_cast<std::size_t>(end - p);
+            if (k.hole || std::memcmp(k.data[0], k.data[1], n) == 0)
+                return true;
+            Part& part = parts[static_cast<std::size_t>(worker)];
+            if (part.first > p) // a thread's stripes come in order: its first is its lowest
+                part.first = p + static_cast<std::int64_t>(firstIn(k.data[0], k.data[1], n, true));
+            part.differing += countIn(k.data[0], k.data[1], n);
+            return true;
+        });
+        DiffCount c;
+        for (const Part& part : parts) {
+            c.differing += part.differing;
+            if (part.first < common && (!c.first || part.first < *c.first))
+                c.first = part.first;
+        }
+        return c;
+    }
+
     /// Runs an operation's body; a cancel seen inside yields onCancel.
     template <typename R, typename F>
     static R guarded(F&& body, R onCancel)
@@ -570,6 +768,12 @@ void DiffScan::setProgress(Progress progress)
     impl_->progress = std::move(progress);
 }
 
+void DiffScan::setThreads(int threads, std::int64_t stripe)
+{
+    impl_->threads = std::clamp(threads, 1, kMaxThreads);
+    impl_->stripe = impl_->stripeOf(stripe);
+}
+
 RunSearch DiffScan::nextRunStart(std::int64_t after)
 {
     Impl& s = *impl_;
@@ -585,7 +789,7 @@ RunSearch DiffScan::nextRunStart(std::int64_t after)
                 // A run holding p - 1 started at or before `after`: skip to its end.
                 from = std::max(s.firstFrom(p - 1, false), p);
             }
-            const std::int64_t q = s.firstFrom(from, true);
+            const std::int64_t q = s.threaded(from) ? s.firstDifferingFrom(from) : s.firstFrom(from, true);
             if (q >= s.total)
                 return {};
             return {ScanStatus::Found, s.out(q)};
@@ -661,16 +865,19 @@ DiffCount DiffScan::count()
     s.begin(0, s.common);
     DiffCount result;
     try {
-        for (std::int64_t p = 0; p < s.common;) {
-            const Impl::Block& k = s.blockAt(p);
-            const auto n = static_cast<std::size_t>(k.end - p);
-            if (!k.hole && std::memcmp(s.a(k, p), s.b(k, p), n) != 0) {
-                if (!result.first)
-                    result.first = p + static_cast<std::int64_t>(firstIn(s.a(k, p), s.b(k, p), n, true));
-                result.differing += countIn(s.a(k, p), s.b(k, p), n);
+        if (s.threaded(0))
+            result = s.countStriped();
+        else
+            for (std::int64_t p = 0; p < s.common;) {
+                const Impl::Block& k = s.blockAt(p);
+                const auto n = static_cast<std::size_t>(k.end - p);
+                if (!k.hole && std::memcmp(s.a(k, p), s.b(k, p), n) != 0) {
+                    if (!result.first)
+                        result.first = p + static_cast<std::int64_t>(firstIn(s.a(k, p), s.b(k, p), n, true));
+                    result.differing += countIn(s.a(k, p), s.b(k, p), n);
+                }
+                p = k.end;
             }
-            p = k.end;
-        }
     } catch (const CancelledScan&) {
         return DiffCount{ScanStatus::Cancelled, 0, std::nullopt};
     }
