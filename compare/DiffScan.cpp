@@ -16,7 +16,6 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <unistd.h>
@@ -256,6 +255,7 @@ struct DiffScan::Impl {
     std::int64_t opTotal = 0;
     int threads = 1;
     std::int64_t stripe = kDefaultStripe; ///< whole blocks
+    int used = 1;                         ///< threads the last operation read with
     /// While a run's first bytes are gathered: where they go and the stretch
     /// [from, to) of the common part still wanted.
     RunHead* head = nullptr;
@@ -327,6 +327,7 @@ struct DiffScan::Impl {
     void begin(std::int64_t from, std::int64_t to)
     {
         done = 0;
+        used = 1;
         head = nullptr; // left set by an operation that ended in an exception
         // The files may have changed since the last operation.
         reader.forget();
@@ -612,10 +613,11 @@ struct DiffScan::Impl {
         for (int w = 1; w < threads; ++w) {
             try {
                 helpers.emplace_back([this, &st, &readers, &visit, w] { work(st, readers[w - 1], w, visit); });
-            } catch (const std::system_error&) {
+            } catch (...) {
                 break; // no thread to be had: the calling thread does the rest
             }
         }
+        used = 1 + static_cast<int>(helpers.size());
         work(st, reader, 0, visit);
         for (std::thread& t : helpers)
             t.join();
@@ -772,6 +774,11 @@ void DiffScan::setThreads(int threads, std::int64_t stripe)
 {
     impl_->threads = std::clamp(threads, 1, kMaxThreads);
     impl_->stripe = impl_->stripeOf(stripe);
+}
+
+int DiffScan::threadsUsed() const
+{
+    return impl_->used;
 }
 
 RunSearch DiffScan::nextRunStart(std::int64_t after)

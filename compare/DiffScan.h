@@ -78,6 +78,8 @@ public:
     /// (small values are for tests). Other operations, files that are not
     /// regular and parts shorter than two stripes stay on one thread.
     void setThreads(int threads, std::int64_t stripe = kDefaultStripe);
+    /// The threads the last operation read with (1: the calling thread alone).
+    int threadsUsed() const;
 
     /// The start of the first run that starts after `after` (any value; -1
     /// includes a run at 0). A run that contains `after` is skipped.
