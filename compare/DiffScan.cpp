@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
@@ -727,6 +728,124 @@ struct DiffScan::Impl {
         return c;
     }
 
+    /// What a visit of the runs learns from a thread that reads ahead: for
+    /// each stripe in turn, where its first difference lies (or that it has
+    /// none). The calling thread visits the runs in order as on its own, and
+    /// jumps over the equal bytes the helper has vouched for; a stripe the
+    /// helper has not finished it reads itself (or waits for, when the
+    /// helper is already on it). What the helper fails to read, it leaves
+    /// to the calling thread, whose read then fails as on one thread.
+    class Lookahead {
+    public:
+        static constexpr std::int64_t kFree = -1;    ///< nobody has taken the stripe
+        static constexpr std::int64_t kHelper = -2;  ///< the helper is reading it
+        static constexpr std::int64_t kCaller = -3;  ///< the calling thread reads it itself
+        static constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max(); ///< all equal
+
+        Lookahead(Impl& scan, std::int64_t from)
+            : s_(scan), from_(from), base_(scan.alignDown(from)),
+              stripes_(static_cast<std::size_t>((scan.common - base_ + scan.stripe - 1) / scan.stripe)),
+              reader_(scan.makeReader(scan.reader.path(0), scan.reader.path(1)))
+        {
+            for (std::atomic<std::int64_t>& k : stripes_)
+                k.store(kFree, std::memory_order_relaxed);
+            stripes_[0].store(kCaller, std::memory_order_relaxed); // the calling thread starts there at once
+            try {
+                helper_ = std::thread([this] { readAhead(); });
+                s_.used = 2;
+            } catch (...) {
+                // No thread to be had: every stripe stays the calling thread's.
+            }
+        }
+        ~Lookahead()
+        {
+            stop_.store(true);
+            if (helper_.joinable())
+                helper_.join();
+        }
+        Lookahead(const Lookahead&) = delete;
+        Lookahead& operator=(const Lookahead&) = delete;
+
+        /// The first offset at or after p (from <= p < common, no run under
+        /// way before it) whose byte may differ, for all the helper knows;
+        /// p itself when it knows nothing there.
+        std::int64_t equalTo(std::int64_t p)
+        {
+            const auto i = static_cast<std::size_t>((p - base_) / s_.stripe);
+            std::atomic<std::int64_t>& k = stripes_[i];
+            std::int64_t q = k.load();
+            if (q == kFree && k.compare_exchange_strong(q, kCaller))
+                return p;
+            while (q == kHelper) {
+                k.wait(kHelper);
+                q = k.load();
+            }
+            if (q == kNone)
+                return std::min(s_.common, base_ + static_cast<std::int64_t>(i + 1) * s_.stripe);
+            return std::max(p, q); // also kFree and kCaller: negative
+        }
+
+    private:
+        void readAhead()
+        {
+            for (std::size_t i = next_.fetch_add(1); i < stripes_.size() && !stop_.load(std::memory_order_relaxed);
+                 i = next_.fetch_add(1)) {
+                std::atomic<std::int64_t>& k = stripes_[i];
+                std::int64_t free = kFree;
+                if (!k.compare_exchange_strong(free, kHelper))
+                    continue; // the calling thread is there already
+                std::int64_t q = kCaller; // unless found: left to the calling thread
+                try {
+                    q = firstDifferenceIn(i);
+                } catch (...) {
+                    // A read that fails (or a cancel) is the calling thread's to meet.
+                }
+                k.store(q);
+                k.notify_all();
+                if (q == kCaller)
+                    return;
+            }
+        }
+
+        /// The first differing offset of stripe i (kNone: none); kCaller when
+        /// stopped or cancelled before the end.
+        std::int64_t firstDifferenceIn(std::size_t i)
+        {
+            const std::int64_t start = std::max(from_, base_ + static_cast<std::int64_t>(i) * s_.stripe);
+            const std::int64_t end = std::min(s_.common, base_ + static_cast<std::int64_t>(i + 1) * s_.stripe);
+            for (std::int64_t p = start; p < end;) {
+                if (stop_.load(std::memory_order_relaxed) || (s_.cancel && s_.cancel->load(std::memory_order_relaxed)))
+                    return kCaller;
+                const std::int64_t stop = s_.chunkEnd(p, end);
+                const BlockReader::Block& got = reader_.load(p, stop);
+                if (got.count[0] < stop - p || got.count[1] < stop - p)
+                    return kCaller;
+                const auto n = static_cast<std::size_t>(stop - p);
+                if (!got.hole && std::memcmp(got.data[0], got.data[1], n) != 0)
+                    return p + static_cast<std::int64_t>(compare::firstIn(got.data[0], got.data[1], n, true));
+                p = stop;
+            }
+            return kNone;
+        }
+
+        Impl& s_;
+        const std::int64_t from_;
+        const std::int64_t base_;
+        std::vector<std::atomic<std::int64_t>> stripes_; ///< per stripe: kFree, kHelper, kCaller, kNone or its first difference
+        std::atomic<std::size_t> next_{1};
+        std::atomic<bool> stop_{false};
+        BlockReader reader_;
+        std::thread helper_;
+    };
+
+    /// Counts [p, q) as examined without reading it (the helper vouched for it).
+    void skipped(std::int64_t p, std::int64_t q)
+    {
+        done = std::min(done + (q - p), opTotal);
+        if (progress)
+            progress(done, opTotal);
+    }
+
     /// Runs an operation's body; a cancel seen inside yields onCancel.
     template <typename R, typename F>
     static R guarded(F&& body, R onCancel)
@@ -828,10 +947,22 @@ ScanStatus DiffScan::forEachRun(std::int64_t from, const RunVisit& visit)
     std::int64_t p = std::max<std::int64_t>(s.in(from), 0);
     s.begin(p, s.common);
     s.visited = p;
+    std::optional<Impl::Lookahead> ahead;
+    if (s.threaded(p))
+        ahead.emplace(s, p);
     return s.guarded(
         [&]() -> ScanStatus {
             while (p < s.total) {
                 s.visited = p;
+                if (p < s.common && ahead) {
+                    if (s.cancel && s.cancel->load(std::memory_order_relaxed))
+                        throw CancelledScan{};
+                    if (const std::int64_t q = ahead->equalTo(p); q > p) {
+                        s.skipped(p, q);
+                        p = q;
+                        continue;
+                    }
+                }
                 if (p < s.common) {
                     const Impl::Block& k = s.blockAt(p);
                     if (k.hole) {

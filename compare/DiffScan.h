@@ -28,8 +28,10 @@ namespace compare {
 ///
 /// With setThreads(n > 1), the count and the search for the next run split
 /// the common part into stripes of a few MiB, handed out in order, and read
-/// them on n threads at once (each with its own buffers), for regular files
-/// only; the answers are the same as on one thread.
+/// them on n threads at once (each with its own buffers); a visit of the
+/// runs has one more thread read ahead for the stripes that hold no
+/// difference, and visits in order on the calling thread. Only regular files
+/// are read so; the answers are the same as on one thread.
 ///
 /// Every operation checks the cancel flag once per block; a cancelled one
 /// returns Cancelled and reports nothing it found. A read failure, or a
@@ -74,9 +76,10 @@ public:
     /// them have done (never decreasing), and once more at the end.
     void setProgress(Progress progress);
     /// Threads that count() and nextRunStart() read with (1, the default:
-    /// the calling thread alone); stripe is rounded up to whole blocks
-    /// (small values are for tests). Other operations, files that are not
-    /// regular and parts shorter than two stripes stay on one thread.
+    /// the calling thread alone; forEachRun() takes one helper when this is
+    /// more than 1); stripe is rounded up to whole blocks (small values are
+    /// for tests). prevRunStart(), files that are not regular and parts
+    /// shorter than two stripes stay on one thread.
     void setThreads(int threads, std::int64_t stripe = kDefaultStripe);
     /// The threads the last operation read with (1: the calling thread alone).
     int threadsUsed() const;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -21,6 +22,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using compare::DiffCount;
@@ -169,8 +171,22 @@ void expectModel(DiffScan& scan, const Model& m, const std::vector<std::int64_t>
         ASSERT_EQ(found(scan.prevRunStart(at)), m.prev(at)) << "previous before " << at;
     }
     EXPECT_EQ(runsOf(scan, 0), m.runs);
+    if (m.common >= 2 * stripe) {
+        EXPECT_EQ(scan.threadsUsed(), std::min(threads, 2)) << "the visit had no helper";
+    }
     for (std::int64_t from : {probes[probes.size() / 3], probes[probes.size() / 2]})
         EXPECT_EQ(runsOf(scan, from), m.runsFrom(from)) << "runs from " << from;
+    // Stopped after a few runs: exactly those were seen, and the visit says so.
+    for (std::size_t stopAfter : {std::size_t{1}, std::size_t{3}}) {
+        std::vector<DiffRun> seen;
+        const ScanStatus status = scan.forEachRun(0, [&](const DiffRun& r, const compare::RunHead&) {
+            seen.push_back(r);
+            return seen.size() < stopAfter;
+        });
+        const std::size_t n = std::min(stopAfter, m.runs.size());
+        EXPECT_EQ(status, m.runs.size() >= stopAfter ? ScanStatus::Stopped : ScanStatus::Found);
+        EXPECT_EQ(seen, std::vector<DiffRun>(m.runs.begin(), m.runs.begin() + static_cast<std::ptrdiff_t>(n)));
+    }
 }
 
 /// Offsets to search from: the ends, each run's edges (of the first few
@@ -367,26 +383,45 @@ TEST(DiffScanThreadsCancel, EachThreadedScanStopsAndReportsNothing)
     EXPECT_TRUE(next.cancelled());
     EXPECT_EQ(next.start, -1);
 
+    calls = 0;
+    cancel = false;
+    std::vector<DiffRun> seen;
+    EXPECT_EQ(scan.forEachRun(0, [&](const DiffRun& r, const compare::RunHead&) {
+        seen.push_back(r);
+        return true;
+    }),
+              ScanStatus::Cancelled);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(scan.threadsUsed(), 2);
+
     cancel = false;
     scan.setProgress({});
     EXPECT_EQ(found(scan.nextRunStart(0)), 250 * KiB);
     EXPECT_EQ(scan.count().differing, 1);
+    EXPECT_EQ(runsOf(scan, 0), (std::vector<DiffRun>{{250 * KiB, 1}}));
 }
 
-/// The error a count throws; a std::logic_error when it throws none.
-platform::IoError countError(DiffScan& scan)
+/// The error an operation throws; a std::logic_error when it throws none.
+platform::IoError errorOf(const std::function<void()>& operation)
 {
     try {
-        scan.count();
+        operation();
     } catch (const platform::IoError& e) {
         return e;
     }
     throw std::logic_error("no I/O error");
 }
 
+/// The scans that read the whole common part, each as one operation.
+const std::vector<std::pair<const char*, std::function<void(DiffScan&)>>> kWholeScans = {
+    {"count", [](DiffScan& scan) { scan.count(); }},
+    {"next run", [](DiffScan& scan) { scan.nextRunStart(-1); }},
+    {"every run", [](DiffScan& scan) { scan.forEachRun(0, [](const DiffRun&, const compare::RunHead&) { return true; }); }},
+};
+
 TEST(DiffScanThreadsErrors, AFileCutShortGivesTheErrorOfOneThread)
 {
-    // Cut before the count or while it runs (after the calling thread's
+    // Cut before the scan or while it runs (after the calling thread's
     // first block), file 1 or file 2, named or known by number: the error
     // of the threads is the one the calling thread alone gives.
     struct Case {
@@ -398,40 +433,42 @@ TEST(DiffScanThreadsErrors, AFileCutShortGivesTheErrorOfOneThread)
     const std::vector<Case> cases = {
         {"file 1 before, named", 0, true, false},
         {"file 2 before, unnamed", 1, false, false},
-        {"file 1 while counting, unnamed", 0, false, true},
-        {"file 2 while counting, named", 1, true, true},
+        {"file 1 while reading, unnamed", 0, false, true},
+        {"file 2 while reading, named", 1, true, true},
     };
     std::mt19937 rng(10);
     const std::string bytes = contentOf(Content::Random, 512 * KiB, rng);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::optional<platform::IoError> errors[2];
-        TempDir dir; // the same paths for both, so the messages can be held side by side
-        for (int threads : {1, 2}) {
-            const std::string path[2] = {dir.write("a", bytes), dir.write("b", bytes)};
-            FilePair files;
-            files.open(path[0], path[1], 512 * KiB, 512 * KiB);
-            DiffScan scan = files.scan(4096);
-            scan.setThreads(threads, 4096);
-            if (c.named)
-                scan.nameFiles(path[0], path[1]);
-            if (c.during)
-                scan.setProgress([&, cut = false](std::int64_t, std::int64_t) mutable {
-                    if (!cut) {
-                        ASSERT_EQ(::truncate(path[c.file].c_str(), 1000), 0);
-                    }
-                    cut = true;
-                });
-            else
-                ASSERT_EQ(::truncate(path[c.file].c_str(), 1000), 0);
-            errors[threads - 1] = countError(scan);
-            EXPECT_EQ(scan.threadsUsed(), threads);
-            EXPECT_EQ(errors[threads - 1]->kind(), platform::IoError::Kind::Read);
-            EXPECT_EQ(errors[threads - 1]->code(), platform::kErrorUnexpectedEnd);
-            EXPECT_EQ(errors[threads - 1]->path(), c.named ? path[c.file] : "");
+    for (const auto& [scanName, operation] : kWholeScans) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(scanName) + ", " + c.name);
+            std::optional<platform::IoError> errors[2];
+            TempDir dir; // the same paths for both, so the messages can be held side by side
+            for (int threads : {1, 2}) {
+                const std::string path[2] = {dir.write("a", bytes), dir.write("b", bytes)};
+                FilePair files;
+                files.open(path[0], path[1], 512 * KiB, 512 * KiB);
+                DiffScan scan = files.scan(4096);
+                scan.setThreads(threads, 4096);
+                if (c.named)
+                    scan.nameFiles(path[0], path[1]);
+                if (c.during)
+                    scan.setProgress([&, cut = false](std::int64_t, std::int64_t) mutable {
+                        if (!cut) {
+                            ASSERT_EQ(::truncate(path[c.file].c_str(), 1000), 0);
+                        }
+                        cut = true;
+                    });
+                else
+                    ASSERT_EQ(::truncate(path[c.file].c_str(), 1000), 0);
+                errors[threads - 1] = errorOf([&] { operation(scan); });
+                EXPECT_EQ(scan.threadsUsed(), threads);
+                EXPECT_EQ(errors[threads - 1]->kind(), platform::IoError::Kind::Read);
+                EXPECT_EQ(errors[threads - 1]->code(), platform::kErrorUnexpectedEnd);
+                EXPECT_EQ(errors[threads - 1]->path(), c.named ? path[c.file] : "");
+            }
+            EXPECT_EQ(errors[1]->fileNumber(), errors[0]->fileNumber());
+            EXPECT_EQ(std::string(errors[1]->what()), std::string(errors[0]->what()));
         }
-        EXPECT_EQ(errors[1]->fileNumber(), errors[0]->fileNumber());
-        EXPECT_EQ(std::string(errors[1]->what()), std::string(errors[0]->what()));
     }
 }
 
