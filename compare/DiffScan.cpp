@@ -729,27 +729,22 @@ struct DiffScan::Impl {
     }
 
     /// What a visit of the runs learns from a thread that reads ahead: for
-    /// each stripe in turn, where its first difference lies (or that it has
-    /// none). The calling thread visits the runs in order as on its own, and
-    /// jumps over the equal bytes the helper has vouched for; a stripe the
-    /// helper has not finished it reads itself (or waits for, when the
-    /// helper is already on it). What the helper fails to read, it leaves
-    /// to the calling thread, whose read then fails as on one thread.
+    /// every other stripe, where its first and last differences lie (or that
+    /// it has none). The calling thread visits the runs in order as on its
+    /// own, reading the stripes between, and jumps over the equal bytes the
+    /// helper has vouched for; a stripe the helper has not taken it reads
+    /// itself, one the helper is on it waits for. What the helper fails to
+    /// read, it leaves to the calling thread, whose read then fails as on
+    /// one thread.
     class Lookahead {
     public:
-        static constexpr std::int64_t kFree = -1;    ///< nobody has taken the stripe
-        static constexpr std::int64_t kHelper = -2;  ///< the helper is reading it
-        static constexpr std::int64_t kCaller = -3;  ///< the calling thread reads it itself
-        static constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max(); ///< all equal
-
         Lookahead(Impl& scan, std::int64_t from)
             : s_(scan), from_(from), base_(scan.alignDown(from)),
               stripes_(static_cast<std::size_t>((scan.common - base_ + scan.stripe - 1) / scan.stripe)),
               reader_(scan.makeReader(scan.reader.path(0), scan.reader.path(1)))
         {
-            for (std::atomic<std::int64_t>& k : stripes_)
-                k.store(kFree, std::memory_order_relaxed);
-            stripes_[0].store(kCaller, std::memory_order_relaxed); // the calling thread starts there at once
+            for (Known& k : stripes_)
+                k.first.store(kFree, std::memory_order_relaxed);
             try {
                 helper_ = std::thread([this] { readAhead(); });
                 s_.used = 2;
@@ -766,73 +761,128 @@ struct DiffScan::Impl {
         Lookahead(const Lookahead&) = delete;
         Lookahead& operator=(const Lookahead&) = delete;
 
-        /// The first offset at or after p (from <= p < common, no run under
-        /// way before it) whose byte may differ, for all the helper knows;
-        /// p itself when it knows nothing there.
+        /// The first offset at or after p (from <= p < common) whose byte
+        /// may differ, for all the helper knows; p itself when it knows
+        /// nothing there.
         std::int64_t equalTo(std::int64_t p)
         {
             const auto i = static_cast<std::size_t>((p - base_) / s_.stripe);
-            std::atomic<std::int64_t>& k = stripes_[i];
-            std::int64_t q = k.load();
-            if (q == kFree && k.compare_exchange_strong(q, kCaller))
+            Known& k = stripes_[i];
+            std::int64_t first = k.first.load(std::memory_order_acquire);
+            if (first == kFree && k.first.compare_exchange_strong(first, kCaller))
                 return p;
-            while (q == kHelper) {
-                k.wait(kHelper);
-                q = k.load();
+            while (first == kHelper) {
+                k.first.wait(kHelper, std::memory_order_acquire);
+                first = k.first.load(std::memory_order_acquire);
             }
-            if (q == kNone)
-                return std::min(s_.common, base_ + static_cast<std::int64_t>(i + 1) * s_.stripe);
-            return std::max(p, q); // also kFree and kCaller: negative
+            if (first == kFree || first == kCaller)
+                return p;
+            if (first == kNone || p > k.last)
+                return end(i);
+            return std::max(p, first);
         }
 
     private:
+        static constexpr std::int64_t kFree = -1;   ///< nobody has taken the stripe
+        static constexpr std::int64_t kHelper = -2; ///< the helper is reading it
+        static constexpr std::int64_t kCaller = -3; ///< the calling thread reads it itself
+        static constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max(); ///< all equal
+
+        /// One stripe: kFree, kHelper, kCaller, kNone, or its first
+        /// differing offset, and then (written before it) its last.
+        struct Known {
+            std::atomic<std::int64_t> first{kFree};
+            std::int64_t last = -1;
+        };
+
+        std::int64_t start(std::size_t i) const { return std::max(from_, base_ + static_cast<std::int64_t>(i) * s_.stripe); }
+        std::int64_t end(std::size_t i) const
+        {
+            return std::min(s_.common, base_ + static_cast<std::int64_t>(i + 1) * s_.stripe);
+        }
+
+        /// Takes the odd stripes, the calling thread reading the even ones
+        /// meanwhile, so that neither waits for the other while the stripes
+        /// are equal.
         void readAhead()
         {
-            for (std::size_t i = next_.fetch_add(1); i < stripes_.size() && !stop_.load(std::memory_order_relaxed);
-                 i = next_.fetch_add(1)) {
-                std::atomic<std::int64_t>& k = stripes_[i];
+            for (std::size_t i = 1; i < stripes_.size() && !stop_.load(std::memory_order_relaxed); i += 2) {
+                Known& k = stripes_[i];
                 std::int64_t free = kFree;
-                if (!k.compare_exchange_strong(free, kHelper))
+                if (!k.first.compare_exchange_strong(free, kHelper))
                     continue; // the calling thread is there already
-                std::int64_t q = kCaller; // unless found: left to the calling thread
+                std::int64_t first = kCaller; // unless read: left to the calling thread
                 try {
-                    q = firstDifferenceIn(i);
+                    first = firstDifference(i);
+                    if (first != kCaller && first != kNone)
+                        k.last = lastDifference(i, first);
                 } catch (...) {
-                    // A read that fails (or a cancel) is the calling thread's to meet.
+                    // A read that fails is the calling thread's to meet.
+                    first = kCaller;
                 }
-                k.store(q);
-                k.notify_all();
-                if (q == kCaller)
+                k.first.store(first, std::memory_order_release);
+                k.first.notify_all();
+                if (first == kCaller)
                     return;
             }
         }
 
-        /// The first differing offset of stripe i (kNone: none); kCaller when
-        /// stopped or cancelled before the end.
-        std::int64_t firstDifferenceIn(std::size_t i)
+        bool stopped() const
         {
-            const std::int64_t start = std::max(from_, base_ + static_cast<std::int64_t>(i) * s_.stripe);
-            const std::int64_t end = std::min(s_.common, base_ + static_cast<std::int64_t>(i + 1) * s_.stripe);
-            for (std::int64_t p = start; p < end;) {
-                if (stop_.load(std::memory_order_relaxed) || (s_.cancel && s_.cancel->load(std::memory_order_relaxed)))
+            return stop_.load(std::memory_order_relaxed) || (s_.cancel && s_.cancel->load(std::memory_order_relaxed));
+        }
+
+        /// Reads [p, stop) of both files; false when a file ends early.
+        bool load(std::int64_t p, std::int64_t stop, std::size_t& n)
+        {
+            const BlockReader::Block& got = reader_.load(p, stop);
+            n = static_cast<std::size_t>(stop - p);
+            return got.count[0] == stop - p && got.count[1] == stop - p;
+        }
+        bool differs(std::size_t n) const
+        {
+            const BlockReader::Block& got = reader_.held();
+            return !got.hole && std::memcmp(got.data[0], got.data[1], n) != 0;
+        }
+
+        /// The first differing offset of stripe i (kNone: none); kCaller when
+        /// stopped or short.
+        std::int64_t firstDifference(std::size_t i)
+        {
+            for (std::int64_t p = start(i); p < end(i);) {
+                const std::int64_t stop = s_.chunkEnd(p, end(i));
+                std::size_t n = 0;
+                if (stopped() || !load(p, stop, n))
                     return kCaller;
-                const std::int64_t stop = s_.chunkEnd(p, end);
-                const BlockReader::Block& got = reader_.load(p, stop);
-                if (got.count[0] < stop - p || got.count[1] < stop - p)
-                    return kCaller;
-                const auto n = static_cast<std::size_t>(stop - p);
-                if (!got.hole && std::memcmp(got.data[0], got.data[1], n) != 0)
-                    return p + static_cast<std::int64_t>(compare::firstIn(got.data[0], got.data[1], n, true));
+                if (differs(n))
+                    return p + static_cast<std::int64_t>(compare::firstIn(reader_.held().data[0], reader_.held().data[1], n, true));
                 p = stop;
             }
             return kNone;
         }
 
+        /// The last differing offset of stripe i, whose first is first,
+        /// read from the stripe's end back: where differences are many, the
+        /// last block has one. Past the stripe when stopped or short: the
+        /// calling thread then reads all of it from first on.
+        std::int64_t lastDifference(std::size_t i, std::int64_t first)
+        {
+            for (std::int64_t stop = end(i); stop > first;) {
+                const std::int64_t p = std::max(first, s_.alignDown(stop - 1));
+                std::size_t n = 0;
+                if (stopped() || !load(p, stop, n))
+                    return std::numeric_limits<std::int64_t>::max();
+                if (differs(n))
+                    return p + lastIn(reader_.held().data[0], reader_.held().data[1], n, true);
+                stop = p;
+            }
+            return first;
+        }
+
         Impl& s_;
         const std::int64_t from_;
         const std::int64_t base_;
-        std::vector<std::atomic<std::int64_t>> stripes_; ///< per stripe: kFree, kHelper, kCaller, kNone or its first difference
-        std::atomic<std::size_t> next_{1};
+        std::vector<Known> stripes_;
         std::atomic<bool> stop_{false};
         BlockReader reader_;
         std::thread helper_;
