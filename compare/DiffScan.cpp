@@ -4,6 +4,7 @@
 #include "compare/BlockReader.h"
 #include "platform/Errors.h"
 #include "platform/ReadAt.h"
+#include "platform/SideThread.h"
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
@@ -12,12 +13,12 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <utility>
 #include <unistd.h>
 #include <vector>
@@ -610,18 +611,19 @@ struct DiffScan::Impl {
         std::vector<BlockReader> readers;
         for (int w = 1; w < threads; ++w)
             readers.push_back(makeReader(reader.path(0), reader.path(1)));
-        std::vector<std::thread> helpers;
+        std::vector<std::unique_ptr<platform::SideThread>> helpers;
         for (int w = 1; w < threads; ++w) {
             try {
-                helpers.emplace_back([this, &st, &readers, &visit, w] { work(st, readers[w - 1], w, visit); });
+                helpers.push_back(std::make_unique<platform::SideThread>(
+                    [this, &st, &readers, &visit, w] { work(st, readers[w - 1], w, visit); }));
             } catch (...) {
                 break; // no thread to be had: the calling thread does the rest
             }
         }
         used = 1 + static_cast<int>(helpers.size());
         work(st, reader, 0, visit);
-        for (std::thread& t : helpers)
-            t.join();
+        for (const std::unique_ptr<platform::SideThread>& t : helpers)
+            t->join();
         if (st.error)
             std::rethrow_exception(st.error);
         if (st.cancelled)
@@ -746,7 +748,7 @@ struct DiffScan::Impl {
             for (Known& k : stripes_)
                 k.first.store(kFree, std::memory_order_relaxed);
             try {
-                helper_ = std::thread([this] { readAhead(); });
+                helper_ = std::make_unique<platform::SideThread>([this] { readAhead(); });
                 s_.used = 2;
             } catch (...) {
                 // No thread to be had: every stripe stays the calling thread's.
@@ -755,8 +757,7 @@ struct DiffScan::Impl {
         ~Lookahead()
         {
             stop_.store(true);
-            if (helper_.joinable())
-                helper_.join();
+            helper_.reset(); // joins
         }
         Lookahead(const Lookahead&) = delete;
         Lookahead& operator=(const Lookahead&) = delete;
@@ -885,7 +886,7 @@ struct DiffScan::Impl {
         std::vector<Known> stripes_;
         std::atomic<bool> stop_{false};
         BlockReader reader_;
-        std::thread helper_;
+        std::unique_ptr<platform::SideThread> helper_;
     };
 
     /// Counts [p, q) as examined without reading it (the helper vouched for it).

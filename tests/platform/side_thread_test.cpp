@@ -1,0 +1,69 @@
+#include "platform/SideThread.h"
+
+// --- System ----------------------------------------------------------------
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <pthread.h>
+#include <sched.h>
+
+namespace {
+
+/// The processors the calling thread may run on.
+cpu_set_t allowedHere()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(::sched_getaffinity(0, sizeof set, &set), 0);
+    return set;
+}
+
+/// Pins the calling thread to one processor for a while, then lets it go.
+struct Pinned {
+    cpu_set_t before = allowedHere();
+    explicit Pinned(int cpu)
+    {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        EXPECT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    }
+    ~Pinned() { ::sched_setaffinity(0, sizeof before, &before); }
+};
+
+TEST(SideThread, RunsItsBodyAndMayThenRunWhereverItsStarterMay)
+{
+    // Sent away from the starter's processor to start, the thread is let
+    // back onto all of the starter's own: nothing of the detour stays.
+    const cpu_set_t starter = allowedHere();
+    std::atomic<bool> ran{false};
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    platform::SideThread t([&] {
+        ran = true;
+        ::pthread_getaffinity_np(::pthread_self(), sizeof allowed, &allowed);
+    });
+    t.join();
+    t.join(); // a second join returns at once
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(CPU_EQUAL(&allowed, &starter));
+}
+
+TEST(SideThread, AStarterPinnedToOneProcessorStillGetsItsThread)
+{
+    // Nowhere else to go (taskset -c N): the thread shares the processor.
+    const Pinned pin(::sched_getcpu());
+    std::atomic<bool> ran{false};
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    {
+        platform::SideThread t([&] {
+            ran = true;
+            ::pthread_getaffinity_np(::pthread_self(), sizeof allowed, &allowed);
+        });
+    } // joined here
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(CPU_COUNT(&allowed), 1);
+}
+
+} // namespace
