@@ -233,7 +233,7 @@ template <class Skip, class Emit>
 constexpr std::size_t kNear = 256;
 
 /// The largest stripe and the most threads an operation uses.
-constexpr std::int64_t kMaxStripe = std::int64_t{1} << 40;
+constexpr std::int64_t kMaxStripe = std::int64_t{1} << 62;
 constexpr int kMaxThreads = 64;
 
 /// Thrown inside an operation when the cancel flag is seen; never leaves it.
@@ -542,13 +542,14 @@ struct DiffScan::Impl {
         return start >= 0 ? start : k.end;
     }
 
+    /// Stripes of `size` bytes that n bytes make, the last perhaps shorter.
+    static std::int64_t stripesIn(std::int64_t n, std::int64_t size) { return n / size + (n % size != 0); }
+
     /// Bytes per stripe for a requested size: whole blocks, at least one.
     std::int64_t stripeOf(std::int64_t want) const
     {
-        // At most a TiB, so that offsets of stripes past the end cannot overflow.
-        const std::int64_t blocks =
-            std::clamp<std::int64_t>(want / block + (want % block != 0), 1, std::max<std::int64_t>(kMaxStripe / block, 1));
-        return blocks * block;
+        const std::int64_t most = std::max<std::int64_t>(kMaxStripe / block, 1);
+        return std::clamp<std::int64_t>(want / block + (want % block != 0), 1, most) * block;
     }
 
     /// Whether an operation over [from, common) is worth more threads: more
@@ -556,7 +557,7 @@ struct DiffScan::Impl {
     /// read (a regular file; a pipe or a device could not be read twice).
     bool threaded(std::int64_t from) const
     {
-        if (threads < 2 || common - std::max<std::int64_t>(from, 0) < 2 * stripe)
+        if (threads < 2 || (common - std::max<std::int64_t>(from, 0)) / 2 < stripe)
             return false;
         for (const platform::ByteSource& f : fd) {
             struct stat st {};
@@ -571,6 +572,7 @@ struct DiffScan::Impl {
         std::int64_t from = 0;
         std::int64_t to = 0;
         std::int64_t base = 0;              ///< where stripe 0 starts: a block's start
+        std::int64_t count = 0;             ///< stripes in all
         std::atomic<std::int64_t> next{0};  ///< the next stripe to hand out
         std::atomic<std::int64_t> limit{0}; ///< nothing at or past it is wanted any more
         std::atomic<std::int64_t> done{0};  ///< bytes of each file examined
@@ -607,6 +609,7 @@ struct DiffScan::Impl {
         st.from = from;
         st.to = to;
         st.base = alignDown(from);
+        st.count = stripesIn(to - st.base, stripe);
         st.limit = to;
         std::vector<BlockReader> readers;
         for (int w = 1; w < threads; ++w)
@@ -643,8 +646,10 @@ struct DiffScan::Impl {
         try {
             for (;;) {
                 const std::int64_t i = st.next.fetch_add(1, std::memory_order_relaxed);
+                if (i >= st.count)
+                    return;
                 const std::int64_t start = std::max(st.from, st.base + i * stripe);
-                const std::int64_t end = st.to - st.base - i * stripe <= stripe ? st.to : st.base + (i + 1) * stripe;
+                const std::int64_t end = i + 1 == st.count ? st.to : st.base + (i + 1) * stripe;
                 if (start >= st.limit.load(std::memory_order_relaxed))
                     return;
                 for (p = start; p < end && p < st.limit.load(std::memory_order_relaxed);) {
@@ -742,7 +747,9 @@ struct DiffScan::Impl {
     public:
         Lookahead(Impl& scan, std::int64_t from)
             : s_(scan), from_(from), base_(scan.alignDown(from)),
-              stripes_(static_cast<std::size_t>((scan.common - base_ + scan.stripe - 1) / scan.stripe)),
+              // Longer stripes where a (sparse) file would make too many to note.
+              span_(std::max(scan.stripe, scan.stripeOf(stripesIn(scan.common - base_, kMostStripes)))),
+              stripes_(static_cast<std::size_t>(stripesIn(scan.common - base_, span_))),
               reader_(scan.makeReader(scan.reader.path(0), scan.reader.path(1)))
         {
             for (Known& k : stripes_)
@@ -767,7 +774,7 @@ struct DiffScan::Impl {
         /// nothing there.
         std::int64_t equalTo(std::int64_t p)
         {
-            const auto i = static_cast<std::size_t>((p - base_) / s_.stripe);
+            const auto i = static_cast<std::size_t>((p - base_) / span_);
             Known& k = stripes_[i];
             std::int64_t first = k.first.load(std::memory_order_acquire);
             if (first == kFree && k.first.compare_exchange_strong(first, kCaller))
@@ -788,6 +795,7 @@ struct DiffScan::Impl {
         static constexpr std::int64_t kHelper = -2; ///< the helper is reading it
         static constexpr std::int64_t kCaller = -3; ///< the calling thread reads it itself
         static constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max(); ///< all equal
+        static constexpr std::int64_t kMostStripes = std::int64_t{1} << 16;
 
         /// One stripe: kFree, kHelper, kCaller, kNone, or its first
         /// differing offset, and then (written before it) its last.
@@ -796,10 +804,10 @@ struct DiffScan::Impl {
             std::int64_t last = -1;
         };
 
-        std::int64_t start(std::size_t i) const { return std::max(from_, base_ + static_cast<std::int64_t>(i) * s_.stripe); }
+        std::int64_t start(std::size_t i) const { return std::max(from_, base_ + static_cast<std::int64_t>(i) * span_); }
         std::int64_t end(std::size_t i) const
         {
-            return std::min(s_.common, base_ + static_cast<std::int64_t>(i + 1) * s_.stripe);
+            return i + 1 == stripes_.size() ? s_.common : base_ + static_cast<std::int64_t>(i + 1) * span_;
         }
 
         /// Takes the odd stripes, the calling thread reading the even ones
@@ -855,8 +863,9 @@ struct DiffScan::Impl {
                 std::size_t n = 0;
                 if (stopped() || !load(p, stop, n))
                     return kCaller;
+                const BlockReader::Block& got = reader_.held();
                 if (differs(n))
-                    return p + static_cast<std::int64_t>(compare::firstIn(reader_.held().data[0], reader_.held().data[1], n, true));
+                    return p + static_cast<std::int64_t>(compare::firstIn(got.data[0], got.data[1], n, true));
                 p = stop;
             }
             return kNone;
@@ -873,8 +882,9 @@ struct DiffScan::Impl {
                 std::size_t n = 0;
                 if (stopped() || !load(p, stop, n))
                     return std::numeric_limits<std::int64_t>::max();
+                const BlockReader::Block& got = reader_.held();
                 if (differs(n))
-                    return p + lastIn(reader_.held().data[0], reader_.held().data[1], n, true);
+                    return p + lastIn(got.data[0], got.data[1], n, true);
                 stop = p;
             }
             return first;
@@ -883,6 +893,7 @@ struct DiffScan::Impl {
         Impl& s_;
         const std::int64_t from_;
         const std::int64_t base_;
+        const std::int64_t span_; ///< bytes per stripe: whole blocks
         std::vector<Known> stripes_;
         std::atomic<bool> stop_{false};
         BlockReader reader_;

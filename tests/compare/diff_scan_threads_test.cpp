@@ -52,7 +52,8 @@ struct Model {
         const std::int64_t o2 = std::min(std::max<std::int64_t>(shift, 0), lb);
         common = std::min(la - o1, lb - o2);
         for (std::int64_t i = 0; i < std::max(la - o1, lb - o2); ++i) {
-            const bool differs = i >= common || a[static_cast<std::size_t>(o1 + i)] != b[static_cast<std::size_t>(o2 + i)];
+            const bool differs =
+                i >= common || a[static_cast<std::size_t>(o1 + i)] != b[static_cast<std::size_t>(o2 + i)];
             if (!differs)
                 continue;
             ++differing;
@@ -226,7 +227,7 @@ TEST_P(DiffScanThreads, EveryScanOnEveryPathAgreesWithTheModel)
         if (trial != 0) {
             for (std::int64_t e : edgesOf(16, static_cast<std::int64_t>(b.size())))
                 if (rng() % 3 == 0)
-                    b[static_cast<std::size_t>(e)] = static_cast<char>(b[static_cast<std::size_t>(e)] ^ (1 + rng() % 255));
+                    b[static_cast<std::size_t>(e)] ^= static_cast<char>(1 + rng() % 255);
             for (int k = 0; k < 4 && !b.empty(); ++k) {
                 const std::size_t s = rng() % b.size();
                 for (std::size_t i = s; i < std::min(b.size(), s + rng() % 700); ++i)
@@ -321,13 +322,40 @@ TEST(DiffScanThreadsHoles, SparseFilesAgreeWithTheModel)
     const Model model(a, b, 0);
     std::mt19937 rng(5);
     const std::vector<std::int64_t> probes = probesFor(model, size, 64 * KiB, rng);
-    for (const Path& path : {Path{4096, 1, 4096}, Path{4096, 2, 4096}, Path{4096, 2, 64 * KiB}, Path{64 * KiB, 2, 64 * KiB}}) {
+    const Path paths[] = {{4096, 1, 4096}, {4096, 2, 4096}, {4096, 2, 64 * KiB}, {64 * KiB, 2, 64 * KiB}};
+    for (const Path& path : paths) {
         SCOPED_TRACE("block " + std::to_string(path.block) + " threads " + std::to_string(path.threads) + " stripe " +
                      std::to_string(path.stripe));
         DiffScan scan = files.scan(path.block);
         scan.setThreads(path.threads, path.stripe);
         expectModel(scan, model, probes, path.threads, path.stripe);
     }
+}
+
+TEST(DiffScanThreadsHoles, ATebibyteOfHolesWithDifferencesAtItsEnds)
+{
+    // More stripes than a visit notes one by one: it takes longer ones.
+    constexpr std::int64_t size = KiB * KiB * KiB * KiB;
+    constexpr std::int64_t late = size - 5;
+    TempDir dir;
+    const std::string pa = dir.sparse("a", size, 0, "same");
+    const std::string pb = dir.sparse("b", size, late, "x");
+    {
+        const int fd = ::open(pb.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "samE", 4, 0), 4);
+        ::close(fd);
+    }
+    FilePair files;
+    files.open(pa, pb, size, size);
+    DiffScan scan = files.scan();
+    scan.setThreads(2);
+    const DiffCount c = scan.count();
+    EXPECT_EQ(c.differing, 2);
+    EXPECT_EQ(c.first, 3);
+    EXPECT_EQ(found(scan.nextRunStart(3)), late);
+    EXPECT_EQ(runsOf(scan, 0), (std::vector<DiffRun>{{3, 1}, {late, 1}}));
+    EXPECT_EQ(scan.threadsUsed(), 2);
 }
 
 // --- Progress, cancellation and errors on several threads ------------------
@@ -416,7 +444,8 @@ platform::IoError errorOf(const std::function<void()>& operation)
 const std::vector<std::pair<const char*, std::function<void(DiffScan&)>>> kWholeScans = {
     {"count", [](DiffScan& scan) { scan.count(); }},
     {"next run", [](DiffScan& scan) { scan.nextRunStart(-1); }},
-    {"every run", [](DiffScan& scan) { scan.forEachRun(0, [](const DiffRun&, const compare::RunHead&) { return true; }); }},
+    {"every run",
+     [](DiffScan& scan) { scan.forEachRun(0, [](const DiffRun&, const compare::RunHead&) { return true; }); }},
 };
 
 TEST(DiffScanThreadsErrors, AFileCutShortGivesTheErrorOfOneThread)
