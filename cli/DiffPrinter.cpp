@@ -20,8 +20,8 @@ DiffPrinter::DiffPrinter(Output& out, const InputFile& file1, const InputFile& f
 {
     scan_.nameFiles(file1.path(), file2.path());
     scan_.setShift(shift);
-    // A cached pair is read faster than one core compares it: both cores
-    // share the count (the window keeps its scans to one thread).
+    // Reading a cached pair is copying memory, which two cores do nearly
+    // twice as fast as one; the window keeps its scans to one thread.
     scan_.setThreads(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 2u)));
 }
 
