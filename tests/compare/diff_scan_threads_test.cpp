@@ -31,6 +31,7 @@ using compare::DiffScan;
 using compare::RunSearch;
 using compare::ScanStatus;
 using testing_support::FilePair;
+using testing_support::runsOf;
 using testing_support::TempDir;
 
 namespace {
@@ -98,17 +99,6 @@ std::optional<std::int64_t> found(const RunSearch& r)
 {
     EXPECT_FALSE(r.cancelled());
     return r.found() ? std::optional<std::int64_t>(r.start) : std::nullopt;
-}
-
-std::vector<DiffRun> runsOf(DiffScan& scan, std::int64_t from)
-{
-    std::vector<DiffRun> runs;
-    EXPECT_EQ(scan.forEachRun(from, [&](const DiffRun& r, const compare::RunHead&) {
-        runs.push_back(r);
-        return true;
-    }),
-              ScanStatus::Found);
-    return runs;
 }
 
 /// One way to run the scans: a block size, and threads with a stripe.

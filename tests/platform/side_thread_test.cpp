@@ -3,7 +3,7 @@
 // --- System ----------------------------------------------------------------
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <optional>
 #include <pthread.h>
 #include <sched.h>
 
@@ -31,39 +31,44 @@ struct Pinned {
     ~Pinned() { ::sched_setaffinity(0, sizeof before, &before); }
 };
 
+/// Starts a thread, waits for it, and gives where it was let run (none: it never ran).
+std::optional<cpu_set_t> allowedOfAThread(bool joinTwice)
+{
+    std::optional<cpu_set_t> allowed;
+    {
+        platform::SideThread t([&] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            ::pthread_getaffinity_np(::pthread_self(), sizeof set, &set);
+            allowed = set;
+        });
+        if (joinTwice) {
+            t.join();
+            t.join(); // the second returns at once
+        }
+    } // else joined here
+    return allowed;
+}
+
 TEST(SideThread, RunsItsBodyAndMayThenRunWhereverItsStarterMay)
 {
     // Sent away from the starter's processor to start, the thread is let
     // back onto all of the starter's own: nothing of the detour stays.
     const cpu_set_t starter = allowedHere();
-    std::atomic<bool> ran{false};
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    platform::SideThread t([&] {
-        ran = true;
-        ::pthread_getaffinity_np(::pthread_self(), sizeof allowed, &allowed);
-    });
-    t.join();
-    t.join(); // a second join returns at once
-    EXPECT_TRUE(ran);
-    EXPECT_TRUE(CPU_EQUAL(&allowed, &starter));
+    for (bool joinTwice : {true, false}) {
+        const std::optional<cpu_set_t> allowed = allowedOfAThread(joinTwice);
+        ASSERT_TRUE(allowed);
+        EXPECT_TRUE(CPU_EQUAL(&*allowed, &starter));
+    }
 }
 
 TEST(SideThread, AStarterPinnedToOneProcessorStillGetsItsThread)
 {
     // Nowhere else to go (taskset -c N): the thread shares the processor.
     const Pinned pin(::sched_getcpu());
-    std::atomic<bool> ran{false};
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    {
-        platform::SideThread t([&] {
-            ran = true;
-            ::pthread_getaffinity_np(::pthread_self(), sizeof allowed, &allowed);
-        });
-    } // joined here
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(CPU_COUNT(&allowed), 1);
+    const std::optional<cpu_set_t> allowed = allowedOfAThread(false);
+    ASSERT_TRUE(allowed);
+    EXPECT_EQ(CPU_COUNT(&*allowed), 1);
 }
 
 } // namespace
