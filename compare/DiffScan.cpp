@@ -2,6 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "compare/BlockReader.h"
+#include "compare/StripeAhead.h"
 #include "platform/Errors.h"
 #include "platform/ReadAt.h"
 #include "platform/SideThread.h"
@@ -735,169 +736,80 @@ struct DiffScan::Impl {
         return c;
     }
 
-    /// What a visit of the runs learns from a thread that reads ahead: for
-    /// every other stripe, where its first and last differences lie (or that
-    /// it has none). The calling thread visits the runs in order as on its
-    /// own, reading the stripes between, and jumps over the equal bytes the
-    /// helper has vouched for; a stripe the helper has not taken it reads
-    /// itself, one the helper is on it waits for. What the helper fails to
-    /// read, it leaves to the calling thread, whose read then fails as on
-    /// one thread.
+    /// The helper of a visit of the runs (StripeAhead): for every other
+    /// stripe, where its first and last differences lie, read with buffers
+    /// of its own.
     class Lookahead {
     public:
         Lookahead(Impl& scan, std::int64_t from)
-            : s_(scan), from_(from), base_(scan.alignDown(from)),
-              // Longer stripes where a (sparse) file would make too many to note.
-              span_(std::max(scan.stripe, scan.stripeOf(stripesIn(scan.common - base_, kMostStripes)))),
-              stripes_(static_cast<std::size_t>(stripesIn(scan.common - base_, span_))),
-              reader_(scan.makeReader(scan.reader.path(0), scan.reader.path(1)))
+            : s_(scan), reader_(scan.makeReader(scan.reader.path(0), scan.reader.path(1))),
+              ahead_(scan.alignDown(from), from, scan.common, spanFor(scan, from),
+                     [this](std::int64_t start, std::int64_t end, const std::atomic<bool>& stop) {
+                         return examine(start, end, stop);
+                     })
         {
-            for (Known& k : stripes_)
-                k.first.store(kFree, std::memory_order_relaxed);
-            try {
-                helper_ = std::make_unique<platform::SideThread>([this] { readAhead(); });
+            if (ahead_.helped())
                 s_.used = 2;
-            } catch (...) {
-                // No thread to be had: every stripe stays the calling thread's.
-            }
         }
-        ~Lookahead()
-        {
-            stop_.store(true);
-            helper_.reset(); // joins
-        }
-        Lookahead(const Lookahead&) = delete;
-        Lookahead& operator=(const Lookahead&) = delete;
 
-        /// The first offset at or after p (from <= p < common) whose byte
-        /// may differ, for all the helper knows; p itself when it knows
-        /// nothing there.
-        std::int64_t equalTo(std::int64_t p)
-        {
-            const auto i = static_cast<std::size_t>((p - base_) / span_);
-            Known& k = stripes_[i];
-            std::int64_t first = k.first.load(std::memory_order_acquire);
-            if (first == kFree && k.first.compare_exchange_strong(first, kCaller))
-                return p;
-            while (first == kHelper) {
-                k.first.wait(kHelper, std::memory_order_acquire);
-                first = k.first.load(std::memory_order_acquire);
-            }
-            if (first == kFree || first == kCaller)
-                return p;
-            if (first == kNone || p > k.last)
-                return end(i);
-            return std::max(p, first);
-        }
+        /// See StripeAhead::clearTo.
+        std::int64_t equalTo(std::int64_t p) { return ahead_.clearTo(p); }
 
     private:
-        static constexpr std::int64_t kFree = -1;   ///< nobody has taken the stripe
-        static constexpr std::int64_t kHelper = -2; ///< the helper is reading it
-        static constexpr std::int64_t kCaller = -3; ///< the calling thread reads it itself
-        static constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max(); ///< all equal
-        static constexpr std::int64_t kMostStripes = std::int64_t{1} << 16;
-
-        /// One stripe: kFree, kHelper, kCaller, kNone, or its first
-        /// differing offset, and then (written before it) its last.
-        struct Known {
-            std::atomic<std::int64_t> first{kFree};
-            std::int64_t last = -1;
-        };
-
-        std::int64_t start(std::size_t i) const { return std::max(from_, base_ + static_cast<std::int64_t>(i) * span_); }
-        std::int64_t end(std::size_t i) const
+        /// The stripe's bytes: longer where a (sparse) file would make too
+        /// many stripes to note one by one.
+        static std::int64_t spanFor(const Impl& scan, std::int64_t from)
         {
-            return i + 1 == stripes_.size() ? s_.common : base_ + static_cast<std::int64_t>(i + 1) * span_;
+            constexpr std::int64_t kMostStripes = std::int64_t{1} << 16;
+            const std::int64_t n = scan.common - scan.alignDown(from);
+            return std::max(scan.stripe, scan.stripeOf(stripesIn(n, kMostStripes)));
         }
 
-        /// Takes the odd stripes, the calling thread reading the even ones
-        /// meanwhile, so that neither waits for the other while the stripes
-        /// are equal.
-        void readAhead()
+        std::optional<StripeAhead::Found> examine(std::int64_t start, std::int64_t end, const std::atomic<bool>& stop)
         {
-            for (std::size_t i = 1; i < stripes_.size() && !stop_.load(std::memory_order_relaxed); i += 2) {
-                Known& k = stripes_[i];
-                std::int64_t free = kFree;
-                if (!k.first.compare_exchange_strong(free, kHelper))
-                    continue; // the calling thread is there already
-                std::int64_t first = kCaller; // unless read: left to the calling thread
-                try {
-                    first = firstDifference(i);
-                    if (first != kCaller && first != kNone)
-                        k.last = lastDifference(i, first);
-                } catch (...) {
-                    // A read that fails is the calling thread's to meet.
-                    first = kCaller;
+            StripeAhead::Found found;
+            for (std::int64_t p = start; p < end && found.first == StripeAhead::kNothing;) {
+                const std::int64_t to = s_.chunkEnd(p, end);
+                if (!load(p, to, stop))
+                    return std::nullopt;
+                if (differs(to - p))
+                    found.first = p + static_cast<std::int64_t>(firstIn(data(0), data(1), size(to - p), true));
+                p = to;
+            }
+            if (found.first == StripeAhead::kNothing)
+                return found;
+            // Read from the stripe's end back: where differences are many,
+            // the last block has one.
+            for (std::int64_t to = end; to > found.first;) {
+                const std::int64_t p = std::max(found.first, s_.alignDown(to - 1));
+                if (!load(p, to, stop))
+                    return std::nullopt;
+                if (differs(to - p)) {
+                    found.last = p + lastIn(data(0), data(1), size(to - p), true);
+                    return found;
                 }
-                k.first.store(first, std::memory_order_release);
-                k.first.notify_all();
-                if (first == kCaller)
-                    return;
+                to = p;
             }
+            found.last = found.first;
+            return found;
         }
 
-        bool stopped() const
+        /// Reads [p, to) of both files; false when a file ends early, or
+        /// when the visit stopped or was cancelled.
+        bool load(std::int64_t p, std::int64_t to, const std::atomic<bool>& stop)
         {
-            return stop_.load(std::memory_order_relaxed) || (s_.cancel && s_.cancel->load(std::memory_order_relaxed));
+            if (stop.load(std::memory_order_relaxed) || (s_.cancel && s_.cancel->load(std::memory_order_relaxed)))
+                return false;
+            const BlockReader::Block& got = reader_.load(p, to);
+            return got.count[0] == to - p && got.count[1] == to - p;
         }
-
-        /// Reads [p, stop) of both files; false when a file ends early.
-        bool load(std::int64_t p, std::int64_t stop, std::size_t& n)
-        {
-            const BlockReader::Block& got = reader_.load(p, stop);
-            n = static_cast<std::size_t>(stop - p);
-            return got.count[0] == stop - p && got.count[1] == stop - p;
-        }
-        bool differs(std::size_t n) const
-        {
-            const BlockReader::Block& got = reader_.held();
-            return !got.hole && std::memcmp(got.data[0], got.data[1], n) != 0;
-        }
-
-        /// The first differing offset of stripe i (kNone: none); kCaller when
-        /// stopped or short.
-        std::int64_t firstDifference(std::size_t i)
-        {
-            for (std::int64_t p = start(i); p < end(i);) {
-                const std::int64_t stop = s_.chunkEnd(p, end(i));
-                std::size_t n = 0;
-                if (stopped() || !load(p, stop, n))
-                    return kCaller;
-                const BlockReader::Block& got = reader_.held();
-                if (differs(n))
-                    return p + static_cast<std::int64_t>(compare::firstIn(got.data[0], got.data[1], n, true));
-                p = stop;
-            }
-            return kNone;
-        }
-
-        /// The last differing offset of stripe i, whose first is first,
-        /// read from the stripe's end back: where differences are many, the
-        /// last block has one. Past the stripe when stopped or short: the
-        /// calling thread then reads all of it from first on.
-        std::int64_t lastDifference(std::size_t i, std::int64_t first)
-        {
-            for (std::int64_t stop = end(i); stop > first;) {
-                const std::int64_t p = std::max(first, s_.alignDown(stop - 1));
-                std::size_t n = 0;
-                if (stopped() || !load(p, stop, n))
-                    return std::numeric_limits<std::int64_t>::max();
-                const BlockReader::Block& got = reader_.held();
-                if (differs(n))
-                    return p + lastIn(got.data[0], got.data[1], n, true);
-                stop = p;
-            }
-            return first;
-        }
+        static std::size_t size(std::int64_t n) { return static_cast<std::size_t>(n); }
+        const std::uint8_t* data(int f) const { return reader_.held().data[f]; }
+        bool differs(std::int64_t n) const { return !reader_.held().hole && std::memcmp(data(0), data(1), size(n)) != 0; }
 
         Impl& s_;
-        const std::int64_t from_;
-        const std::int64_t base_;
-        const std::int64_t span_; ///< bytes per stripe: whole blocks
-        std::vector<Known> stripes_;
-        std::atomic<bool> stop_{false};
         BlockReader reader_;
-        std::unique_ptr<platform::SideThread> helper_;
+        StripeAhead ahead_; ///< after the reader its helper reads with: it stops first
     };
 
     /// Counts [p, q) as examined without reading it (the helper vouched for it).
