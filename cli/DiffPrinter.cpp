@@ -3,6 +3,7 @@
 // --- Project ---------------------------------------------------------------
 #include "cli/DiffText.h"
 #include "cli/JsonLines.h"
+#include "cli/ScanThreads.h"
 #include "compare/BlockReader.h"
 #include "compare/DiffLine.h"
 #include "platform/Errors.h"
@@ -10,7 +11,6 @@
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
-#include <thread>
 
 namespace cli {
 
@@ -20,9 +20,7 @@ DiffPrinter::DiffPrinter(Output& out, const InputFile& file1, const InputFile& f
 {
     scan_.nameFiles(file1.path(), file2.path());
     scan_.setShift(shift);
-    // Reading a cached pair is copying memory, which two cores do nearly
-    // twice as fast as one; the window keeps its scans to one thread.
-    scan_.setThreads(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 2u)));
+    scan_.setThreads(scanThreads());
 }
 
 bool DiffPrinter::report(DiffReport kind)
