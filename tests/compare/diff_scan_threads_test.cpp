@@ -3,6 +3,7 @@
 // blocks and stripes put many edges where a thread's part starts or ends.
 
 #include "FilePair.h"
+#include "ContentKinds.h"
 #include "TempDir.h"
 #include "compare/DiffScan.h"
 #include "platform/ByteSource.h"
@@ -32,6 +33,9 @@ using compare::RunSearch;
 using compare::ScanStatus;
 using testing_support::FilePair;
 using testing_support::runsOf;
+using testing_support::Content;
+using testing_support::contentOf;
+using testing_support::kContentNames;
 using testing_support::TempDir;
 
 namespace {
@@ -116,22 +120,6 @@ const std::vector<Path> kPaths = {
     {100, 3, 200}, // more threads than cores may have, blocks of no power of two
     {4096, 2, 4096},
 };
-
-enum class Content { Random, Zero, Ff, Repeating };
-const char* const kContentNames[] = {"Random", "Zero", "Ff", "Repeating"};
-
-std::string contentOf(Content kind, std::size_t n, std::mt19937& rng)
-{
-    std::string s(n, '\0');
-    for (std::size_t i = 0; i < n; ++i)
-        switch (kind) {
-        case Content::Random: s[i] = static_cast<char>(rng() & 0xff); break;
-        case Content::Zero: break;
-        case Content::Ff: s[i] = '\xff'; break;
-        case Content::Repeating: s[i] = "AB7"[i % 3]; break;
-        }
-    return s;
-}
 
 /// Offsets at and beside every multiple of edge below n.
 std::vector<std::int64_t> edgesOf(std::int64_t edge, std::int64_t n)

@@ -2,6 +2,7 @@
 // finds alone, and both agree with a model that tries every place. Small
 // blocks and stripes put many edges where a match may straddle them.
 
+#include "ContentKinds.h"
 #include "TempDir.h"
 #include "compare/Finder.h"
 #include "platform/Errors.h"
@@ -22,6 +23,9 @@
 
 using compare::Finder;
 using compare::ScanStatus;
+using testing_support::Content;
+using testing_support::contentOf;
+using testing_support::kContentNames;
 using testing_support::TempDir;
 
 namespace {
@@ -69,22 +73,6 @@ std::vector<std::int64_t> listed(Finder& finder, std::int64_t from)
                              }),
               ScanStatus::Found);
     return at;
-}
-
-enum class Content { Random, Zero, Ff, Repeating };
-const char* const kContentNames[] = {"Random", "Zero", "Ff", "Repeating"};
-
-std::string contentOf(Content kind, std::size_t n, std::mt19937& rng)
-{
-    std::string s(n, '\0');
-    for (std::size_t i = 0; i < n; ++i)
-        switch (kind) {
-        case Content::Random: s[i] = static_cast<char>(rng() & 0xff); break;
-        case Content::Zero: break;
-        case Content::Ff: s[i] = '\xff'; break;
-        case Content::Repeating: s[i] = "AbAb7"[i % 5]; break;
-        }
-    return s;
 }
 
 class FinderThreads : public ::testing::TestWithParam<Content> {};
