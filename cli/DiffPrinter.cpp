@@ -3,6 +3,7 @@
 // --- Project ---------------------------------------------------------------
 #include "cli/DiffText.h"
 #include "cli/JsonLines.h"
+#include "cli/ScanThreads.h"
 #include "compare/BlockReader.h"
 #include "compare/DiffLine.h"
 #include "platform/Errors.h"
@@ -19,6 +20,7 @@ DiffPrinter::DiffPrinter(Output& out, const InputFile& file1, const InputFile& f
 {
     scan_.nameFiles(file1.path(), file2.path());
     scan_.setShift(shift);
+    scan_.setThreads(scanThreads());
 }
 
 bool DiffPrinter::report(DiffReport kind)

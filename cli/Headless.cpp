@@ -12,6 +12,7 @@
 #include "cli/PagePrinter.h"
 #include "cli/PatchCommand.h"
 #include "cli/ProgressLine.h"
+#include "cli/ScanThreads.h"
 #include "cli/ValuesPrinter.h"
 #include "compare/BlockReader.h"
 #include "compare/DiffLine.h"
@@ -91,6 +92,7 @@ int find(const Options& o, Output& out, ProgressLine& progress)
     compare::Finder finder(file.fd(), file.size(), pattern.bytes, rules);
     finder.nameFile(file.path());
     finder.setProgress([&progress](std::int64_t done, std::int64_t total) { progress.update(done, total); });
+    finder.setThreads(scanThreads());
     std::int64_t matches = 0;
     finder.forEach(0, [&](std::int64_t at) {
         char* p = out.reserve(kMaxMatchJson);

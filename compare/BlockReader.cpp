@@ -32,7 +32,11 @@ BlockReader::BlockReader(int files, File first, File second, std::size_t capacit
     for (int f = 0; f < files_; ++f) {
         if (file_[f].length < 0)
             throw std::invalid_argument("BlockReader: negative file length");
-        buf_[f].reset(new std::uint8_t[capacity_]);
+        // Page-aligned, whatever the allocator gives: the system copies into
+        // an aligned buffer markedly faster.
+        buf_[f].reset(new std::uint8_t[capacity_ + kAlign]);
+        const auto at = reinterpret_cast<std::uintptr_t>(buf_[f].get());
+        data_[f] = buf_[f].get() + ((kAlign - at % kAlign) % kAlign);
     }
 }
 
@@ -72,7 +76,7 @@ const BlockReader::Block& BlockReader::load(std::int64_t start, std::int64_t end
     for (int f = 0; f < files_; ++f) {
         const std::int64_t stop = std::clamp(file_[f].length, start, end);
         k.count[f] = k.hole ? stop - start : readInto(f, start, stop);
-        k.data[f] = buf_[f].get();
+        k.data[f] = data_[f];
         ended_[f] = k.count[f] < end - start;
     }
     held_ = k;
@@ -92,7 +96,7 @@ BlockReader::Bytes BlockReader::bytesAt(std::int64_t offset, std::int64_t n)
     if (!served) {
         const Block& k = load(offset, offset + std::min(static_cast<std::int64_t>(capacity_), INT64_MAX - offset));
         for (int f = 0; f < files_ && k.hole; ++f)
-            std::memset(buf_[f].get(), 0, static_cast<std::size_t>(k.count[f]));
+            std::memset(data_[f], 0, static_cast<std::size_t>(k.count[f]));
         held_.hole = false; // the zeros are in the buffers now
     }
     Bytes b;
@@ -140,7 +144,7 @@ BlockReader::Extent BlockReader::probe(int f, std::int64_t p) const
 
 std::int64_t BlockReader::readInto(int f, std::int64_t start, std::int64_t end)
 {
-    const std::int64_t got = platform::readAt(file_[f].source, file_[f].base + start, buf_[f].get(), end - start);
+    const std::int64_t got = platform::readAt(file_[f].source, file_[f].base + start, data_[f], end - start);
     if (got < 0)
         throw readError(f, errno);
     return got;

@@ -102,7 +102,9 @@ private:
     int files_ = 2;
     std::size_t capacity_;
     bool skipHoles_;
+    static constexpr std::size_t kAlign = 4096; ///< where each buffer starts: on a page
     std::unique_ptr<std::uint8_t[]> buf_[2];
+    std::uint8_t* data_[2] = {nullptr, nullptr}; ///< the aligned start of each buffer
     Extent known_[2];
     Block held_;
     bool holding_ = false;

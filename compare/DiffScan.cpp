@@ -2,8 +2,10 @@
 
 // --- Project ---------------------------------------------------------------
 #include "compare/BlockReader.h"
+#include "compare/StripeAhead.h"
 #include "platform/Errors.h"
 #include "platform/ReadAt.h"
+#include "platform/SideThread.h"
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
@@ -11,10 +13,16 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -225,6 +233,10 @@ template <class Skip, class Emit>
 /// of the block to memcmp.
 constexpr std::size_t kNear = 256;
 
+/// The largest stripe and the most threads an operation uses.
+constexpr std::int64_t kMaxStripe = std::int64_t{1} << 62;
+constexpr int kMaxThreads = 64;
+
 /// Thrown inside an operation when the cancel flag is seen; never leaves it.
 struct CancelledScan {};
 
@@ -244,6 +256,9 @@ struct DiffScan::Impl {
     std::int64_t done = 0; ///< bytes of each file examined by the operation
     std::int64_t visited = 0; ///< forEachRun: runs starting before this (scan offset) were visited
     std::int64_t opTotal = 0;
+    int threads = 1;
+    std::int64_t stripe = kDefaultStripe; ///< whole blocks
+    int used = 1;                         ///< threads the last operation read with
     /// While a run's first bytes are gathered: where they go and the stretch
     /// [from, to) of the common part still wanted.
     RunHead* head = nullptr;
@@ -315,6 +330,7 @@ struct DiffScan::Impl {
     void begin(std::int64_t from, std::int64_t to)
     {
         done = 0;
+        used = 1;
         head = nullptr; // left set by an operation that ended in an exception
         // The files may have changed since the last operation.
         reader.forget();
@@ -527,6 +543,283 @@ struct DiffScan::Impl {
         return start >= 0 ? start : k.end;
     }
 
+    /// Stripes of `size` bytes that n bytes make, the last perhaps shorter.
+    static std::int64_t stripesIn(std::int64_t n, std::int64_t size) { return n / size + (n % size != 0); }
+
+    /// Bytes per stripe for a requested size: whole blocks, at least one.
+    std::int64_t stripeOf(std::int64_t want) const
+    {
+        const std::int64_t most = std::max<std::int64_t>(kMaxStripe / block, 1);
+        return std::clamp<std::int64_t>(want / block + (want % block != 0), 1, most) * block;
+    }
+
+    /// Whether an operation over [from, common) is worth more threads: more
+    /// than one stripe of it, in files whose bytes stay put while they are
+    /// read (a regular file; a pipe or a device could not be read twice).
+    bool threaded(std::int64_t from) const
+    {
+        if (threads < 2 || (common - std::max<std::int64_t>(from, 0)) / 2 < stripe)
+            return false;
+        for (const platform::ByteSource& f : fd) {
+            struct stat st {};
+            if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode))
+                return false;
+        }
+        return true;
+    }
+
+    /// What the threads of one striped operation share.
+    struct Stripes {
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        std::int64_t base = 0;              ///< where stripe 0 starts: a block's start
+        std::int64_t count = 0;             ///< stripes in all
+        std::atomic<std::int64_t> next{0};  ///< the next stripe to hand out
+        std::atomic<std::int64_t> limit{0}; ///< nothing at or past it is wanted any more
+        std::atomic<std::int64_t> done{0};  ///< bytes of each file examined
+        std::atomic<bool> stop{false};      ///< a thread failed or saw the cancel flag
+        std::mutex lock;                    ///< guards what follows
+        bool cancelled = false;
+        std::int64_t errorAt = std::numeric_limits<std::int64_t>::max();
+        std::exception_ptr error; ///< the failure at the lowest offset
+        std::int64_t reported = 0; ///< progress given so far (the calling thread's own)
+    };
+
+    /// Lowers limit to at most q.
+    static void lower(std::atomic<std::int64_t>& limit, std::int64_t q)
+    {
+        std::int64_t now = limit.load(std::memory_order_relaxed);
+        while (q < now && !limit.compare_exchange_weak(now, q, std::memory_order_relaxed)) {
+        }
+    }
+
+    /// Reads the blocks of [from, to) (within the common part) on the
+    /// threads, a stripe at a time in order of offset, and hands each to
+    /// visit(worker, block, p, end), the buffers holding [p, end) of both
+    /// files; visit returns false to leave the rest of its stripe. worker is
+    /// 0 on the calling thread, which alone reports progress; each worker
+    /// has its own reader, so no thread waits on another but at the end.
+    /// visit may lower the limit it is given: nothing at or past it is read
+    /// any more. Returns the final limit. Throws on the calling thread what
+    /// stopped a thread: the read error at the lowest offset, else
+    /// CancelledScan.
+    template <class Visit>
+    std::int64_t striped(std::int64_t from, std::int64_t to, const Visit& visit)
+    {
+        Stripes st;
+        st.from = from;
+        st.to = to;
+        st.base = alignDown(from);
+        st.count = stripesIn(to - st.base, stripe);
+        st.limit = to;
+        std::vector<BlockReader> readers;
+        for (int w = 1; w < threads; ++w)
+            readers.push_back(makeReader(reader.path(0), reader.path(1)));
+        std::vector<std::unique_ptr<platform::SideThread>> helpers;
+        for (int w = 1; w < threads; ++w) {
+            try {
+                helpers.push_back(std::make_unique<platform::SideThread>(
+                    [this, &st, &readers, &visit, w] { work(st, readers[w - 1], w, visit); }));
+            } catch (...) {
+                break; // no thread to be had: the calling thread does the rest
+            }
+        }
+        used = 1 + static_cast<int>(helpers.size());
+        work(st, reader, 0, visit);
+        for (const std::unique_ptr<platform::SideThread>& t : helpers)
+            t->join();
+        if (st.error)
+            std::rethrow_exception(st.error);
+        if (st.cancelled)
+            throw CancelledScan{};
+        const std::int64_t done = std::min(st.done.load(), opTotal);
+        if (progress && done > st.reported)
+            progress(done, opTotal);
+        return st.limit.load();
+    }
+
+    /// One thread's part of striped(): stripes from the counter until none
+    /// is left or one is wanted no more.
+    template <class Visit>
+    void work(Stripes& st, BlockReader& r, int worker, const Visit& visit)
+    {
+        std::int64_t p = st.from;
+        try {
+            for (;;) {
+                const std::int64_t i = st.next.fetch_add(1, std::memory_order_relaxed);
+                if (i >= st.count)
+                    return;
+                const std::int64_t start = std::max(st.from, st.base + i * stripe);
+                const std::int64_t end = i + 1 == st.count ? st.to : st.base + (i + 1) * stripe;
+                if (start >= st.limit.load(std::memory_order_relaxed))
+                    return;
+                for (p = start; p < end && p < st.limit.load(std::memory_order_relaxed);) {
+                    if (st.stop.load(std::memory_order_relaxed))
+                        return;
+                    if (cancel && cancel->load(std::memory_order_relaxed))
+                        throw CancelledScan{};
+                    const std::int64_t stop = chunkEnd(p, end);
+                    const BlockReader::Block& got = r.load(p, stop);
+                    for (int f = 0; f < 2; ++f)
+                        if (got.count[f] < stop - p) // the file shrank under us
+                            throw r.readError(f, platform::kErrorUnexpectedEnd);
+                    const bool more = visit(worker, got, p, stop, st.limit);
+                    const std::int64_t done = st.done.fetch_add(stop - alignDown(p), std::memory_order_relaxed) +
+                                              (stop - alignDown(p));
+                    if (worker == 0 && progress) {
+                        st.reported = std::min(done, opTotal);
+                        progress(st.reported, opTotal);
+                    }
+                    if (!more)
+                        break;
+                    p = stop;
+                }
+            }
+        } catch (const CancelledScan&) {
+            const std::lock_guard<std::mutex> hold(st.lock);
+            st.cancelled = true;
+            st.stop = true;
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(st.lock);
+            if (p < st.errorAt) {
+                st.errorAt = p;
+                st.error = std::current_exception();
+            }
+            st.stop = true;
+        }
+    }
+
+    /// The first position >= from (>= 0) that differs, as firstFrom(from,
+    /// true) finds it, read by the threads: the lowest difference found
+    /// wins, and stripes past it are left unread.
+    std::int64_t firstDifferingFrom(std::int64_t from)
+    {
+        const std::int64_t q = striped(from, common, [](int, const BlockReader::Block& k, std::int64_t p,
+                                                        std::int64_t end, std::atomic<std::int64_t>& limit) {
+            const auto n = static_cast<std::size_t>(end - p);
+            if (k.hole || std::memcmp(k.data[0], k.data[1], n) == 0)
+                return true;
+            lower(limit, p + static_cast<std::int64_t>(firstIn(k.data[0], k.data[1], n, true)));
+            return false;
+        });
+        if (q < common)
+            return q;
+        return std::max(from, common) < total ? std::max(from, common) : total;
+    }
+
+    /// The count of the common part read by the threads: each adds up its
+    /// own stripes, and the lowest first difference wins.
+    DiffCount countStriped()
+    {
+        struct alignas(64) Part { // a cache line each: the threads never write one line
+            std::int64_t differing = 0;
+            std::int64_t first = std::numeric_limits<std::int64_t>::max();
+        };
+        std::vector<Part> parts(static_cast<std::size_t>(threads));
+        striped(0, common, [&parts](int worker, const BlockReader::Block& k, std::int64_t p, std::int64_t end,
+                                    std::atomic<std::int64_t>&) {
+            const auto n = static_cast<std::size_t>(end - p);
+            if (k.hole || std::memcmp(k.data[0], k.data[1], n) == 0)
+                return true;
+            Part& part = parts[static_cast<std::size_t>(worker)];
+            if (part.first > p) // a thread's stripes come in order: its first is its lowest
+                part.first = p + static_cast<std::int64_t>(firstIn(k.data[0], k.data[1], n, true));
+            part.differing += countIn(k.data[0], k.data[1], n);
+            return true;
+        });
+        DiffCount c;
+        for (const Part& part : parts) {
+            c.differing += part.differing;
+            if (part.first < common && (!c.first || part.first < *c.first))
+                c.first = part.first;
+        }
+        return c;
+    }
+
+    /// The helper of a visit of the runs (StripeAhead): for every other
+    /// stripe, where its first and last differences lie, read with buffers
+    /// of its own.
+    class Lookahead {
+    public:
+        Lookahead(Impl& scan, std::int64_t from)
+            : s_(scan), reader_(scan.makeReader(scan.reader.path(0), scan.reader.path(1))),
+              ahead_(scan.alignDown(from), from, scan.common, spanFor(scan, from),
+                     [this](std::int64_t start, std::int64_t end, const std::atomic<bool>& stop) {
+                         return examine(start, end, stop);
+                     })
+        {
+            if (ahead_.helped())
+                s_.used = 2;
+        }
+
+        /// See StripeAhead::clearTo.
+        std::int64_t equalTo(std::int64_t p) { return ahead_.clearTo(p); }
+
+    private:
+        /// The stripe's bytes: longer where a (sparse) file would make too
+        /// many stripes to note one by one.
+        static std::int64_t spanFor(const Impl& scan, std::int64_t from)
+        {
+            constexpr std::int64_t kMostStripes = std::int64_t{1} << 16;
+            const std::int64_t n = scan.common - scan.alignDown(from);
+            return std::max(scan.stripe, scan.stripeOf(stripesIn(n, kMostStripes)));
+        }
+
+        std::optional<StripeAhead::Found> examine(std::int64_t start, std::int64_t end, const std::atomic<bool>& stop)
+        {
+            StripeAhead::Found found;
+            for (std::int64_t p = start; p < end && found.first == StripeAhead::kNothing;) {
+                const std::int64_t to = s_.chunkEnd(p, end);
+                if (!load(p, to, stop))
+                    return std::nullopt;
+                if (differs(to - p))
+                    found.first = p + static_cast<std::int64_t>(firstIn(data(0), data(1), size(to - p), true));
+                p = to;
+            }
+            if (found.first == StripeAhead::kNothing)
+                return found;
+            // Read from the stripe's end back: where differences are many,
+            // the last block has one.
+            for (std::int64_t to = end; to > found.first;) {
+                const std::int64_t p = std::max(found.first, s_.alignDown(to - 1));
+                if (!load(p, to, stop))
+                    return std::nullopt;
+                if (differs(to - p)) {
+                    found.last = p + lastIn(data(0), data(1), size(to - p), true);
+                    return found;
+                }
+                to = p;
+            }
+            found.last = found.first;
+            return found;
+        }
+
+        /// Reads [p, to) of both files; false when a file ends early, or
+        /// when the visit stopped or was cancelled.
+        bool load(std::int64_t p, std::int64_t to, const std::atomic<bool>& stop)
+        {
+            if (stop.load(std::memory_order_relaxed) || (s_.cancel && s_.cancel->load(std::memory_order_relaxed)))
+                return false;
+            const BlockReader::Block& got = reader_.load(p, to);
+            return got.count[0] == to - p && got.count[1] == to - p;
+        }
+        static std::size_t size(std::int64_t n) { return static_cast<std::size_t>(n); }
+        const std::uint8_t* data(int f) const { return reader_.held().data[f]; }
+        bool differs(std::int64_t n) const { return !reader_.held().hole && std::memcmp(data(0), data(1), size(n)) != 0; }
+
+        Impl& s_;
+        BlockReader reader_;
+        StripeAhead ahead_; ///< after the reader its helper reads with: it stops first
+    };
+
+    /// Counts [p, q) as examined without reading it (the helper vouched for it).
+    void skipped(std::int64_t p, std::int64_t q)
+    {
+        done = std::min(done + (q - p), opTotal);
+        if (progress)
+            progress(done, opTotal);
+    }
+
     /// Runs an operation's body; a cancel seen inside yields onCancel.
     template <typename R, typename F>
     static R guarded(F&& body, R onCancel)
@@ -570,6 +863,17 @@ void DiffScan::setProgress(Progress progress)
     impl_->progress = std::move(progress);
 }
 
+void DiffScan::setThreads(int threads, std::int64_t stripe)
+{
+    impl_->threads = std::clamp(threads, 1, kMaxThreads);
+    impl_->stripe = impl_->stripeOf(stripe);
+}
+
+int DiffScan::threadsUsed() const
+{
+    return impl_->used;
+}
+
 RunSearch DiffScan::nextRunStart(std::int64_t after)
 {
     Impl& s = *impl_;
@@ -585,7 +889,7 @@ RunSearch DiffScan::nextRunStart(std::int64_t after)
                 // A run holding p - 1 started at or before `after`: skip to its end.
                 from = std::max(s.firstFrom(p - 1, false), p);
             }
-            const std::int64_t q = s.firstFrom(from, true);
+            const std::int64_t q = s.threaded(from) ? s.firstDifferingFrom(from) : s.firstFrom(from, true);
             if (q >= s.total)
                 return {};
             return {ScanStatus::Found, s.out(q)};
@@ -617,10 +921,22 @@ ScanStatus DiffScan::forEachRun(std::int64_t from, const RunVisit& visit)
     std::int64_t p = std::max<std::int64_t>(s.in(from), 0);
     s.begin(p, s.common);
     s.visited = p;
+    std::optional<Impl::Lookahead> ahead;
+    if (s.threaded(p))
+        ahead.emplace(s, p);
     return s.guarded(
         [&]() -> ScanStatus {
             while (p < s.total) {
                 s.visited = p;
+                if (p < s.common && ahead) {
+                    if (s.cancel && s.cancel->load(std::memory_order_relaxed))
+                        throw CancelledScan{};
+                    if (const std::int64_t q = ahead->equalTo(p); q > p) {
+                        s.skipped(p, q);
+                        p = q;
+                        continue;
+                    }
+                }
                 if (p < s.common) {
                     const Impl::Block& k = s.blockAt(p);
                     if (k.hole) {
@@ -661,16 +977,19 @@ DiffCount DiffScan::count()
     s.begin(0, s.common);
     DiffCount result;
     try {
-        for (std::int64_t p = 0; p < s.common;) {
-            const Impl::Block& k = s.blockAt(p);
-            const auto n = static_cast<std::size_t>(k.end - p);
-            if (!k.hole && std::memcmp(s.a(k, p), s.b(k, p), n) != 0) {
-                if (!result.first)
-                    result.first = p + static_cast<std::int64_t>(firstIn(s.a(k, p), s.b(k, p), n, true));
-                result.differing += countIn(s.a(k, p), s.b(k, p), n);
+        if (s.threaded(0))
+            result = s.countStriped();
+        else
+            for (std::int64_t p = 0; p < s.common;) {
+                const Impl::Block& k = s.blockAt(p);
+                const auto n = static_cast<std::size_t>(k.end - p);
+                if (!k.hole && std::memcmp(s.a(k, p), s.b(k, p), n) != 0) {
+                    if (!result.first)
+                        result.first = p + static_cast<std::int64_t>(firstIn(s.a(k, p), s.b(k, p), n, true));
+                    result.differing += countIn(s.a(k, p), s.b(k, p), n);
+                }
+                p = k.end;
             }
-            p = k.end;
-        }
     } catch (const CancelledScan&) {
         return DiffCount{ScanStatus::Cancelled, 0, std::nullopt};
     }

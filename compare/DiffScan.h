@@ -26,6 +26,13 @@ namespace compare {
 /// at a time; it may run on a worker thread while the owner of the
 /// descriptors waits (and repaints) elsewhere.
 ///
+/// With setThreads(n > 1), the count and the search for the next run split
+/// the common part into stripes of a few MiB, handed out in order, and read
+/// them on n threads at once (each with its own buffers); a visit of the
+/// runs has one more thread read ahead for the stripes that hold no
+/// difference, and visits in order on the calling thread. Only regular files
+/// are read so; the answers are the same as on one thread.
+///
 /// Every operation checks the cancel flag once per block; a cancelled one
 /// returns Cancelled and reports nothing it found. A read failure, or a
 /// file that ends before its length, throws platform::IoError.
@@ -34,6 +41,10 @@ public:
     /// Default bytes read per file per block: the blocks of both files fit
     /// in a core's L2 cache, so the comparison after the read finds them there.
     static constexpr std::size_t kDefaultBlock = std::size_t{1} << 18;
+    /// Default bytes of each file a thread takes at a time: enough blocks
+    /// that the threads seldom meet at the counter, few enough that the last
+    /// stripe keeps the others waiting only briefly.
+    static constexpr std::int64_t kDefaultStripe = std::int64_t{4} << 20;
 
     /// Called once per block made ready with the bytes of each file examined
     /// so far in this operation and the most it may examine (done <= total).
@@ -60,8 +71,18 @@ public:
     void setShift(std::int64_t shift);
     /// Checked once per block; nullptr (the default) never cancels.
     void setCancelFlag(const std::atomic<bool>* cancel);
-    /// Called from the scanning thread once per block.
+    /// Called from the scanning thread once per block. On several threads
+    /// it is called from the calling thread alone, with the bytes all of
+    /// them have done (never decreasing), and once more at the end.
     void setProgress(Progress progress);
+    /// Threads that count() and nextRunStart() read with (1, the default:
+    /// the calling thread alone; forEachRun() takes one helper when this is
+    /// more than 1); stripe is rounded up to whole blocks (small values are
+    /// for tests). prevRunStart(), files that are not regular and parts
+    /// shorter than two stripes stay on one thread.
+    void setThreads(int threads, std::int64_t stripe = kDefaultStripe);
+    /// The threads the last operation read with (1: the calling thread alone).
+    int threadsUsed() const;
 
     /// The start of the first run that starts after `after` (any value; -1
     /// includes a run at 0). A run that contains `after` is skipped.

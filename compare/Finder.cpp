@@ -3,12 +3,15 @@
 // --- Project ---------------------------------------------------------------
 #include "compare/BlockReader.h"
 #include "compare/PatternScan.h"
+#include "compare/StripeAhead.h"
 #include "platform/Errors.h"
 #include "platform/ReadAt.h"
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <sys/stat.h>
 #include <stdexcept>
 #include <unistd.h>
 #include <utility>
@@ -96,6 +99,9 @@ struct Finder::Impl {
     Stretch leads;          ///< [start, end) all Shift_JIS lead bytes, start a character's first byte
     const std::atomic<bool>* cancel = nullptr;
     Progress progress;
+    int threads = 1;
+    std::int64_t stripe = Finder::kDefaultStripe; ///< whole blocks
+    int used = 1;                                 ///< threads the last search read with
 
     Impl(const platform::ByteSource& f, std::int64_t len, std::string p, FindRules rules, std::size_t blockSize)
         : fd(f), length(len), pattern(std::move(p)), layout(rules.layout),
@@ -284,13 +290,100 @@ struct Finder::Impl {
         return true;
     }
 
+    /// Whether a search forwards from `from` is worth a helper: more than
+    /// two stripes ahead, in a file whose bytes stay put while they are read.
+    bool threaded(std::int64_t from) const
+    {
+        struct stat st {};
+        return threads > 1 && (length - std::max<std::int64_t>(from, 0)) / 2 >= stripe && ::fstat(fd.fd, &st) == 0 &&
+               S_ISREG(st.st_mode);
+    }
+
+    /// The helper of a search forwards (StripeAhead): for every other stripe,
+    /// where the first and last places lie at which the pattern's bytes
+    /// stand. Those include every match (a match must also begin a
+    /// character), so where it finds none there is none. Reads with buffers
+    /// and a pattern scan of its own.
+    class Ahead {
+    public:
+        Ahead(Impl& finder, std::int64_t from)
+            : f_(finder), scan_(finder.scan), reader_(BlockReader::File{finder.fd, finder.length, {}}, finder.reader.capacity()),
+              ahead_(from, from, finder.length - finder.m() + 1, finder.stripe,
+                     [this](std::int64_t start, std::int64_t end, const std::atomic<bool>& stop) {
+                         return examine(start, end, stop);
+                     })
+        {
+            if (ahead_.helped())
+                f_.used = 2;
+        }
+
+        /// See StripeAhead::clearTo.
+        std::int64_t clearTo(std::int64_t p) { return ahead_.clearTo(p); }
+
+    private:
+        std::optional<StripeAhead::Found> examine(std::int64_t start, std::int64_t end, const std::atomic<bool>& stop)
+        {
+            StripeAhead::Found found;
+            const auto step = static_cast<std::int64_t>(f_.block);
+            for (std::int64_t q = start; q < end && found.first == StripeAhead::kNothing; q += step)
+                if (!placesIn(q, std::min(end, q + step), stop, found))
+                    return std::nullopt;
+            if (found.first == StripeAhead::kNothing)
+                return found;
+            // The last from the stripe's end back: where matches are many,
+            // the last block has one.
+            found.last = -1;
+            for (std::int64_t q = end; q > found.first && found.last < 0;) {
+                const std::int64_t p = std::max(found.first, q - step);
+                if (!placesIn(p, q, stop, found))
+                    return std::nullopt;
+                q = p;
+            }
+            return found;
+        }
+
+        /// Notes the places in [p, q) where the pattern's bytes stand: the
+        /// first of all, and the last. False when it cannot tell.
+        bool placesIn(std::int64_t p, std::int64_t q, const std::atomic<bool>& stop, StripeAhead::Found& found)
+        {
+            if (stop.load(std::memory_order_relaxed) || f_.cancelled())
+                return false;
+            const std::int64_t to = std::min(f_.length, q + f_.m() - 1);
+            const BlockReader::Block& k = reader_.load(p, to);
+            if (k.count[0] < to - p)
+                return false;
+            for (std::int64_t at = scan_.first(k.data[0], to - p, 0); at >= 0 && p + at < q;
+                 at = scan_.first(k.data[0], to - p, at + 1)) {
+                found.first = std::min(found.first, p + at);
+                found.last = std::max(found.last, p + at);
+            }
+            return true;
+        }
+
+        Impl& f_;
+        PatternScan scan_;
+        BlockReader reader_;
+        StripeAhead ahead_; ///< after what its helper reads with: it stops first
+    };
+
     /// Visits matches at from or later, in order.
     ScanStatus forwards(std::int64_t from, const std::function<bool(std::int64_t)>& visit)
     {
         const std::int64_t total = std::max<std::int64_t>(length - from, 0);
+        used = 1;
+        std::optional<Ahead> ahead;
+        if (threaded(from))
+            ahead.emplace(*this, std::max<std::int64_t>(from, 0));
         for (std::int64_t start = std::max<std::int64_t>(from, 0); length - start >= m();) {
             if (cancelled())
                 return ScanStatus::Cancelled;
+            if (ahead) {
+                if (const std::int64_t q = ahead->clearTo(start); q > start) {
+                    start = q;
+                    report(std::min(start - from, total), total);
+                    continue;
+                }
+            }
             const Stretch s = stretchFrom(start);
             if (s.hole) {
                 // Only the hole's last m - 1 places can begin a match that
@@ -378,6 +471,14 @@ void Finder::nameFile(std::string path) { impl_->reader.setPath(0, std::move(pat
 void Finder::setCancelFlag(const std::atomic<bool>* cancel) { impl_->cancel = cancel; }
 void Finder::setProgress(Progress progress) { impl_->progress = std::move(progress); }
 bool Finder::scanWith(PatternScan::Unit unit) { return impl_->scan.force(unit); }
+int Finder::threadsUsed() const { return impl_->used; }
+
+void Finder::setThreads(int threads, std::int64_t stripe)
+{
+    const auto block = static_cast<std::int64_t>(impl_->block);
+    impl_->threads = std::max(threads, 1);
+    impl_->stripe = std::clamp<std::int64_t>(stripe / block + (stripe % block != 0), 1, (std::int64_t{1} << 62) / block) * block;
+}
 std::int64_t Finder::patternLength() const { return impl_->m(); }
 
 FindResult Finder::next(std::int64_t from)

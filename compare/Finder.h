@@ -56,6 +56,8 @@ public:
     /// Bytes searched per block: large enough that the reads cost little
     /// beside the search itself.
     static constexpr std::size_t kDefaultBlock = std::size_t{1} << 20;
+    /// Default bytes a helper thread takes at a time (see setThreads).
+    static constexpr std::int64_t kDefaultStripe = std::int64_t{4} << 20;
 
     using Progress = DiffScan::Progress;
 
@@ -87,6 +89,15 @@ public:
     /// processor lacks it. Without it the widest unit runs, helped by
     /// memchr and memmem.
     bool scanWith(PatternScan::Unit unit);
+    /// With threads > 1 (1 is the default), a search forwards (next,
+    /// forEach) in a regular file more than two stripes long has a helper
+    /// thread read every other stripe ahead of it: where that holds none of
+    /// the pattern's places, the search jumps over it. stripe is rounded up
+    /// to whole blocks (small values are for tests). The answers are the
+    /// same; progress still comes from the searching thread.
+    void setThreads(int threads, std::int64_t stripe = kDefaultStripe);
+    /// The threads the last search forwards read with.
+    int threadsUsed() const;
 
     std::int64_t patternLength() const;
 

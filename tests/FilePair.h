@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace testing_support {
 
@@ -39,5 +41,17 @@ struct FilePair {
         return compare::DiffScan(fd[0], len[0], fd[1], len[1], block);
     }
 };
+
+/// Every run a visit from `from` reports, in order; the visit must reach the end.
+inline std::vector<compare::DiffRun> runsOf(compare::DiffScan& scan, std::int64_t from = 0)
+{
+    std::vector<compare::DiffRun> runs;
+    EXPECT_EQ(scan.forEachRun(from, [&](const compare::DiffRun& r, const compare::RunHead&) {
+        runs.push_back(r);
+        return true;
+    }),
+              compare::ScanStatus::Found);
+    return runs;
+}
 
 } // namespace testing_support

@@ -201,6 +201,19 @@ std::vector<DiffCase> diffCases()
              const std::string big = cli_test::randomBytes(3 * mib, 4);
              return pair(d, big, changed(big, {mib - 3, mib - 2, mib - 1, mib, mib + 1, 2 * mib}));
          }},
+        // Past two stripes (4 MiB each) the scans read on two threads.
+        {"runs on the edges of the stripes two threads read", [=](TempDir& d) {
+             const std::size_t stripe = 4 * mib;
+             const std::string big = cli_test::randomBytes(3 * stripe + 5000, 5);
+             return pair(d, big,
+                         changed(big, {stripe - 1, stripe, 2 * stripe - 2, 2 * stripe - 1, 2 * stripe, 2 * stripe + 1,
+                                       3 * stripe + 4999}));
+         }},
+        {"a lone byte in the third stripe, second longer", [=](TempDir& d) {
+             const std::size_t stripe = 4 * mib;
+             const std::string big = cli_test::randomBytes(3 * stripe, 6);
+             return pair(d, big.substr(0, 3 * stripe - 10), changed(big, {2 * stripe + 12345}));
+         }},
         {"sparse over 4 GiB, same length", [](TempDir& d) {
              return std::make_pair(d.sparse("a.bin", k4G + 300, k4G + 10, "abcdef"),
                                    d.sparse("b.bin", k4G + 300, k4G + 12, "XY"));

@@ -16,6 +16,7 @@
 #include <vector>
 
 using testing_support::FilePair;
+using testing_support::runsOf;
 using testing_support::TempDir;
 using compare::DiffRun;
 using compare::DiffScan;
@@ -62,17 +63,6 @@ std::optional<std::int64_t> asOptional(const RunSearch& r)
         return r.start;
     EXPECT_EQ(r.start, -1);
     return std::nullopt;
-}
-
-std::vector<DiffRun> allRuns(DiffScan& scan, std::int64_t from = 0)
-{
-    std::vector<DiffRun> runs;
-    EXPECT_EQ(scan.forEachRun(from, [&](const DiffRun& r, const compare::RunHead&) {
-        runs.push_back(r);
-        return true;
-    }),
-              ScanStatus::Found);
-    return runs;
 }
 
 // --- The table of next / previous cases ------------------------------------
@@ -157,10 +147,10 @@ TEST(DiffScanRuns, ListedInOrderWithTheTailMerged)
     for (std::size_t block : kBlocks) {
         SCOPED_TRACE("block " + std::to_string(block));
         DiffScan scan = files.scan(block);
-        EXPECT_EQ(allRuns(scan), (std::vector<DiffRun>{{0, 1}, {250, 12}, {590, 410}}));
+        EXPECT_EQ(runsOf(scan), (std::vector<DiffRun>{{0, 1}, {250, 12}, {590, 410}}));
         // From inside a run, that run is reported from there on.
-        EXPECT_EQ(allRuns(scan, 255), (std::vector<DiffRun>{{255, 7}, {590, 410}}));
-        EXPECT_EQ(allRuns(scan, 1000), std::vector<DiffRun>{});
+        EXPECT_EQ(runsOf(scan, 255), (std::vector<DiffRun>{{255, 7}, {590, 410}}));
+        EXPECT_EQ(runsOf(scan, 1000), std::vector<DiffRun>{});
     }
 }
 
@@ -255,7 +245,7 @@ TEST(DiffScanRealBlock, RunsAcrossMegabyteBoundaries)
         EXPECT_EQ(asOptional(scan.prevRunStart(2097152)), 1048571);
         EXPECT_EQ(asOptional(scan.prevRunStart(3 * MiB - 1)), 2097152);
         EXPECT_EQ(asOptional(scan.nextRunStart(2097152)), std::nullopt);
-        EXPECT_EQ(allRuns(scan), (std::vector<DiffRun>{{786431, 2}, {1048571, 10}, {2097152, 1}}));
+        EXPECT_EQ(runsOf(scan), (std::vector<DiffRun>{{786431, 2}, {1048571, 10}, {2097152, 1}}));
         EXPECT_EQ(scan.count().differing, 13);
     }
 }
@@ -340,7 +330,7 @@ TEST(DiffScanReference, RandomFilesAgreeWithTheByteByByteDefinition)
                                   std::size_t{1000}, std::size_t{4096}}) {
             SCOPED_TRACE("trial " + std::to_string(trial) + " block " + std::to_string(block));
             DiffScan scan = files.scan(block);
-            ASSERT_EQ(allRuns(scan), expected);
+            ASSERT_EQ(runsOf(scan), expected);
             expectHeadsFromTheFiles(scan, a, b);
             const auto c = scan.count();
             EXPECT_EQ(c.differing, expectedCount);
@@ -384,7 +374,7 @@ TEST(DiffScanReference, DenseDifferencesAgreeWithTheByteByByteDefinition)
         for (std::size_t block : {std::size_t{64}, std::size_t{100}, std::size_t{4096}, DiffScan::kDefaultBlock}) {
             SCOPED_TRACE("trial " + std::to_string(trial) + " block " + std::to_string(block));
             DiffScan scan = files.scan(block);
-            ASSERT_EQ(allRuns(scan), expected);
+            ASSERT_EQ(runsOf(scan), expected);
             expectHeadsFromTheFiles(scan, a, b);
             for (int k = 0; k < 8; ++k) {
                 const std::int64_t from = std::uniform_int_distribution<std::int64_t>(0, len)(rng);
@@ -392,7 +382,7 @@ TEST(DiffScanReference, DenseDifferencesAgreeWithTheByteByByteDefinition)
                 for (const DiffRun& r : expected)
                     if (r.end() > from)
                         want.push_back(r.start >= from ? r : DiffRun{from, r.end() - from});
-                EXPECT_EQ(allRuns(scan, from), want) << "from " << from;
+                EXPECT_EQ(runsOf(scan, from), want) << "from " << from;
                 // Stopped after some runs: exactly those were seen.
                 const std::size_t stopAfter = 1 + rng() % 5;
                 std::vector<DiffRun> seen;
@@ -435,7 +425,7 @@ TEST(DiffScanShift, RunsCountAndSearchesInFileOnesOffsets)
         for (std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
             DiffScan scan = files.scan(block);
             scan.setShift(c.shift);
-            EXPECT_EQ(allRuns(scan), c.runs);
+            EXPECT_EQ(runsOf(scan), c.runs);
             EXPECT_EQ(scan.count().differing, c.differing);
             EXPECT_EQ(asOptional(scan.nextRunStart(-1)), c.runs.front().start);
             EXPECT_EQ(asOptional(scan.prevRunStart(c.runs.back().end())), c.runs.back().start);
@@ -469,7 +459,7 @@ TEST(DiffScanShift, RandomFilesAgreeWithTheShiftedDefinition)
             }
             for (DiffScan& scan : scans) {
                 scan.setShift(shift);
-                ASSERT_EQ(allRuns(scan), expected);
+                ASSERT_EQ(runsOf(scan), expected);
                 EXPECT_EQ(scan.count().differing, differing);
                 for (std::size_t i = 0; i < expected.size(); ++i) {
                     EXPECT_EQ(asOptional(scan.nextRunStart(expected[i].start - 1)), expected[i].start);
@@ -589,7 +579,7 @@ TEST(DiffScanHoles, AHoleEqualsWrittenZerosAndDataInsideHolesIsCompared)
     for (std::size_t block : {std::size_t{4096}, std::size_t{64 * KiB}, DiffScan::kDefaultBlock}) {
         SCOPED_TRACE("block " + std::to_string(block));
         DiffScan scan = files.scan(block);
-        EXPECT_EQ(allRuns(scan), (std::vector<DiffRun>{{6 * MiB + 1, 1}, {7 * MiB + 100, 1}}));
+        EXPECT_EQ(runsOf(scan), (std::vector<DiffRun>{{6 * MiB + 1, 1}, {7 * MiB + 100, 1}}));
         EXPECT_EQ(asOptional(scan.nextRunStart(0)), 6 * MiB + 1);
         EXPECT_EQ(asOptional(scan.prevRunStart(size)), 7 * MiB + 100);
         EXPECT_EQ(asOptional(scan.prevRunStart(7 * MiB + 100)), 6 * MiB + 1);
@@ -611,7 +601,7 @@ TEST(DiffScanHoles, HolesInBothFilesAreEqualAndRunsEndAtThem)
     for (std::size_t block : {std::size_t{1}, std::size_t{4096}, std::size_t{256 * KiB}, DiffScan::kDefaultBlock}) {
         SCOPED_TRACE("block " + std::to_string(block));
         DiffScan scan = files.scan(block);
-        EXPECT_EQ(allRuns(scan), (std::vector<DiffRun>{{2 * MiB - 2, 2}, {5 * MiB, 1}}));
+        EXPECT_EQ(runsOf(scan), (std::vector<DiffRun>{{2 * MiB - 2, 2}, {5 * MiB, 1}}));
         EXPECT_EQ(asOptional(scan.prevRunStart(2 * MiB - 1)), 2 * MiB - 2);
         EXPECT_EQ(asOptional(scan.nextRunStart(2 * MiB - 1)), 5 * MiB);
         const auto c = scan.count();

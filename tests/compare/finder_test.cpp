@@ -228,19 +228,24 @@ TEST(Finder, ShiftJisAgreesWithASearchCharacterByCharacter)
         const std::vector<std::int64_t> want = shiftJisMatches(data, pattern, ignoreCase);
         const OpenFile f(data);
         for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
-            SCOPED_TRACE("round " + std::to_string(round) + ", block " + std::to_string(block));
-            Finder finder(f.fd, f.length, pattern, compare::FindRules{ignoreCase, compare::CharacterLayout::ShiftJis}, block);
-            std::vector<std::int64_t> listed;
-            finder.forEach(0, [&](std::int64_t at) {
-                listed.push_back(at);
-                return true;
-            });
-            EXPECT_EQ(listed, want);
-            for (int probe = 0; probe < 5; ++probe) {
-                const auto at = static_cast<std::int64_t>(gen() % (data.size() + 1));
-                const auto after = std::lower_bound(want.begin(), want.end(), at);
-                EXPECT_EQ(finder.next(at).offset, after == want.end() ? -1 : *after) << "next from " << at;
-                EXPECT_EQ(finder.prev(at).offset, after == want.begin() ? -1 : *(after - 1)) << "prev before " << at;
+            for (const int threads : {1, 2}) {
+                SCOPED_TRACE("round " + std::to_string(round) + ", block " + std::to_string(block) + ", threads " +
+                             std::to_string(threads));
+                Finder finder(f.fd, f.length, pattern, compare::FindRules{ignoreCase, compare::CharacterLayout::ShiftJis}, block);
+                // A helper reading stripes of three blocks ahead, where the file is long enough.
+                finder.setThreads(threads, 3 * static_cast<std::int64_t>(block));
+                std::vector<std::int64_t> listed;
+                finder.forEach(0, [&](std::int64_t at) {
+                    listed.push_back(at);
+                    return true;
+                });
+                EXPECT_EQ(listed, want);
+                for (int probe = 0; probe < 5; ++probe) {
+                    const auto at = static_cast<std::int64_t>(gen() % (data.size() + 1));
+                    const auto after = std::lower_bound(want.begin(), want.end(), at);
+                    EXPECT_EQ(finder.next(at).offset, after == want.end() ? -1 : *after) << "next from " << at;
+                    EXPECT_EQ(finder.prev(at).offset, after == want.begin() ? -1 : *(after - 1)) << "prev before " << at;
+                }
             }
         }
     }
