@@ -8,6 +8,8 @@
 #include "ui/Translations.h"
 #include "ui/WindowLauncher.h"
 #include "ui/WindowStyle.h"
+#include "platform/SideThread.h"
+#include "text/ShiftJisUnicode.h"
 #include "viewer/Viewer.h"
 
 // --- Qt --------------------------------------------------------------------
@@ -18,6 +20,8 @@
 // --- System ----------------------------------------------------------------
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -59,6 +63,29 @@ void passHeldMessages()
     heldMessages.clear();
 }
 
+/// What the first page needs and no window part has to wait for, made on
+/// another processor while the application connects to the display:
+/// fontconfig's reading of its configuration and caches (a few milliseconds,
+/// otherwise paid at the first font asked for) and the Shift_JIS table.
+/// Fontconfig is already loaded with Qt's libraries; its start is safe from
+/// any thread and done only once.
+std::unique_ptr<platform::SideThread> startWarmUp()
+{
+    try {
+        return std::make_unique<platform::SideThread>([] {
+            using Init = int (*)();
+            if (const auto init = reinterpret_cast<Init>(::dlsym(RTLD_DEFAULT, "FcInit")))
+                init();
+            try {
+                text::ShiftJisUnicode::instance();
+            } catch (...) { // the first page meets the same failure and reports it
+            }
+        });
+    } catch (...) {
+        return nullptr; // no thread to be had: the window does it all itself
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +99,7 @@ int main(int argc, char** argv)
     // Qt sees the program's name only: were it given the arguments, it would
     // take names such as "-reverse" or "-style X" as its own options, even
     // after "--". Its environment variables still configure it.
+    std::unique_ptr<platform::SideThread> warmUp = startWarmUp();
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("duoscope"), nullptr};
     qtHandler = qInstallMessageHandler(startingHandler);
@@ -80,6 +108,7 @@ int main(int argc, char** argv)
     passHeldMessages();
     QApplication::setStyle(new ui::WindowStyle(QApplication::style()));
     ui::startupMark("application");
+    warmUp.reset(); // joined before the window asks for its first font
 
     const std::vector<std::string> paths =
         viewer::commandLinePaths(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
