@@ -117,7 +117,8 @@ QtCanvas::Glyph QtCanvas::glyphOfBytes(std::string_view bytes) const
         const QString ch = drawnText(codec_->unicode(bytes));
         return ch.isEmpty() || ch == QLatin1String(" ") ? Glyph{} : findGlyph(ch);
     };
-    // Every character of the encodings read here is at most four bytes.
+    // The key holds up to seven bytes and their count; every character of
+    // the encodings read here is four bytes at most.
     if (bytes.size() > 7)
         return drawn();
     quint64 key = bytes.size();

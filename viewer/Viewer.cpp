@@ -96,15 +96,14 @@ void Viewer::load(int slot, const std::string& path)
                 // The comparison draws both panels: the lower one drawn
                 // alone first would only be drawn over.
                 compared = true;
-                state_.lenNoticeCount = 0;
                 display_.drawComparison(0);
             } else if (slot == 0 && holdLoneDraw_) {
                 if (display_.readPanel(0, 0))
                     loneDrawHeld_ = true;
                 else
                     frontend_.showError("File Open error.");
-            } else if (!display_.drawPanel(slot, 0)) {
-                frontend_.showError("File Open error.");
+            } else {
+                drawAlone(slot);
             }
         }
     } catch (const platform::IoError&) {
@@ -116,6 +115,16 @@ void Viewer::load(int slot, const std::string& path)
         display_.drawComparison(0);
     }
     frontend_.slotOpened(slot);
+}
+
+void Viewer::drawAlone(int slot)
+{
+    try {
+        if (!display_.drawPanel(slot, 0))
+            frontend_.showError("File Open error.");
+    } catch (const platform::IoError&) {
+        frontend_.showError(slot == 0 ? "File I/O error." : "File-2 I/O error.");
+    }
 }
 
 void Viewer::refuseFileOfOtherSlot(int slot, const std::string& path) const
@@ -147,14 +156,8 @@ bool Viewer::openCommandLine(const std::vector<std::string>& paths)
             }
             holdLoneDraw_ = false;
         }
-        if (loneDrawHeld_ && state_.fileFlags == 1) {
-            try {
-                if (!display_.drawPanel(0, 0))
-                    frontend_.showError("File Open error.");
-            } catch (const platform::IoError&) {
-                frontend_.showError("File I/O error.");
-            }
-        }
+        if (loneDrawHeld_ && state_.fileFlags == 1)
+            drawAlone(0);
         loneDrawHeld_ = false;
     }
     return !paths.empty();

@@ -376,6 +376,9 @@ private:
     /// draws both panels.
     bool holdLoneDraw_ = false;
     bool loneDrawHeld_ = false;
+    /// The page of a file just opened, drawn alone at offset 0, its errors
+    /// reported as the open reports them.
+    void drawAlone(int slot);
     /// Throws an IoError when path is the file the other slot holds.
     void refuseFileOfOtherSlot(int slot, const std::string& path) const;
     /// See PageUpdates::redraw.
