@@ -88,7 +88,7 @@ def run(s, program, path, act, expect_readable=False):
             assert readable(clip), "not readable:\n" + "\n".join(lines_of(clip)[4:6])
             print('\n'.join(lines_of(clip)[4:6]))
         s.xdotool('windowfocus', '--sync', window)
-        looks = s.run('xwd', '-id', window, '-silent').stdout
+        looks = s.capture(window)
     return xwd2png.read_xwd(looks)[2]
 
 

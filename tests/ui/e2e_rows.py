@@ -58,7 +58,7 @@ def copied_rows(s):
 def red_in_text_column(s, window, bar, row):
     """Pure red pixels where the text column's characters of the upper page's
     row stand."""
-    width, _, rows = xwd2png.read_xwd(s.run('xwd', '-id', window, '-silent').stdout)
+    width, _, rows = xwd2png.read_xwd(s.capture(window))
     top = bar + PANEL_TOP + 28 + PITCH // 2 + row * PITCH
     left, right = PANEL_LEFT + 59 * UNIT, PANEL_LEFT + 76 * UNIT
     count = 0

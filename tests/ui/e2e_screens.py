@@ -51,7 +51,7 @@ class Window:
         return int(values['X']), int(values['Y']), int(values['WIDTH']), int(values['HEIGHT'])
 
     def image(self):
-        return xwd2png.read_xwd(self.s.run('xwd', '-id', self.id, '-silent').stdout)
+        return xwd2png.read_xwd(self.s.capture(self.id))
 
     def close(self):
         if self.app.poll() is None:

@@ -91,7 +91,7 @@ class Window:
     def on_found(self, offsets, page):
         """For each offset, True when its hex cell shows the selection's
         ground; all read from one screenshot."""
-        _, _, rows = xwd2png.read_xwd(self.s.run('xwd', '-id', self.id, '-silent').stdout)
+        _, _, rows = xwd2png.read_xwd(self.s.capture(self.id))
 
         def found(offset):
             x, y = self.cell(offset, page)

@@ -39,7 +39,7 @@ def geometry(s, window):
 def silver_bars(s, window):
     """The rows of the window where a silver bar runs from its left edge:
     the control bar and the two status lines, as runs of rows."""
-    width, height, rows = xwd2png.read_xwd(s.run('xwd', '-id', window, '-silent').stdout)
+    width, height, rows = xwd2png.read_xwd(s.capture(window))
     bars, start = [], None
     for y, row in enumerate(rows):
         silver = row[0:3] == SILVER and row[3 * 40:3 * 41] == SILVER

@@ -119,6 +119,20 @@ class Session:
         r = self.run('xdotool', 'getwindowfocus', check=False)
         return r.returncode == 0 and r.stdout.decode().strip() in self.visible(title)
 
+    def capture(self, window=None):
+        """xwd's picture of a window (without one, of the screen). With more than one visual
+        on the screen, xwd looks at every window on it; a menu or tool tip
+        that closes meanwhile fails it with BadWindow, so it is asked again."""
+        args = ['xwd', *(['-id', window] if window else ['-root']), '-silent']
+        for _ in range(10):
+            r = self.run(*args, check=False)
+            if r.returncode == 0 or b'BadWindow' not in r.stderr:
+                break
+            time.sleep(0.05)
+        if r.returncode != 0:
+            raise AssertionError('%s failed (%d): %s' % (' '.join(args), r.returncode, r.stderr.decode(errors='replace')))
+        return r.stdout
+
     def painted(self, window):
         """True once the window shows something besides the black of a
         window that has not been painted yet."""
@@ -130,7 +144,7 @@ class Session:
 
     def control_bar_top(self, window):
         """The first row of the silver control bar under the menu bar."""
-        _, _, rows = xwd2png.read_xwd(self.run('xwd', '-id', window, '-silent').stdout)
+        _, _, rows = xwd2png.read_xwd(self.capture(window))
         for y, row in enumerate(rows):
             if row[3 * 5:3 * 6] == bytes((192, 192, 192)):
                 return y
@@ -142,9 +156,8 @@ class Session:
             return
         os.makedirs(self.shots, exist_ok=True)
         dump = os.path.join(self.shots, name + '.xwd')
-        which = ['-id', window] if window else ['-root']
         with open(dump, 'wb') as f:
-            subprocess.run(['xwd', *which, '-silent'], env=self.env, stdout=f, check=True, timeout=LIMIT)
+            f.write(self.capture(window))
         subprocess.run([sys.executable, converter, dump, os.path.join(self.shots, name + '.png')],
                        check=True, timeout=LIMIT)
         os.remove(dump)

@@ -56,7 +56,7 @@ class Window:
         return upper, body - BODY_TOP
 
     def rows(self):
-        return xwd2png.read_xwd(self.s.run('xwd', '-id', self.id, '-silent').stdout)
+        return xwd2png.read_xwd(self.s.capture(self.id))
 
     def cell(self, k, lower=False):
         """The window pixel at the left edge's middle of page byte k's cell."""
