@@ -177,7 +177,12 @@ void QtCanvas::textOut(int x, int y, const std::string& text)
     if (chars_.empty())
         return;
     const QRect area(x, y, w_ * (chars_.back().column + chars_.back().span), h_);
-    QPainter p(&image_);
+    paint([&](QPainter& p) { drawText(p, x, y, text, area); });
+    touched(area);
+}
+
+void QtCanvas::drawText(QPainter& p, int x, int y, const std::string& text, const QRect& area)
+{
     p.fillRect(area, brush_);
     p.setPen(pen_);
     // The glyphs that lie inside their cells go in one glyph run per face,
@@ -220,8 +225,6 @@ void QtCanvas::textOut(int x, int y, const std::string& text)
     }
     for (const Run& run : runs)
         draw(*run.face, run.glyphs, run.positions);
-    p.end();
-    touched(area);
 }
 
 int QtCanvas::textWidth(const std::string& cp932) { return w_ * static_cast<int>(cp932.size()); }
@@ -231,10 +234,31 @@ int QtCanvas::textHeight(const std::string&) { return h_; }
 void QtCanvas::fillRect(int left, int top, int right, int bottom)
 {
     const QRect area(left, top, right - left, bottom - top);
-    QPainter p(&image_);
-    p.fillRect(area, brush_);
-    p.end();
+    paint([&](QPainter& p) { p.fillRect(area, brush_); });
     touched(area);
+}
+
+template <typename Draw>
+void QtCanvas::paint(Draw&& draw)
+{
+    if (batch_) {
+        draw(*batch_);
+        return;
+    }
+    QPainter p(&image_);
+    draw(p);
+}
+
+void QtCanvas::beginBatch()
+{
+    if (batches_++ == 0)
+        batch_.emplace(&image_);
+}
+
+void QtCanvas::endBatch()
+{
+    if (batches_ > 0 && --batches_ == 0)
+        batch_.reset();
 }
 
 void QtCanvas::touched(const QRect& r)

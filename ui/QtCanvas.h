@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QRect>
 #include <QSize>
@@ -18,6 +19,7 @@
 // --- System ----------------------------------------------------------------
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,10 @@ public:
     int textWidth(const std::string& cp932) override;
     int textHeight(const std::string& cp932) override;
     void fillRect(int left, int top, int right, int bottom) override;
+    /// One painter on the image for the whole batch: a painter's start and
+    /// end cost about as much as drawing a text of cached glyphs.
+    void beginBatch() override;
+    void endBatch() override;
 
     int cellWidth() const { return w_; }
     int cellHeight() const { return h_; }
@@ -74,6 +80,11 @@ public:
 
 private:
     void touched(const QRect& r);
+    /// textOut's drawing, with painter p, of text whose cells fill area.
+    void drawText(QPainter& p, int x, int y, const std::string& text, const QRect& area);
+    /// Runs draw with the batch's painter, or with one of its own outside a batch.
+    template <typename Draw>
+    void paint(Draw&& draw);
     /// A glyph of one face, and its ink from the pen's position.
     struct Glyph {
         const QRawFont* face = nullptr;
@@ -113,6 +124,8 @@ private:
     int ascent_ = 0;
     QColor pen_{0, 0, 0};
     QColor brush_{255, 255, 255};
+    std::optional<QPainter> batch_; ///< open while batches are
+    int batches_ = 0;
 };
 
 } // namespace ui

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <optional>
+
 using dump::Colour;
 using ui::QtCanvas;
 
@@ -74,6 +76,7 @@ private slots:
     void textFillsItsCellsWithTheBrush();
     void fillRectCoversExactlyItsRectangle();
     void reportsWhatItDrew();
+    void aBatchDrawsWhatSingleDrawsDo();
     void drawsEachCharacterAsQtDrawsItAtItsCell_data();
     void drawsEachCharacterAsQtDrawsItAtItsCell();
     void everyGlyphStaysInsideItsCells_data();
@@ -233,6 +236,51 @@ void QtCanvasTest::reportsWhatItDrew()
     canvas.textOut(3, 4, "AB");
     canvas.fillRect(0, 32, 80, 40);
     QCOMPARE(seen, (QList<QRect>{QRect(3, 4, 20, 20), QRect(0, 32, 80, 8)}));
+}
+
+// A page's draws share one painter (nested batches too), which ends with
+// the outer batch; the picture and the rectangles reported are those of
+// draws made one by one.
+void QtCanvasTest::aBatchDrawsWhatSingleDrawsDo()
+{
+    const auto drawOn = [](QImage& img, bool batched, QList<QRect>& seen) {
+        img.fill(kWhite);
+        QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
+        canvas.changed = [&](const QRect& r) { seen << r; };
+        const auto* utf8 = text::findTextEncoding("UTF-8");
+        std::optional<dump::CanvasBatch> outer, inner;
+        if (batched)
+            outer.emplace(canvas);
+        canvas.setBrushColour(Colour::Teal);
+        canvas.fillRect(0, 0, 200, 10);
+        canvas.setBrushColour(Colour::White);
+        canvas.setFontColour(Colour::Blue);
+        canvas.textOut(0, 10, "0000A0:");
+        if (batched)
+            inner.emplace(canvas);
+        canvas.setFontColour(Colour::Red);
+        canvas.setBrushColour(Colour::Found);
+        canvas.textOut(80, 10, sj("\x88\x9f\xb1x")); // a kanji, a katakana, a letter
+        inner.reset();
+        QCOMPARE(img.paintingActive(), batched); // the outer batch still holds its painter
+        canvas.setTextCodec(utf8->codec);
+        canvas.setFontColour(Colour::Black);
+        canvas.textOut(0, 40, "\xce\xb1W"); // alpha, wider than its cell: drawn clipped
+        outer.reset();
+        QVERIFY(!img.paintingActive());
+        canvas.endBatch(); // one end too many changes nothing
+        canvas.setBrushColour(Colour::Fuchsia);
+        canvas.fillRect(0, 70, 50, 80);
+        QVERIFY(!img.paintingActive());
+    };
+    QImage single(200, 80, QImage::Format_RGB32), batched(200, 80, QImage::Format_RGB32);
+    QList<QRect> seenSingle, seenBatched;
+    drawOn(single, false, seenSingle);
+    drawOn(batched, true, seenBatched);
+    QCOMPARE(batched, single);
+    QCOMPARE(seenBatched, seenSingle);
+    QVERIFY(inkColumns(batched, QColor(255, 0, 0), 10, 30).first >= 80); // the red text is there
+    QCOMPARE(batched.pixelColor(10, 75), QColor(255, 0, 255));
 }
 
 void QtCanvasTest::drawsEachCharacterAsQtDrawsItAtItsCell_data()
