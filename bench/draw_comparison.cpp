@@ -1,45 +1,19 @@
 // One comparison redraw (drawComparison: both panels, the overlay, the notice)
 // on a canvas that draws nothing, and on the tests' recording canvas.
 
-#include "BenchSupport.h"
 #include "FakeFrontend.h"
+#include "LoadedPair.h"
 #include "NullFrontend.h"
-#include "viewer/Viewer.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstring>
 
 namespace {
 
 using bench_support::NullFrontend;
 
-constexpr std::int64_t kSize = 1 << 20;
-
-/// Two 1 MiB files, every 100th byte different, in a viewer in comparison mode.
 template <typename Front>
-struct Loaded {
-    bench_support::ScratchDir dir;
-    Front ui;
-    viewer::Viewer v{ui};
-
-    Loaded()
-    {
-        const std::vector<char> data = bench_support::randomBytes(kSize, 3);
-        bench_support::writeFile(dir.file("a"), kSize, [&](std::int64_t at, char* out, std::int64_t n) {
-            std::memcpy(out, data.data() + at, static_cast<std::size_t>(n));
-        });
-        bench_support::writeFile(dir.file("b"), kSize - 100, [&](std::int64_t at, char* out, std::int64_t n) {
-            std::memcpy(out, data.data() + at, static_cast<std::size_t>(n));
-            for (std::int64_t i = (100 - at % 100) % 100; i < n; i += 100)
-                out[i] = static_cast<char>(~out[i]);
-        });
-        v.state().lineHeight = 20;
-        v.state().panelHeight = 360;
-        v.openInto(0, dir.file("a"));
-        v.openInto(1, dir.file("b"));
-    }
-};
+using Loaded = bench_support::LoadedPair<Front>;
+constexpr std::int64_t kSize = Loaded<NullFrontend>::kSize;
 
 void BM_DrawComparison_NullCanvas(benchmark::State& state)
 {

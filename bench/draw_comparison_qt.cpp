@@ -1,5 +1,5 @@
 // One comparison redraw (both panels of two random 1 MiB files, every 100th
-// byte different) on the window's own canvas, drawing into its pictures, as
+// byte different: bench/LoadedPair.h) on the window's own canvas, drawing into its pictures, as
 // when paging through a pair:
 // - BM_DrawQt_PagePainter: as the window draws, one painter for each page.
 // - BM_DrawQt_PainterPerText: the same canvas with a painter begun and
@@ -8,12 +8,11 @@
 // The glyphs of the pages come from the canvas's memo and Qt's glyph cache
 // once the first pages are drawn, so what is measured is the drawing itself.
 
-#include "BenchSupport.h"
+#include "LoadedPair.h"
 #include "NullFrontend.h"
 #include "ui/FontTable.h"
 #include "ui/QtCanvas.h"
 #include "ui/WindowLayout.h"
-#include "viewer/Viewer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,12 +20,9 @@
 #include <QImage>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace {
-
-constexpr std::int64_t kSize = 1 << 20;
 
 /// The window's canvas with every batch ignored: a painter for every text.
 class PainterPerText : public ui::QtCanvas {
@@ -54,35 +50,11 @@ public:
     std::unique_ptr<Canvas> qt[2];
 };
 
-template <typename Front>
-struct Loaded {
-    bench_support::ScratchDir dir;
-    Front ui;
-    viewer::Viewer v{ui};
-
-    Loaded()
-    {
-        const std::vector<char> data = bench_support::randomBytes(kSize, 3);
-        bench_support::writeFile(dir.file("a"), kSize, [&](std::int64_t at, char* out, std::int64_t n) {
-            std::memcpy(out, data.data() + at, static_cast<std::size_t>(n));
-        });
-        bench_support::writeFile(dir.file("b"), kSize, [&](std::int64_t at, char* out, std::int64_t n) {
-            std::memcpy(out, data.data() + at, static_cast<std::size_t>(n));
-            for (std::int64_t i = (100 - at % 100) % 100; i < n; i += 100)
-                out[i] = static_cast<char>(~out[i]);
-        });
-        v.state().lineHeight = 20;
-        v.state().panelHeight = 360;
-        v.openInto(0, dir.file("a"));
-        v.openInto(1, dir.file("b"));
-    }
-};
-
 /// Draws pages at a few offsets over and over: their glyphs are soon known.
 template <typename Front>
 void drawPages(benchmark::State& state)
 {
-    Loaded<Front> l;
+    bench_support::LoadedPair<Front> l;
     constexpr std::int64_t kPages = 8;
     std::int64_t page = 0;
     for (int warm = 0; warm < kPages; ++warm)
