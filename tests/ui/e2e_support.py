@@ -120,9 +120,10 @@ class Session:
         return r.returncode == 0 and r.stdout.decode().strip() in self.visible(title)
 
     def capture(self, window=None):
-        """xwd's picture of a window (without one, of the screen). With more than one visual
-        on the screen, xwd looks at every window on it; a menu or tool tip
-        that closes meanwhile fails it with BadWindow, so it is asked again."""
+        """xwd's picture of a window (without one, of the screen). With more
+        than one visual on the screen, xwd looks at every window on it; a menu
+        or tool tip that closes meanwhile fails it with BadWindow, so it is
+        asked again."""
         args = ['xwd', *(['-id', window] if window else ['-root']), '-silent']
         for _ in range(10):
             r = self.run(*args, check=False)
