@@ -14,7 +14,10 @@ check() { # description, expected, actual
     fi
 }
 
+# Random bytes, with byte 1000 set in each file so that they surely differ
+# there (a random byte would match the one written over it once in 256).
 head -c 3000000 /dev/urandom > "$dir/a.bin"
+printf 'A' | dd of="$dir/a.bin" bs=1 seek=1000 conv=notrunc status=none
 cp "$dir/a.bin" "$dir/same.bin"
 cp "$dir/a.bin" "$dir/b.bin"
 printf 'X' | dd of="$dir/b.bin" bs=1 seek=1000 conv=notrunc status=none
