@@ -27,24 +27,6 @@ public:
     virtual int textHeight(const std::string& cp932) = 0;
     /// Fills [left, right) x [top, bottom) with the brush colour.
     virtual void fillRect(int left, int top, int right, int bottom) = 0;
-
-    /// Many draws follow (a page), with nothing between them that looks at
-    /// the picture or resizes it: a canvas may keep what it draws with set
-    /// up until the matching endBatch. Batches may nest; see CanvasBatch.
-    virtual void beginBatch() {}
-    virtual void endBatch() {}
-};
-
-/// A canvas's batch for as long as it lives, ended also when a draw throws.
-class CanvasBatch {
-public:
-    explicit CanvasBatch(Canvas& canvas) : canvas_(canvas) { canvas_.beginBatch(); }
-    ~CanvasBatch() { canvas_.endBatch(); }
-    CanvasBatch(const CanvasBatch&) = delete;
-    CanvasBatch& operator=(const CanvasBatch&) = delete;
-
-private:
-    Canvas& canvas_;
 };
 
 } // namespace dump

@@ -232,7 +232,6 @@ void drawPage(Panel& panel, int index, DisplayPort& port, int panelHeight, const
     const std::int64_t got = panel.readLen;
     // The page's widest address decides where the cells stand.
     const PanelGrid grid = pageGrid(canvas, offset, got);
-    const CanvasBatch batch(canvas); // some three hundred texts follow
 
     canvas.setTextCodec(*panel.codec);
     canvas.setBrushColour(Colour::White);

@@ -4,16 +4,15 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QResizeEvent>
 
 namespace ui {
 
 DumpPanel::DumpPanel(const QFont& font, const QColor& ground, QWidget* parent)
-    : QWidget(parent), ground_(ground), image_(1, 1, QImage::Format_RGB32)
+    : QWidget(parent), ground_(ground)
 {
-    image_.fill(ground_);
     setFont(font);
-    canvas_ = std::make_unique<QtCanvas>(image_, font);
+    drawing_.setPixelRatio(devicePixelRatioF());
+    canvas_ = std::make_unique<QtCanvas>(drawing_, font);
     canvas_->changed = [this](const QRect& r) { update(r); };
     setAttribute(Qt::WA_OpaquePaintEvent);
     // A click on a panel takes the keys from whatever had them (a field
@@ -33,49 +32,29 @@ void DumpPanel::setPanelFont(const QFont& font)
     canvas_->setFont(font);
 }
 
-void DumpPanel::place(int left, int top, int width, int height)
-{
-    setGeometry(left, top, width, height);
-    resizeImage(QSize(width, height));
-}
+void DumpPanel::place(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
-void DumpPanel::resizeImage(const QSize& size)
+QImage DumpPanel::picture() const
 {
-    // The image holds device pixels, so on a scaled screen the text is drawn
-    // at the screen's own resolution rather than stretched afterwards.
     const qreal ratio = devicePixelRatioF();
-    if (size.isEmpty() || (size == image_.deviceIndependentSize().toSize() && ratio == image_.devicePixelRatio()))
-        return;
-    QImage next(size * ratio, QImage::Format_RGB32);
-    next.setDevicePixelRatio(ratio);
-    next.fill(ground_);
-    QPainter p(&next);
-    p.drawImage(0, 0, image_);
-    p.end();
-    image_ = std::move(next); // the canvas draws on image_ itself, so it follows
+    QImage shown(size() * ratio, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(ratio);
+    QPainter p(&shown);
+    drawing_.paint(p, rect(), ground_);
+    return shown;
 }
 
 void DumpPanel::paintEvent(QPaintEvent* event)
 {
-    const qreal ratio = image_.devicePixelRatio();
-    const QRect r = event->rect();
     QPainter p(this);
-    p.drawImage(QRectF(r), image_,
-                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+    drawing_.paint(p, event->rect(), ground_);
 }
 
 void DumpPanel::changeEvent(QEvent* event)
 {
-    // Moved to a screen with another scale: a sharp image at the new one.
     if (event->type() == QEvent::ScreenChangeInternal)
-        resizeImage(size());
+        drawing_.setPixelRatio(devicePixelRatioF());
     QWidget::changeEvent(event);
-}
-
-void DumpPanel::resizeEvent(QResizeEvent* event)
-{
-    resizeImage(event->size());
-    QWidget::resizeEvent(event);
 }
 
 void DumpPanel::mousePressEvent(QMouseEvent* event)

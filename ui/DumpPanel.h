@@ -1,6 +1,7 @@
 #pragma once
 
 // --- Project ---------------------------------------------------------------
+#include "ui/PanelDrawing.h"
 #include "ui/QtCanvas.h"
 
 // --- Qt --------------------------------------------------------------------
@@ -15,8 +16,8 @@
 namespace ui {
 
 /// A dump panel (PaintBox1, PaintBox2). The display routines draw on its
-/// canvas at once; the panel keeps the picture in a backing image and paints
-/// from it on every expose, so a covered or restored window still shows its
+/// canvas at once; the panel keeps what they drew (PanelDrawing) and paints
+/// it on every expose, so a covered or restored window still shows its
 /// pages. Until something is drawn it shows the window's ground colour.
 class DumpPanel : public QWidget {
     Q_OBJECT
@@ -24,13 +25,15 @@ public:
     DumpPanel(const QFont& font, const QColor& ground, QWidget* parent = nullptr);
 
     dump::Canvas& canvas() { return *canvas_; }
-    const QImage& image() const { return image_; }
+    /// What the panel shows, painted anew at its size.
+    QImage picture() const;
+    /// What the display routines have drawn on the panel.
+    PanelDrawing& drawing() { return drawing_; }
 
     /// The font the display routines draw in from now on (the zoom).
     void setPanelFont(const QFont& font);
 
-    /// Places and sizes the panel and its image at once, also while hidden,
-    /// so pages drawn before the window is shown are kept.
+    /// Places and sizes the panel, also while hidden.
     void place(int left, int top, int width, int height);
 
     /// The left button pressed at a point of the panel, with Shift held or
@@ -45,22 +48,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void resizeImage(const QSize& size);
-
     void followDrag(QPoint at);
 
     QColor ground_;
     bool dragging_ = false;
     QPoint dragAt_;
     QTimer* dragScroll_ = nullptr;
-    QImage image_;
+    PanelDrawing drawing_;
     std::unique_ptr<QtCanvas> canvas_;
 };
 

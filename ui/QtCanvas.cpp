@@ -7,7 +7,6 @@
 // --- Qt --------------------------------------------------------------------
 #include <QFontMetrics>
 #include <QGlyphRun>
-#include <QPainter>
 
 // --- System ----------------------------------------------------------------
 #include <algorithm>
@@ -65,7 +64,7 @@ QSize cellSizeOf(const QFont& font)
     return {QFontMetrics(ownFaceOnly(font)).horizontalAdvance(QStringLiteral("0123456789")) / 10, textHeightOf(font)};
 }
 
-QtCanvas::QtCanvas(QImage& image, const QFont& font) : image_(image) { setFont(font); }
+QtCanvas::QtCanvas(PanelDrawing& drawing, const QFont& font) : drawing_(drawing) { setFont(font); }
 
 void QtCanvas::setFont(const QFont& font)
 {
@@ -177,14 +176,11 @@ void QtCanvas::textOut(int x, int y, const std::string& text)
     if (chars_.empty())
         return;
     const QRect area(x, y, w_ * (chars_.back().column + chars_.back().span), h_);
-    paint([&](QPainter& p) { drawText(p, x, y, text, area); });
-    touched(area);
+    draw({area, brush_, pen_, glyphsOf(x, y, text)});
 }
 
-void QtCanvas::drawText(QPainter& p, int x, int y, const std::string& text, const QRect& area)
+std::vector<PanelDrawing::Glyphs> QtCanvas::glyphsOf(int x, int y, const std::string& text) const
 {
-    p.fillRect(area, brush_);
-    p.setPen(pen_);
     // The glyphs that lie inside their cells go in one glyph run per face,
     // each at its cell: no text layout, which would cost far more than the
     // drawing itself. A glyph that would reach past its cells is drawn alone,
@@ -195,12 +191,13 @@ void QtCanvas::drawText(QPainter& p, int x, int y, const std::string& text, cons
         QList<QPointF> positions;
     };
     std::vector<Run> runs;
-    const auto draw = [&p](const QRawFont& face, const QList<quint32>& glyphs, const QList<QPointF>& positions) {
+    std::vector<PanelDrawing::Glyphs> out;
+    const auto glyphRun = [](const QRawFont& face, const QList<quint32>& glyphs, const QList<QPointF>& positions) {
         QGlyphRun run;
         run.setRawFont(face);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
-        p.drawGlyphRun(QPointF(0, 0), run);
+        return run;
     };
     for (const text::TextChar& cell : chars_) {
         const Glyph g = glyphOfBytes(
@@ -217,14 +214,13 @@ void QtCanvas::drawText(QPainter& p, int x, int y, const std::string& text, cons
             run->glyphs.push_back(g.index);
             run->positions.push_back(at);
         } else {
-            p.save();
-            p.setClipRect(box);
-            draw(*g.face, {g.index}, {at});
-            p.restore();
+            out.push_back({glyphRun(*g.face, {g.index}, {at}), box});
         }
     }
+    // The cut glyphs were drawn first, and the runs over them.
     for (const Run& run : runs)
-        draw(*run.face, run.glyphs, run.positions);
+        out.push_back({glyphRun(*run.face, run.glyphs, run.positions), {}});
+    return out;
 }
 
 int QtCanvas::textWidth(const std::string& cp932) { return w_ * static_cast<int>(cp932.size()); }
@@ -233,38 +229,15 @@ int QtCanvas::textHeight(const std::string&) { return h_; }
 
 void QtCanvas::fillRect(int left, int top, int right, int bottom)
 {
-    const QRect area(left, top, right - left, bottom - top);
-    paint([&](QPainter& p) { p.fillRect(area, brush_); });
-    touched(area);
+    draw({QRect(left, top, right - left, bottom - top), brush_, pen_, {}});
 }
 
-template <typename Draw>
-void QtCanvas::paint(Draw&& draw)
+void QtCanvas::draw(PanelDrawing::Piece piece)
 {
-    if (batch_) {
-        draw(*batch_);
-        return;
-    }
-    QPainter p(&image_);
-    draw(p);
-}
-
-void QtCanvas::beginBatch()
-{
-    if (batches_++ == 0)
-        batch_.emplace(&image_);
-}
-
-void QtCanvas::endBatch()
-{
-    if (batches_ > 0 && --batches_ == 0)
-        batch_.reset();
-}
-
-void QtCanvas::touched(const QRect& r)
-{
+    const QRect area = piece.area;
+    drawing_.add(std::move(piece));
     if (changed)
-        changed(r);
+        changed(area);
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 // --- Project ---------------------------------------------------------------
 #include "dump/Canvas.h"
+#include "ui/PanelDrawing.h"
 #include "text/ShiftJisCodec.h"
 #include "text/TextCodec.h"
 
@@ -9,8 +10,6 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
-#include <QImage>
-#include <QPainter>
 #include <QRawFont>
 #include <QRect>
 #include <QSize>
@@ -19,7 +18,6 @@
 // --- System ----------------------------------------------------------------
 #include <deque>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +41,7 @@ std::vector<TextCell> layoutCells(const std::string& text, const text::TextCodec
 /// font is looked up for it.
 QSize cellSizeOf(const QFont& font);
 
-/// A dump panel's canvas on its backing image. Each text's cells are filled
+/// A dump panel's canvas, drawing into the panel's drawing. Each text's cells are filled
 /// with the brush colour, then each character is drawn at its own cell, so
 /// the grid is that of a fixed-pitch font even where the font is not one.
 /// A character is drawn from the font's own face, else from the first of
@@ -55,7 +53,7 @@ QSize cellSizeOf(const QFont& font);
 /// the font's line height.
 class QtCanvas : public dump::Canvas {
 public:
-    QtCanvas(QImage& image, const QFont& font);
+    QtCanvas(PanelDrawing& drawing, const QFont& font);
 
     /// Draws from now on in font, its cells measured anew.
     void setFont(const QFont& font);
@@ -67,10 +65,6 @@ public:
     int textWidth(const std::string& cp932) override;
     int textHeight(const std::string& cp932) override;
     void fillRect(int left, int top, int right, int bottom) override;
-    /// One painter on the image for the whole batch: a painter's start and
-    /// end cost about as much as drawing a text of cached glyphs.
-    void beginBatch() override;
-    void endBatch() override;
 
     int cellWidth() const { return w_; }
     int cellHeight() const { return h_; }
@@ -79,12 +73,10 @@ public:
     std::function<void(const QRect&)> changed;
 
 private:
-    void touched(const QRect& r);
-    /// textOut's drawing, with painter p, of text whose cells fill area.
-    void drawText(QPainter& p, int x, int y, const std::string& text, const QRect& area);
-    /// Runs draw with the batch's painter, or with one of its own outside a batch.
-    template <typename Draw>
-    void paint(Draw&& draw);
+    /// Draws piece and tells changed about it.
+    void draw(PanelDrawing::Piece piece);
+    /// The glyphs of textOut's characters (in chars_) from (x, y).
+    std::vector<PanelDrawing::Glyphs> glyphsOf(int x, int y, const std::string& text) const;
     /// A glyph of one face, and its ink from the pen's position.
     struct Glyph {
         const QRawFont* face = nullptr;
@@ -107,7 +99,7 @@ private:
     /// last. A face that is not installed is an invalid one.
     const QRawFont* fallback(std::size_t k) const;
 
-    QImage& image_;
+    PanelDrawing& drawing_;
     QFont font_;
     /// The font's own face: characters it has are drawn from it directly,
     /// without text layout; the others as text in font_, which finds them
@@ -124,8 +116,6 @@ private:
     int ascent_ = 0;
     QColor pen_{0, 0, 0};
     QColor brush_{255, 255, 255};
-    std::optional<QPainter> batch_; ///< open while batches are
-    int batches_ = 0;
 };
 
 } // namespace ui

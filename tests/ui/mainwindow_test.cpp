@@ -116,7 +116,7 @@ private slots:
     void typedNameLeavesNoCompletionOpen();
     void handlerExceptionsShowTheErrorBox();
     void copyPutsTheExportOnTheClipboard();
-    void panelRepaintsFromItsImage();
+    void panelPaintsWhatWasDrawnOnIt();
     void panelGroundIsRepaintedToItsEdges();
     void zoomResizesKeepsThePageAndIsRemembered();
     void windowFitsASmallScreen();
@@ -292,7 +292,7 @@ void MainWindowTest::layoutFollowsTheMeasuredFont()
     QCOMPARE(child<QWidget>(form.get(), "PaintBox2")->geometry(), QRect(4, 424, 861, 360));
     QCOMPARE(child<QWidget>(form.get(), "StatusBar2")->geometry(), QRect(0, 784, 861, 28));
     QCOMPARE(child<QWidget>(form.get(), "ControlBar1")->width(), 861);
-    QCOMPARE(child<ui::DumpPanel>(form.get(), "PaintBox1")->image().size(), QSize(861, 360));
+    QCOMPARE(child<ui::DumpPanel>(form.get(), "PaintBox1")->picture().size(), QSize(861, 360));
     // No window frame under the offscreen platform: the outer size is the size.
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -308,7 +308,7 @@ void MainWindowTest::startWithoutPaths()
     QCOMPARE(form->viewer().state().fileFlags, 0);
     QVERIFY(form->errors.isEmpty());
     // The panels show the window's teal until something is drawn.
-    const QImage& img = child<ui::DumpPanel>(form.get(), "PaintBox1")->image();
+    const QImage& img = child<ui::DumpPanel>(form.get(), "PaintBox1")->picture();
     QCOMPARE(img.pixelColor(10, 10), QColor(0, 128, 128));
     QCOMPARE(img.pixelColor(400, 300), QColor(0, 128, 128));
 }
@@ -337,7 +337,7 @@ void MainWindowTest::startWithTwoPathsDrawsTheComparison()
     // w = 10 and h = 20, so its cell spans [130, 150) x [78, 98). Red there
     // in both panels, and the cell of byte 32 beside it holds no red.
     for (const char* name : {"PaintBox1", "PaintBox2"}) {
-        const QImage& img = child<ui::DumpPanel>(form.get(), name)->image();
+        const QImage& img = child<ui::DumpPanel>(form.get(), name)->picture();
         auto redIn = [&](int left, int right) {
             for (int x = left; x < right; ++x)
                 for (int y = 78; y < 98; ++y)
@@ -389,11 +389,12 @@ void MainWindowTest::startWithOnePathRedrawsAfterTheTimer()
     auto* panel = child<ui::DumpPanel>(form.get(), "PaintBox1");
     auto* timer = child<QTimer>(form.get(), "Timer1");
     QVERIFY(timer->isActive());
-    // Wipe the picture the open drew; only the timer's redraw brings it back.
-    const_cast<QImage&>(panel->image()).fill(Qt::black);
+    // Wipe what the open drew; only the timer's redraw brings it back.
+    panel->drawing().clear();
+    QCOMPARE(panel->picture().pixelColor(2, 40), QColor(0, 128, 128));
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 10000);
-    QCOMPARE(panel->image().pixelColor(2, 12), QColor(0, 128, 128)); // the caption row
-    QCOMPARE(panel->image().pixelColor(2, 40), QColor(255, 255, 255)); // the page's ground
+    QCOMPARE(panel->picture().pixelColor(2, 12), QColor(0, 128, 128)); // the caption row
+    QCOMPARE(panel->picture().pixelColor(2, 40), QColor(255, 255, 255)); // the page's ground
     QVERIFY(form->errors.isEmpty());
 }
 
@@ -660,7 +661,7 @@ void MainWindowTest::copyPutsTheExportOnTheClipboard()
 }
 
 // A panel shows what was drawn on it whenever it is painted.
-void MainWindowTest::panelRepaintsFromItsImage()
+void MainWindowTest::panelPaintsWhatWasDrawnOnIt()
 {
     TempDir dir;
     const auto p = dir.write("a.bin", counting(100));
@@ -669,8 +670,8 @@ void MainWindowTest::panelRepaintsFromItsImage()
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     auto* panel = child<ui::DumpPanel>(form.get(), "PaintBox1");
     const QImage painted = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(painted.size(), panel->image().size());
-    QVERIFY(painted == panel->image());
+    QCOMPARE(painted.size(), panel->picture().size());
+    QVERIFY(painted == panel->picture());
     QCOMPARE(painted.pixelColor(2, 12), QColor(0, 128, 128));
 }
 
@@ -684,14 +685,15 @@ void MainWindowTest::panelGroundIsRepaintedToItsEdges()
     const QColor teal(0, 128, 128), white(255, 255, 255);
     const int row6 = 28 + 10 + 6 * 20 + 10; // the middle of row 6
     form->viewer().forwardOnePage();              // 100 bytes: row 6 holds 4 cells and white to 860
-    QCOMPARE(panel->image().pixelColor(850, row6), white);
+    QCOMPARE(panel->picture().pixelColor(850, row6), white);
     form->viewer().backOnePage();              // a full page again
+    const QImage shown = panel->picture();
     for (int x : {800, 830, 860})
         for (int y : {0, 31, 33, row6, 359}) {
-            QCOMPARE(panel->image().pixelColor(x, y), teal);
+            QCOMPARE(shown.pixelColor(x, y), teal);
         }
-    QCOMPARE(panel->image().pixelColor(799, row6), white);
-    QCOMPARE(panel->image().pixelColor(860, 5), teal);
+    QCOMPARE(shown.pixelColor(799, row6), white);
+    QCOMPARE(shown.pixelColor(860, 5), teal);
 }
 
 /// Points the settings at a folder of the test's own while it lives.
@@ -728,9 +730,10 @@ void MainWindowTest::zoomResizesKeepsThePageAndIsRemembered()
         const int lastRow = 28 + 11 + 15 * 22;
         QVERIFY(lastRow + 22 <= panel->height());
         bool blue = false;
+        const QImage shown = panel->picture();
         for (int x = 0; x < 100 && !blue; ++x)
             for (int y = lastRow; y < lastRow + 22 && !blue; ++y)
-                blue = panel->image().pixelColor(x, y).blue() > 200 && panel->image().pixelColor(x, y).red() < 100;
+                blue = shown.pixelColor(x, y).blue() > 200 && shown.pixelColor(x, y).red() < 100;
         QVERIFY(blue);
 
         action(form.get(), "ZoomOut1")->trigger();

@@ -1,12 +1,13 @@
 // The Qt canvas: characters on their own cells, opaque grounds, metrics.
 #include "ui/FontTable.h"
+#include "ui/PanelDrawing.h"
 #include "ui/QtCanvas.h"
 #include "text/TextEncoding.h"
 
 #include <QPainter>
 #include <QtTest>
 
-#include <optional>
+#include <random>
 
 using dump::Colour;
 using ui::QtCanvas;
@@ -50,6 +51,23 @@ QPair<int, int> markedColumns(const QImage& img, const QColor& ground, int top, 
 
 std::string sj(const char* bytes) { return std::string(bytes); }
 
+/// A canvas on a panel's drawing, and the picture that drawing paints over
+/// a ground of its own.
+struct Sheet {
+    Sheet(QSize size, const QFont& font, const QColor& ground = kWhite) : size(size), ground(ground), canvas(drawing, font) {}
+    QImage picture() const
+    {
+        QImage img(size, QImage::Format_RGB32);
+        QPainter p(&img);
+        drawing.paint(p, QRect(QPoint(0, 0), size), ground);
+        return img;
+    }
+    QSize size;
+    QColor ground;
+    ui::PanelDrawing drawing;
+    QtCanvas canvas;
+};
+
 /// The rectangle area holds colour at its four corners, and the pixels just
 /// outside it on each side still hold the ground.
 void expectFilledExactly(const QImage& img, const QRect& area, const QColor& colour, const QColor& ground)
@@ -76,7 +94,8 @@ private slots:
     void textFillsItsCellsWithTheBrush();
     void fillRectCoversExactlyItsRectangle();
     void reportsWhatItDrew();
-    void aBatchDrawsWhatSingleDrawsDo();
+    void aDrawingPaintsWhatDrawingAtOnceWould();
+    void aPageDrawnAgainLetsTheOldOneGo();
     void drawsEachCharacterAsQtDrawsItAtItsCell_data();
     void drawsEachCharacterAsQtDrawsItAtItsCell();
     void everyGlyphStaysInsideItsCells_data();
@@ -139,8 +158,8 @@ void QtCanvasTest::layoutCells()
 // IPAMincho at 20 pixels: "0123456789" is 100 pixels wide, a row 20 high.
 void QtCanvasTest::panelFontMetrics()
 {
-    QImage img(50, 50, QImage::Format_RGB32);
-    QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
+    ui::PanelDrawing drawing;
+    QtCanvas canvas(drawing, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
     QCOMPARE(canvas.textWidth("0123456789"), 100);
     QCOMPARE(canvas.textHeight("0123456789"), 20);
     QCOMPARE(canvas.textWidth(sj("\x82\xA0")), 20); // a double-byte character is two cells
@@ -167,12 +186,12 @@ void QtCanvasTest::eachCharacterInkStaysInItsCells()
     QFETCH(int, firstCell);
     QFETCH(int, cells);
 
-    QImage img(200, 40, QImage::Format_RGB32);
-    img.fill(QColor(0, 128, 128));
-    QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
+    Sheet sheet(QSize(200, 40), ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20), QColor(0, 128, 128));
+    QtCanvas& canvas = sheet.canvas;
     canvas.setBrushColour(Colour::White);
     canvas.setFontColour(Colour::Black);
     canvas.textOut(0, 10, text.toStdString());
+    const QImage img = sheet.picture();
 
     const int w = canvas.cellWidth();
     QCOMPARE(w, 10);
@@ -188,14 +207,14 @@ void QtCanvasTest::eachCharacterInkStaysInItsCells()
 // In a proportional font the characters still start on the grid of w.
 void QtCanvasTest::proportionalFontStillKeepsTheGrid()
 {
-    QImage img(300, 40, QImage::Format_RGB32);
-    img.fill(kWhite);
-    QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 20));
+    Sheet sheet(QSize(300, 40), ui::windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 20));
+    QtCanvas& canvas = sheet.canvas;
     const int w = canvas.cellWidth();
     QVERIFY(w > 0);
     canvas.setBrushColour(Colour::White);
     canvas.setFontColour(Colour::Red);
     canvas.textOut(0, 0, "i       i"); // "i" in cell 0 and in cell 8
+    const QImage img = sheet.picture();
     const QColor red(255, 0, 0);
     const auto first = inkColumns(img, red, 0, 20, 0, w);
     const auto second = inkColumns(img, red, 0, 20, w, img.width());
@@ -208,29 +227,25 @@ void QtCanvasTest::proportionalFontStillKeepsTheGrid()
 // takes the brush colour, and nothing outside them changes.
 void QtCanvasTest::textFillsItsCellsWithTheBrush()
 {
-    QImage img(100, 60, QImage::Format_RGB32);
-    img.fill(kWhite);
-    QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
-    canvas.setBrushColour(Colour::Teal);
-    canvas.setFontColour(Colour::White);
-    canvas.textOut(5, 7, "   ");
-    expectFilledExactly(img, QRect(5, 7, 30, 20), QColor(0, 128, 128), kWhite); // three cells of 10 x 20
+    Sheet sheet(QSize(100, 60), ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
+    sheet.canvas.setBrushColour(Colour::Teal);
+    sheet.canvas.setFontColour(Colour::White);
+    sheet.canvas.textOut(5, 7, "   ");
+    expectFilledExactly(sheet.picture(), QRect(5, 7, 30, 20), QColor(0, 128, 128), kWhite); // three cells of 10 x 20
 }
 
 void QtCanvasTest::fillRectCoversExactlyItsRectangle()
 {
-    QImage img(60, 60, QImage::Format_RGB32);
-    img.fill(kWhite);
-    QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
-    canvas.setBrushColour(Colour::Fuchsia);
-    canvas.fillRect(10, 20, 30, 25); // [10, 30) x [20, 25)
-    expectFilledExactly(img, QRect(10, 20, 20, 5), QColor(255, 0, 255), kWhite);
+    Sheet sheet(QSize(60, 60), ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
+    sheet.canvas.setBrushColour(Colour::Fuchsia);
+    sheet.canvas.fillRect(10, 20, 30, 25); // [10, 30) x [20, 25)
+    expectFilledExactly(sheet.picture(), QRect(10, 20, 20, 5), QColor(255, 0, 255), kWhite);
 }
 
 void QtCanvasTest::reportsWhatItDrew()
 {
-    QImage img(100, 60, QImage::Format_RGB32);
-    QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
+    ui::PanelDrawing drawing;
+    QtCanvas canvas(drawing, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
     QList<QRect> seen;
     canvas.changed = [&](const QRect& r) { seen << r; };
     canvas.textOut(3, 4, "AB");
@@ -238,49 +253,97 @@ void QtCanvasTest::reportsWhatItDrew()
     QCOMPARE(seen, (QList<QRect>{QRect(3, 4, 20, 20), QRect(0, 32, 80, 8)}));
 }
 
-// A page's draws share one painter (nested batches too), which ends with
-// the outer batch; the picture and the rectangles reported are those of
-// draws made one by one.
-void QtCanvasTest::aBatchDrawsWhatSingleDrawsDo()
+// What a drawing paints is what drawing each piece over the last at once
+// paints, whichever pieces it let go as covered or flattened past its
+// bound: fills and texts over each other, in rows redrawn whole, in parts,
+// and across each other.
+void QtCanvasTest::aDrawingPaintsWhatDrawingAtOnceWould()
 {
-    const auto drawOn = [](QImage& img, bool batched, QList<QRect>& seen) {
-        img.fill(kWhite);
-        QtCanvas canvas(img, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
-        canvas.changed = [&](const QRect& r) { seen << r; };
-        const auto* utf8 = text::findTextEncoding("UTF-8");
-        std::optional<dump::CanvasBatch> outer, inner;
-        if (batched)
-            outer.emplace(canvas);
-        canvas.setBrushColour(Colour::Teal);
-        canvas.fillRect(0, 0, 200, 10);
+    const QFont font = ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20);
+    const QSize size(240, 120);
+    const QColor teal(0, 128, 128);
+    for (const std::size_t bound : {std::size_t{8192}, std::size_t{16}}) {
+        ui::PanelDrawing drawing(bound);
+        QtCanvas canvas(drawing, font);
+        // The model: each piece painted over the picture the moment it is drawn.
+        QImage expected(size, QImage::Format_RGB32);
+        expected.fill(teal);
+        std::mt19937 random(7);
+        const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const Colour colours[] = {Colour::White, Colour::Red, Colour::Blue, Colour::Found, Colour::Black};
+        const std::string texts[] = {"0000A0:", "41", "\x88\x9f\xb1x", "     ", "W"}; // a kanji, a katakana, a letter
+        for (int step = 0; step < 600; ++step) {
+            ui::PanelDrawing alone;
+            QtCanvas once(alone, font);
+            const Colour ground = colours[pick(5)], ink = colours[pick(5)];
+            int x = pick(size.width()) - 20, y = pick(6) * 20, w = 1 + pick(120), h = 1 + pick(30);
+            const int kind = pick(3);
+            const std::string& text = texts[pick(5)];
+            if (kind == 2) { // a whole row, as a page's rows are drawn again
+                x = 0;
+                w = size.width();
+                h = 20;
+            }
+            QRect area;
+            for (QtCanvas* c : {&canvas, &once}) {
+                c->setBrushColour(ground);
+                c->setFontColour(ink);
+                c->changed = [&](const QRect& r) { area = r; };
+                if (kind == 0)
+                    c->textOut(x, y, text);
+                else
+                    c->fillRect(x, y, x + w, y + h);
+            }
+            QPainter p(&expected);
+            alone.paint(p, area, teal);
+        }
+        QImage painted(size, QImage::Format_RGB32);
+        QPainter p(&painted);
+        drawing.paint(p, QRect(QPoint(0, 0), size), teal);
+        p.end();
+        QVERIFY2(painted == expected, qPrintable(QStringLiteral("bound %1").arg(bound)));
+        QCOMPARE(drawing.flattened(), bound < 600);
+        QVERIFY(drawing.pieces() < 600);
+    }
+}
+
+// A page drawn over the last keeps only its own pieces, however often.
+void QtCanvasTest::aPageDrawnAgainLetsTheOldOneGo()
+{
+    ui::PanelDrawing drawing;
+    QtCanvas canvas(drawing, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
+    std::size_t onePage = 0;
+    for (int page = 0; page < 50; ++page) {
         canvas.setBrushColour(Colour::White);
-        canvas.setFontColour(Colour::Blue);
-        canvas.textOut(0, 10, "0000A0:");
-        if (batched)
-            inner.emplace(canvas);
-        canvas.setFontColour(Colour::Red);
-        canvas.setBrushColour(Colour::Found);
-        canvas.textOut(80, 10, sj("\x88\x9f\xb1x")); // a kanji, a katakana, a letter
-        inner.reset();
-        QCOMPARE(img.paintingActive(), batched); // the outer batch still holds its painter
-        canvas.setTextCodec(utf8->codec);
-        canvas.setFontColour(Colour::Black);
-        canvas.textOut(0, 40, "\xce\xb1W"); // alpha, wider than its cell: drawn clipped
-        outer.reset();
-        QVERIFY(!img.paintingActive());
-        canvas.endBatch(); // one end too many changes nothing
-        canvas.setBrushColour(Colour::Fuchsia);
-        canvas.fillRect(0, 70, 50, 80);
-        QVERIFY(!img.paintingActive());
-    };
-    QImage single(200, 80, QImage::Format_RGB32), batched(200, 80, QImage::Format_RGB32);
-    QList<QRect> seenSingle, seenBatched;
-    drawOn(single, false, seenSingle);
-    drawOn(batched, true, seenBatched);
-    QCOMPARE(batched, single);
-    QCOMPARE(seenBatched, seenSingle);
-    QVERIFY(inkColumns(batched, QColor(255, 0, 0), 10, 30).first >= 80); // the red text is there
-    QCOMPARE(batched.pixelColor(10, 75), QColor(255, 0, 255));
+        canvas.fillRect(0, 20, 700, 120);
+        for (int row = 0; row < 5; ++row) {
+            canvas.textOut(0, 20 + row * 20, "0000A0:");
+            for (int k = 0; k < 16; ++k) {
+                canvas.setBrushColour(k == page % 16 ? Colour::Found : Colour::White);
+                canvas.textOut(80 + 30 * k, 20 + row * 20, "4F");
+            }
+            canvas.setBrushColour(Colour::Cursor);
+            canvas.fillRect(560 + page % 7, 38 + row * 20, 570 + page % 7, 40 + row * 20); // a line under a character
+        }
+        if (page == 0)
+            onePage = drawing.pieces();
+        QCOMPARE(drawing.pieces(), onePage);
+    }
+    QVERIFY(!drawing.flattened());
+    // Painting only part of the panel changes nothing outside it.
+    QImage whole(700, 140, QImage::Format_RGB32), part(700, 140, QImage::Format_RGB32);
+    part.fill(Qt::black);
+    {
+        QPainter p(&whole);
+        drawing.paint(p, whole.rect(), kWhite);
+    }
+    {
+        QPainter p(&part);
+        drawing.paint(p, QRect(85, 45, 100, 30), kWhite);
+    }
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            QCOMPARE(part.pixelColor(x, y), QRect(85, 45, 100, 30).contains(x, y) ? whole.pixelColor(x, y) : QColor(Qt::black));
 }
 
 void QtCanvasTest::drawsEachCharacterAsQtDrawsItAtItsCell_data()
@@ -308,12 +371,12 @@ void QtCanvasTest::drawsEachCharacterAsQtDrawsItAtItsCell()
     QFETCH(QByteArray, text);
     const QFont font = ui::windowsFont(face, 20);
 
-    QImage drawn(400, 40, QImage::Format_RGB32);
-    drawn.fill(QColor(0, 128, 128));
-    QtCanvas canvas(drawn, font);
+    Sheet sheet(QSize(400, 40), font, QColor(0, 128, 128));
+    QtCanvas& canvas = sheet.canvas;
     canvas.setBrushColour(Colour::White);
     canvas.setFontColour(Colour::Black);
     canvas.textOut(3, 9, text.toStdString());
+    const QImage drawn = sheet.picture();
 
     QImage expected(400, 40, QImage::Format_RGB32);
     expected.fill(QColor(0, 128, 128));
@@ -389,15 +452,15 @@ void QtCanvasTest::everyGlyphStaysInsideItsCells()
     for (const char* face : {"ＭＳ 明朝", "ＭＳ Ｐゴシック"}) {
         for (const int pixels : {20, 11, 33}) {
             const QFont font = ui::windowsFont(QString::fromUtf8(face), pixels);
-            QImage img(40 * pixels, 3 * pixels, QImage::Format_RGB32);
-            img.fill(kWhite);
-            QtCanvas canvas(img, font);
+            Sheet sheet(QSize(40 * pixels, 3 * pixels), font);
+            QtCanvas& canvas = sheet.canvas;
             canvas.setTextCodec(utf8->codec);
             canvas.setBrushColour(Colour::White);
             canvas.setFontColour(Colour::Black);
             const int w = canvas.cellWidth(), h = canvas.cellHeight(), top = pixels;
             // Spaces, the character in cells 3.., spaces.
             canvas.textOut(0, top, "   " + bytes + "   ");
+            const QImage img = sheet.picture();
             const QRect box(3 * w, top, span * w, h);
             int inside = 0;
             for (int y = 0; y < img.height(); ++y)

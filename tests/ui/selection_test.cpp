@@ -83,7 +83,7 @@ std::optional<dump::ByteSpan> selected(TestForm& form, int slot = 0)
 bool cellOnFound(TestForm& form, int c, int t, int slot = 0)
 {
     const dump::PanelGrid g = gridOf(form, slot);
-    const QImage& image = panel(form, slot)->image();
+    const QImage& image = panel(form, slot)->picture();
     for (int y = g.rowY(t); y < g.rowY(t) + g.pitch(); ++y)
         for (int x = g.cellX(c); x < g.cellX(c) + 2 * g.unit(); ++x)
             if (image.pixelColor(x, y) == kFound)

@@ -56,7 +56,7 @@ QPoint cell(TestForm& form, int c, int t, int slot = 0)
 int frameAt(TestForm& form, int slot, int c, int t)
 {
     const dump::PanelGrid g = dump::measureGrid(panel(form, slot)->canvas());
-    const QImage& image = panel(form, slot)->image();
+    const QImage& image = panel(form, slot)->picture();
     const int y = g.rowY(t) + g.pitch() / 2;
     int n = 0;
     for (int x = g.cellX(c) - 4; x < g.cellX(c); ++x)
