@@ -12,7 +12,9 @@
 // first paint grows with the wait for a processor, the CPU time does not.
 // Targets: first paint <= 1.2x, memory <= 1.2x the bare window's. The
 // machine's speed drifts over a run, so the first paint is also timed with
-// the two programs started in turns, each pair's ratio taken at once.
+// the two programs started in turns, each pair's ratio taken at once. The
+// memory is also given without the pages of font files mapped, which grow
+// with the glyphs drawn rather than with the program.
 
 #include "BenchSupport.h"
 
@@ -231,6 +233,27 @@ public:
         return 0;
     }
 
+    /// Of that, the pages of font files it has mapped, in KiB: what the
+    /// glyphs drawn so far touched (FreeType maps each face's file, and the
+    /// kernel maps 64 KiB around each page read).
+    long fontFilesKiB() const
+    {
+        std::ifstream maps("/proc/" + std::to_string(pid_) + "/smaps");
+        long kib = 0;
+        bool font = false;
+        for (std::string line; std::getline(maps, line);) {
+            const std::size_t space = line.find(' ');
+            if (space != std::string::npos && line.find('-') < space) { // a mapping's first line
+                const std::size_t dot = line.rfind('.');
+                const std::string ext = dot == std::string::npos ? "" : line.substr(dot);
+                font = ext == ".ttf" || ext == ".otf" || ext == ".ttc";
+            } else if (font && line.rfind("Rss:", 0) == 0) {
+                kib += std::stol(line.substr(4));
+            }
+        }
+        return kib;
+    }
+
     long long start() const { return start_; }
     /// Why untilPainted gave nothing.
     const std::string& why() const { return why_; }
@@ -334,6 +357,9 @@ void firstPaint(benchmark::State& state, const std::string& name, const std::vec
 }
 
 std::map<std::string, std::vector<double>> residentMiB;
+/// The same without the pages of font files: the bare window draws a few
+/// Latin letters of one face, Duoscope the kanji of two pages in three.
+std::map<std::string, std::vector<double>> residentBesideFontsMiB;
 
 void resident(benchmark::State& state, const std::string& name, const std::vector<std::string>& args)
 {
@@ -346,8 +372,11 @@ void resident(benchmark::State& state, const std::string& name, const std::vecto
         if (wait > 0)
             std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
         const double mib = static_cast<double>(program->residentKiB()) / 1024;
+        const double fonts = static_cast<double>(program->fontFilesKiB()) / 1024;
         state.counters["rss_MiB"] = mib;
+        state.counters["font_files_MiB"] = fonts;
         residentMiB[name].push_back(mib);
+        residentBesideFontsMiB[name].push_back(mib - fonts);
     }
 }
 
@@ -441,6 +470,8 @@ int main(int argc, char** argv)
         median(cpuMs["bare same size"]));
     row("memory at 2 s", "MiB", median(residentMiB["duoscope"]), 0, median(residentMiB["bare"]),
         median(residentMiB["bare same size"]));
+    row("  less fonts", "MiB", median(residentBesideFontsMiB["duoscope"]), 0, median(residentBesideFontsMiB["bare"]),
+        median(residentBesideFontsMiB["bare same size"]));
     if (!pairedRatios.empty())
         std::printf("  first paint, the two started in turns (%zu pairs): duoscope / bare at duoscope's size = %4.2fx\n",
                     pairedRatios.size(), median(pairedRatios));
