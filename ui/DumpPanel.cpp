@@ -52,6 +52,8 @@ void DumpPanel::paintEvent(QPaintEvent* event)
 
 void DumpPanel::changeEvent(QEvent* event)
 {
+    // Moved to a screen with another scale: a picture flattened from now on
+    // is as sharp as the pieces painted directly.
     if (event->type() == QEvent::ScreenChangeInternal)
         drawing_.setPixelRatio(devicePixelRatioF());
     QWidget::changeEvent(event);

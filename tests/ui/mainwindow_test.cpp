@@ -117,6 +117,7 @@ private slots:
     void handlerExceptionsShowTheErrorBox();
     void copyPutsTheExportOnTheClipboard();
     void panelPaintsWhatWasDrawnOnIt();
+    void pagingKeepsOnePageOfPieces();
     void panelGroundIsRepaintedToItsEdges();
     void zoomResizesKeepsThePageAndIsRemembered();
     void windowFitsASmallScreen();
@@ -694,6 +695,30 @@ void MainWindowTest::panelGroundIsRepaintedToItsEdges()
         }
     QCOMPARE(shown.pixelColor(799, row6), white);
     QCOMPARE(shown.pixelColor(860, 5), teal);
+}
+
+// Paging through a pair, with the cursor moved now and then and differences
+// on every page, leaves each panel holding the pieces of the page it shows:
+// each page's ground covers the last page's pieces.
+void MainWindowTest::pagingKeepsOnePageOfPieces()
+{
+    TempDir dir;
+    std::string a = counting(0x10000), b = a;
+    for (std::size_t i = 0; i < b.size(); i += 7)
+        b[i] = static_cast<char>(~b[i]);
+    auto form = makeForm({dir.write("a.bin", a), dir.write("b.bin", b)});
+    auto* panel = child<ui::DumpPanel>(form.get(), "PaintBox2");
+    const std::size_t onePage = panel->drawing().pieces();
+    QVERIFY(onePage > 100);
+    for (int page = 0; page < 200; ++page) {
+        form->viewer().forwardOnePage();
+        if (page % 3 == 0)
+            form->viewer().moveTo(page * 0x100 + page % 0x100);
+        QVERIFY2(panel->drawing().pieces() < 2 * onePage,
+                 qPrintable(QStringLiteral("%1 pieces at page %2").arg(panel->drawing().pieces()).arg(page)));
+    }
+    QVERIFY(!panel->drawing().flattened());
+    QVERIFY(form->errors.isEmpty());
 }
 
 /// Points the settings at a folder of the test's own while it lives.
