@@ -262,49 +262,57 @@ void QtCanvasTest::aDrawingPaintsWhatDrawingAtOnceWould()
     const QFont font = ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20);
     const QSize size(240, 120);
     const QColor teal(0, 128, 128);
-    for (const std::size_t bound : {std::size_t{8192}, std::size_t{16}}) {
-        ui::PanelDrawing drawing(bound);
-        QtCanvas canvas(drawing, font);
-        // The model: each piece painted over the picture the moment it is drawn.
-        QImage expected(size, QImage::Format_RGB32);
-        expected.fill(teal);
-        std::mt19937 random(7);
-        const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-        const Colour colours[] = {Colour::White, Colour::Red, Colour::Blue, Colour::Found, Colour::Black};
-        const std::string texts[] = {"0000A0:", "41", "\x88\x9f\xb1x", "     ", "W"}; // a kanji, a katakana, a letter
-        for (int step = 0; step < 600; ++step) {
-            ui::PanelDrawing alone;
-            QtCanvas once(alone, font);
-            const Colour ground = colours[pick(5)], ink = colours[pick(5)];
-            int x = pick(size.width()) - 20, y = pick(6) * 20, w = 1 + pick(120), h = 1 + pick(30);
-            const int kind = pick(3);
-            const std::string& text = texts[pick(5)];
-            if (kind == 2) { // a whole row, as a page's rows are drawn again
-                x = 0;
-                w = size.width();
-                h = 20;
+    // A picture of device pixels, as on a screen of that scale.
+    const auto pictureAt = [&](qreal ratio) {
+        QImage img(size * ratio, QImage::Format_RGB32);
+        img.setDevicePixelRatio(ratio);
+        img.fill(teal);
+        return img;
+    };
+    for (const qreal ratio : {1.0, 2.0})
+        for (const std::size_t bound : {std::size_t{8192}, std::size_t{16}}) {
+            ui::PanelDrawing drawing(bound);
+            drawing.setPixelRatio(ratio);
+            QtCanvas canvas(drawing, font);
+            // The model: each piece painted over the picture the moment it is drawn.
+            QImage expected = pictureAt(ratio);
+            std::mt19937 random(7);
+            const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+            const Colour colours[] = {Colour::White, Colour::Red, Colour::Blue, Colour::Found, Colour::Black};
+            const std::string texts[] = {"0000A0:", "41", "\x88\x9f\xb1x", "     ", "W"}; // a kanji, a katakana, a letter
+            for (int step = 0; step < 600; ++step) {
+                ui::PanelDrawing alone;
+                QtCanvas once(alone, font);
+                const Colour ground = colours[pick(5)], ink = colours[pick(5)];
+                int x = pick(size.width()) - 20, y = pick(6) * 20, w = 1 + pick(120), h = 1 + pick(30);
+                const int kind = pick(3);
+                const std::string& text = texts[pick(5)];
+                if (kind == 2) { // a whole row, as a page's rows are drawn again
+                    x = 0;
+                    w = size.width();
+                    h = 20;
+                }
+                QRect area;
+                for (QtCanvas* c : {&canvas, &once}) {
+                    c->setBrushColour(ground);
+                    c->setFontColour(ink);
+                    c->changed = [&](const QRect& r) { area = r; };
+                    if (kind == 0)
+                        c->textOut(x, y, text);
+                    else
+                        c->fillRect(x, y, x + w, y + h);
+                }
+                QPainter p(&expected);
+                alone.paint(p, area, teal);
             }
-            QRect area;
-            for (QtCanvas* c : {&canvas, &once}) {
-                c->setBrushColour(ground);
-                c->setFontColour(ink);
-                c->changed = [&](const QRect& r) { area = r; };
-                if (kind == 0)
-                    c->textOut(x, y, text);
-                else
-                    c->fillRect(x, y, x + w, y + h);
-            }
-            QPainter p(&expected);
-            alone.paint(p, area, teal);
+            QImage painted = pictureAt(ratio);
+            QPainter p(&painted);
+            drawing.paint(p, QRect(QPoint(0, 0), size), teal);
+            p.end();
+            QVERIFY2(painted == expected, qPrintable(QStringLiteral("bound %1, scale %2").arg(bound).arg(ratio)));
+            QCOMPARE(drawing.flattened(), bound < 600);
+            QVERIFY(drawing.pieces() < 600);
         }
-        QImage painted(size, QImage::Format_RGB32);
-        QPainter p(&painted);
-        drawing.paint(p, QRect(QPoint(0, 0), size), teal);
-        p.end();
-        QVERIFY2(painted == expected, qPrintable(QStringLiteral("bound %1").arg(bound)));
-        QCOMPARE(drawing.flattened(), bound < 600);
-        QVERIFY(drawing.pieces() < 600);
-    }
 }
 
 // A page drawn over the last keeps only its own pieces, however often.
