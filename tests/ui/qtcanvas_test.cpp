@@ -280,10 +280,25 @@ void QtCanvasTest::aDrawingPaintsWhatDrawingAtOnceWould()
             const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
             const Colour colours[] = {Colour::White, Colour::Red, Colour::Blue, Colour::Found, Colour::Black};
             const std::string texts[] = {"0000A0:", "41", "\x88\x9f\xb1x", "     ", "W"}; // a kanji, a katakana, a letter
-            for (int step = 0; step < 600; ++step) {
+            // Draws on the drawing and, alone, on the model.
+            const auto draw = [&](bool text, int x, int y, int w, int h, const std::string& bytes) {
                 ui::PanelDrawing alone;
                 QtCanvas once(alone, font);
                 const Colour ground = colours[pick(5)], ink = colours[pick(5)];
+                QRect area;
+                for (QtCanvas* c : {&canvas, &once}) {
+                    c->setBrushColour(ground);
+                    c->setFontColour(ink);
+                    c->changed = [&](const QRect& r) { area = r; };
+                    if (text)
+                        c->textOut(x, y, bytes);
+                    else
+                        c->fillRect(x, y, x + w, y + h);
+                }
+                QPainter p(&expected);
+                alone.paint(p, area, teal);
+            };
+            for (int step = 0; step < 600; ++step) {
                 int x = pick(size.width()) - 20, y = pick(6) * 20, w = 1 + pick(120), h = 1 + pick(30);
                 const int kind = pick(3);
                 const std::string& text = texts[pick(5)];
@@ -292,19 +307,13 @@ void QtCanvasTest::aDrawingPaintsWhatDrawingAtOnceWould()
                     w = size.width();
                     h = 20;
                 }
-                QRect area;
-                for (QtCanvas* c : {&canvas, &once}) {
-                    c->setBrushColour(ground);
-                    c->setFontColour(ink);
-                    c->changed = [&](const QRect& r) { area = r; };
-                    if (kind == 0)
-                        c->textOut(x, y, text);
-                    else
-                        c->fillRect(x, y, x + w, y + h);
-                }
-                QPainter p(&expected);
-                alone.paint(p, area, teal);
+                draw(kind == 0, x, y, w, h, text);
             }
+            // Last, texts that the bound's pieces after them flatten and leave in sight.
+            for (int k = 0; k < 4; ++k)
+                draw(true, 5 + 60 * k, 95, 0, 0, texts[2]);
+            for (int k = 0; k < 20; ++k)
+                draw(false, 10 * k, 0, 5, 5, {});
             QImage painted = pictureAt(ratio);
             QPainter p(&painted);
             drawing.paint(p, QRect(QPoint(0, 0), size), teal);
