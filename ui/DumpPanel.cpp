@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace ui {
 
@@ -32,7 +33,11 @@ void DumpPanel::setPanelFont(const QFont& font)
     canvas_->setFont(font);
 }
 
-void DumpPanel::place(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+void DumpPanel::place(int left, int top, int width, int height)
+{
+    setGeometry(left, top, width, height);
+    drawing_.setSize(size()); // also while hidden, when no resize event comes yet
+}
 
 QImage DumpPanel::picture() const
 {
@@ -57,6 +62,12 @@ void DumpPanel::changeEvent(QEvent* event)
     if (event->type() == QEvent::ScreenChangeInternal)
         drawing_.setPixelRatio(devicePixelRatioF());
     QWidget::changeEvent(event);
+}
+
+void DumpPanel::resizeEvent(QResizeEvent* event)
+{
+    drawing_.setSize(event->size());
+    QWidget::resizeEvent(event);
 }
 
 void DumpPanel::mousePressEvent(QMouseEvent* event)

@@ -61,16 +61,24 @@ void PanelDrawing::compact()
 
 void PanelDrawing::flatten()
 {
-    QRect bounds(QPoint(0, 0), QSize(1, 1));
+    // Only what lies on the panel is kept: what a piece drew past its edge
+    // is never seen, as on a picture of the panel's size.
+    const QRect panel(QPoint(0, 0), size_);
+    QRect bounds;
     for (const Piece& piece : pieces_)
-        bounds |= piece.area;
+        bounds |= piece.area & panel;
     if (!flat_.isNull())
         bounds |= QRect(QPoint(0, 0), flat_.deviceIndependentSize().toSize());
-    bounds.setTopLeft(QPoint(0, 0)); // pieces left of or above the panel are never seen
-    QImage next(bounds.size() * ratio_, QImage::Format_ARGB32_Premultiplied);
-    next.setDevicePixelRatio(ratio_);
-    next.fill(Qt::transparent);
-    {
+    QImage next;
+    if (!bounds.isEmpty()) {
+        bounds.setTopLeft(QPoint(0, 0));
+        next = QImage(bounds.size() * ratio_, QImage::Format_ARGB32_Premultiplied);
+        if (next.isNull()) { // no memory for it: the pieces stay, and the bound grows
+            mostPieces_ += live_;
+            return;
+        }
+        next.setDevicePixelRatio(ratio_);
+        next.fill(Qt::transparent);
         QPainter p(&next);
         if (!flat_.isNull())
             p.drawImage(0, 0, flat_);

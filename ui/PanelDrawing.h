@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRectF>
+#include <QSize>
 
 // --- System ----------------------------------------------------------------
 #include <cstddef>
@@ -24,8 +25,8 @@ namespace ui {
 /// the order they were drawn. A piece that lies wholly inside a later one
 /// can never show again and is let go, so a page drawn over the last one
 /// holds about as many pieces as it has texts. Should pieces that overlap
-/// only in part pile up past a bound, they are flattened into a picture
-/// and drawing goes on over it.
+/// only in part pile up past a bound, they are flattened into a picture of
+/// at most the panel's size and drawing goes on over it.
 class PanelDrawing {
 public:
     /// Glyphs drawn in the piece's ink; clip, unless empty, is the cell the
@@ -53,9 +54,13 @@ public:
     /// The device pixels to a panel pixel of the screen painted on, for a
     /// flattened picture as sharp as the pieces painted directly.
     void setPixelRatio(qreal ratio) { ratio_ = ratio; }
+    /// The panel's size: a flattened picture holds no more.
+    void setSize(const QSize& size) { size_ = size; }
 
     std::size_t pieces() const { return live_; }
     bool flattened() const { return !flat_.isNull(); }
+    /// The flattened picture's size in device pixels; empty when there is none.
+    QSize flattenedSize() const { return flat_.size(); }
 
 private:
     /// Lets go of pieces wholly inside area.
@@ -76,6 +81,7 @@ private:
     /// transparent ground; null until then.
     QImage flat_;
     qreal ratio_ = 1;
+    QSize size_{1024, 1024};
 };
 
 } // namespace ui

@@ -96,6 +96,7 @@ private slots:
     void reportsWhatItDrew();
     void aDrawingPaintsWhatDrawingAtOnceWould();
     void aPageDrawnAgainLetsTheOldOneGo();
+    void piecesFarOffThePanelCostNoPicture();
     void drawsEachCharacterAsQtDrawsItAtItsCell_data();
     void drawsEachCharacterAsQtDrawsItAtItsCell();
     void everyGlyphStaysInsideItsCells_data();
@@ -361,6 +362,29 @@ void QtCanvasTest::aPageDrawnAgainLetsTheOldOneGo()
     for (int y = 0; y < part.height(); ++y)
         for (int x = 0; x < part.width(); ++x)
             QCOMPARE(part.pixelColor(x, y), QRect(85, 45, 100, 30).contains(x, y) ? whole.pixelColor(x, y) : QColor(Qt::black));
+}
+
+// Pieces drawn far past the panel's edge cost the flattened picture
+// nothing, and what is on the panel is still drawn.
+void QtCanvasTest::piecesFarOffThePanelCostNoPicture()
+{
+    ui::PanelDrawing drawing(4);
+    drawing.setSize(QSize(200, 20));
+    QtCanvas canvas(drawing, ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 20));
+    for (int k = 0; k < 12; ++k) {
+        canvas.setBrushColour(k % 2 ? Colour::Red : Colour::Blue);
+        canvas.fillRect(1'000'000 + k, 2'000'000, 1'000'100 + k, 2'000'100);
+        canvas.fillRect(10 * k, 0, 10 * k + 10, 10);
+    }
+    QVERIFY(drawing.flattened());
+    QVERIFY(drawing.flattenedSize().width() <= 200 && drawing.flattenedSize().height() <= 20);
+    QImage shown(200, 20, QImage::Format_RGB32);
+    QPainter p(&shown);
+    drawing.paint(p, shown.rect(), kWhite);
+    p.end();
+    for (int k = 0; k < 12; ++k)
+        QCOMPARE(shown.pixelColor(10 * k + 5, 5), k % 2 ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    QCOMPARE(shown.pixelColor(5, 15), kWhite);
 }
 
 void QtCanvasTest::drawsEachCharacterAsQtDrawsItAtItsCell_data()
