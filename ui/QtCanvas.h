@@ -41,9 +41,10 @@ std::vector<TextCell> layoutCells(const std::string& text, const text::TextCodec
 /// font is looked up for it.
 QSize cellSizeOf(const QFont& font);
 
-/// A dump panel's canvas, drawing into the panel's drawing. Each text's cells are filled
-/// with the brush colour, then each character is drawn at its own cell, so
-/// the grid is that of a fixed-pitch font even where the font is not one.
+/// A dump panel's canvas, drawing into the panel's drawing. Each text's
+/// cells are filled with the brush colour, then each character is drawn at
+/// its own cell, so the grid is that of a fixed-pitch font even where the
+/// font is not one.
 /// A character is drawn from the font's own face, else from the first of
 /// textFallbackFaces() that has it, else as the replacement mark; its ink
 /// never leaves its cells (a glyph wider than they are is cut at their
